@@ -1,0 +1,129 @@
+#pragma once
+
+#include "facts/timestamp.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace zarnex {
+
+// What the shared file-name block does to the original name.
+enum class FilenameChoice { Original = 0, New = 1, Replace = 2, Add = 3, Convert = 4 };
+
+// The eight items of the conversion list, in list order.
+enum class NameConversion {
+    NameUpper = 0,
+    ExtensionUpper = 1,
+    NameAndExtensionUpper = 2,
+    NameLower = 3,
+    ExtensionLower = 4,
+    NameAndExtensionLower = 5,
+    NameStartUpper = 6,
+    NameFirstUpper = 7,
+};
+
+// The seven case rules; the numbers are the stored conversion option values.
+enum class CaseRule {
+    AllUpper = 0,
+    AllLower = 1,
+    StartUpper = 2,
+    StartLower = 3,
+    FirstUpper = 4,
+    FirstLower = 5,
+    Invert = 6,
+};
+
+enum class Position { Back = 0, Front = 1 };
+
+enum class Clamps { Round = 0, Square = 1, Curly = 2 };
+
+// Where the Individual convert step applies.
+enum class ConvertTarget { Name = 0, Extension = 1, NameAndExtension = 2 };
+
+// The block shared by Numbering, Dating and Tagging, with the placement of the
+// inserted text. Defaults are those of Numbering and Dating.
+struct FilenameOptions {
+    FilenameChoice choice = FilenameChoice::Original;
+    NameConversion conversion = NameConversion::NameUpper;
+    QString newName;
+    QString replaceOld;
+    QString replaceNew;
+    QString addFront;
+    QString addEnd;
+    Position position = Position::Back;
+    bool useSeparator = true;
+    QString separator = QStringLiteral("_");
+    bool useClamps = true;
+    Clamps clamps = Clamps::Round;
+
+    // The stored code: 0..3 for the first four choices, 4 + conversion for Convert.
+    int storedCode() const {
+        return choice == FilenameChoice::Convert ? 4 + int(conversion) : int(choice);
+    }
+    // A code outside 0..11 changes nothing; 0..3 leave the conversion as it is.
+    void setStoredCode(int code) {
+        if (code < 0 || code > 11)
+            return;
+        if (code >= 4) {
+            choice = FilenameChoice::Convert;
+            conversion = NameConversion(code - 4);
+        } else {
+            choice = FilenameChoice(code);
+        }
+    }
+};
+
+struct NumberOptions {
+    FilenameOptions filename;
+    bool useNulls = true;
+    bool customWidth = false; // false: automatic width from the file count
+    int width = 3;            // custom width, 1..99
+    bool setStart = true;
+    qint64 startNumber = 1;   // at most nine digits
+};
+
+struct DateOptions {
+    FilenameOptions filename;
+    DateSource source = DateSource::Creation;
+    QString format = QStringLiteral("<YEAR>-<MONTH>-<DAY> <HOUR>-<MINUTE>");
+};
+
+struct TagOptions {
+    // Tagging starts from a new (empty) name, without separator and clamps.
+    FilenameOptions filename = [] {
+        FilenameOptions f;
+        f.choice = FilenameChoice::New;
+        f.useSeparator = false;
+        f.useClamps = false;
+        return f;
+    }();
+    QString format = QStringLiteral("<ID3_ARTIST> - <ID3_ALBUM> - <ID3_TRACK> - <ID3_TITLE>");
+};
+
+struct IndividualOptions {
+    bool newOn = true;
+    QString newFilename = QStringLiteral("<FILENAME>");
+    DateSource newDateBase = DateSource::Creation;
+
+    bool replaceOn = false;
+    QString replaceOld;
+    QString replaceNew;
+    int replaceCount = 0; // 0: every occurrence, 1..9: only the n-th
+    bool replaceCaseSensitive = false;
+    bool replaceExtension = false;
+
+    bool convertOn = false;
+    CaseRule convertOption = CaseRule::AllUpper;
+    ConvertTarget convertApply = ConvertTarget::Name;
+
+    bool removeOn = false;
+    QString removeChars;
+    bool removeCaseSensitive = false;
+    bool removeExtension = false;
+    bool removeFrom = false;
+    QString removeFromNumber = QStringLiteral("9"); // kept as typed: may be no number
+    bool removeTo = false;
+    QString removeToNumber = QStringLiteral("9");
+};
+
+} // namespace zarnex
