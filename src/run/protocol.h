@@ -1,0 +1,25 @@
+#pragma once
+
+#include "run/rename_run.h"
+#include "run/rows.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace zarnex {
+
+class MessageTable;
+
+struct ProtocolOutcome {
+    QString path;  // the file written; empty when none was written
+    QString error; // why writing failed; empty on success or for an empty run
+};
+
+// Writes the HTML protocol of a run into folder (ProtocolFolder() by default).
+// captions: the four column captions folder, old name, new name, error text.
+ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const MessageTable& messages,
+                              const QStringList& captions, const QDateTime& finished,
+                              const QString& folder = QString());
+
+} // namespace zarnex

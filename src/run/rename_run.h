@@ -1,0 +1,54 @@
+#pragma once
+
+#include "run/progress.h"
+#include "run/rows.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace zarnex {
+
+class MessageTable;
+
+// The standing answer to the overwrite question.
+enum class OverwriteMode { Ask = 0, All = 1, None = 2 };
+
+// The five answers of the overwrite question.
+enum OverwriteAnswer {
+    OverwriteThis = 100,
+    OverwriteAll = 101,
+    SkipThis = 102,
+    SkipAll = 103,
+    CancelRun = 104,
+};
+
+// Puts the overwrite question to the user. Called on the thread that runs the
+// rename; a front end with a window blocks here until the user has answered.
+class OverwriteAsker {
+public:
+    virtual ~OverwriteAsker() = default;
+    // question: the composed message text; target: folder + new name.
+    // Returns one of OverwriteAnswer (any other value acts as OverwriteThis).
+    virtual int ask(const QString& question, const QString& target) = 0;
+};
+
+struct RunResult {
+    std::vector<ResultRow> rows; // failures first in the order they happened, then successes
+    int successCount = 0;
+    int failureCount = 0;
+    bool stopped = false; // ended by the cancel flag or the cancel answer
+};
+
+struct RunSettings {
+    RenameMode mode = RenameMode::Numbering;
+    OverwriteMode overwrite = OverwriteMode::Ask; // standing answer at the start
+};
+
+// Renames every preview row inside its folder. Never replaces a file unless
+// the overwrite answer allowed it.
+RunResult RenameRun(const std::vector<PreviewRow>& rows, const RunSettings& settings,
+                    const MessageTable& messages, OverwriteAsker& asker, CancelFlag& cancel,
+                    const ProgressFn& progress = {});
+
+} // namespace zarnex

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "run/progress.h"
+#include "run/rows.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zarnex {
+
+struct Selection {
+    QStringList files;          // absolute paths, in the order the rename wizard uses
+    QStringList skippedFolders; // folders that could not be read, reported not fatal
+};
+
+// Turns ticked entries (files and folders, in tick order) into the file list:
+// ticked files first, then each ticked folder depth first, each file once.
+Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel = nullptr,
+                        const ProgressFn& progress = {});
+
+} // namespace zarnex

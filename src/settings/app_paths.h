@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace zarnex {
+
+// Folder of the language files, manuals and an optional bundled media library:
+// beside the executable in a build tree, <prefix>/share/zarnex once installed.
+// ZARNEX_DATA_DIR overrides it.
+QString ProgramDataFolder();
+
+// Per-user data folder, "<XDG data home>/Brisko Software/Zarnex/", ending in '/'.
+QString DataFolder();
+
+// DataFolder() + "Logs/": where protocols are kept.
+QString ProtocolFolder();
+
+} // namespace zarnex
