@@ -1,0 +1,344 @@
+#include "naming/name_rules.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zarnex {
+
+namespace {
+
+constexpr QChar kSeparator = u'/';
+
+char16_t AsciiUpperOf(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+char16_t AsciiLowerOf(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Code units taken by the character at i: two for a complete surrogate pair.
+qsizetype CharLength(QStringView s, qsizetype i) {
+    return (i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
+// Full upper-case comparison of two single characters (each one or two code
+// units). Upper forms may be longer than the character ("ß" -> "SS"); comparing
+// per character keeps every match position inside the original text.
+bool SameUpper(QStringView a, QStringView b) {
+    if (a == b)
+        return true;
+    if (a.size() == 1 && b.size() == 1 && a[0].unicode() < 128 && b[0].unicode() < 128)
+        return AsciiUpperOf(a[0].unicode()) == AsciiUpperOf(b[0].unicode());
+    return a.toString().toUpper() == b.toString().toUpper();
+}
+
+// Length in text of a match of needle at pos, or -1. needle is not empty.
+qsizetype MatchAt(QStringView text, qsizetype pos, QStringView needle, CaseMatch match) {
+    switch (match) {
+    case CaseMatch::Exact:
+        return text.mid(pos).startsWith(needle) ? needle.size() : -1;
+    case CaseMatch::AsciiFold: {
+        if (text.size() - pos < needle.size())
+            return -1;
+        for (qsizetype k = 0; k < needle.size(); ++k) {
+            if (AsciiUpperOf(text[pos + k].unicode()) != AsciiUpperOf(needle[k].unicode()))
+                return -1;
+        }
+        return needle.size();
+    }
+    case CaseMatch::FullUnicode: {
+        qsizetype t = pos;
+        qsizetype n = 0;
+        while (n < needle.size()) {
+            if (t >= text.size())
+                return -1;
+            const qsizetype tl = CharLength(text, t);
+            const qsizetype nl = CharLength(needle, n);
+            if (!SameUpper(text.mid(t, tl), needle.mid(n, nl)))
+                return -1;
+            t += tl;
+            n += nl;
+        }
+        return t - pos;
+    }
+    }
+    return -1;
+}
+
+} // namespace
+
+QString FileNameOf(QStringView path) {
+    return path.mid(path.lastIndexOf(kSeparator) + 1).toString();
+}
+
+QString FolderOf(QStringView path) {
+    return path.left(path.lastIndexOf(kSeparator) + 1).toString();
+}
+
+NameParts SplitFileName(QStringView path) {
+    const QStringView name = path.mid(path.lastIndexOf(kSeparator) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {name.toString(), QString()};
+    return {name.left(dot).toString(), name.mid(dot).toString()};
+}
+
+QString ReplaceAll(QStringView text, QStringView needle, QStringView replacement, CaseMatch match) {
+    if (needle.isEmpty())
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype len = MatchAt(text, i, needle, match);
+        if (len > 0) {
+            out += replacement;
+            i += len;
+        } else {
+            const qsizetype cl = CharLength(text, i);
+            out += text.mid(i, cl);
+            i += cl;
+        }
+    }
+    return out;
+}
+
+QString ReplaceOccurrence(QStringView text, QStringView needle, QStringView replacement, int n,
+                          bool caseSensitive) {
+    const CaseMatch match = caseSensitive ? CaseMatch::Exact : CaseMatch::AsciiFold;
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); i += CharLength(text, i)) {
+        const qsizetype len = needle.isEmpty() ? 0 : MatchAt(text, i, needle, match);
+        if (len < 0)
+            continue;
+        if (++count == n) {
+            QString out = text.left(i).toString();
+            out += replacement;
+            out += text.mid(i + len);
+            return out;
+        }
+    }
+    return text.toString();
+}
+
+QString AsciiUpper(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out)
+        c = QChar(AsciiUpperOf(c.unicode()));
+    return out;
+}
+
+QString AsciiLower(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out)
+        c = QChar(AsciiLowerOf(c.unicode()));
+    return out;
+}
+
+bool IsNameLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == 0x00C4 || u == 0x00D6 ||
+           u == 0x00DC || u == 0x00E4 || u == 0x00F6 || u == 0x00FC;
+}
+
+namespace {
+
+// The four Start/First rules: ASCII casing first, then NameLetters letters by
+// the single-character mapping, word starts upper (or lower) case.
+QString LetterSetRule(QStringView text, bool startUpper, bool everyWord) {
+    QString out = startUpper ? AsciiLower(text) : AsciiUpper(text);
+    bool wordStart = true;
+    for (QChar& c : out) {
+        if (IsNameLetter(c)) {
+            c = (wordStart == startUpper) ? c.toUpper() : c.toLower();
+            wordStart = false;
+        } else if (everyWord) {
+            wordStart = true;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString ApplyCaseRule(CaseRule rule, QStringView text) {
+    switch (rule) {
+    case CaseRule::AllUpper:
+        return AsciiUpper(text);
+    case CaseRule::AllLower:
+        return AsciiLower(text);
+    case CaseRule::StartUpper:
+        return LetterSetRule(text, true, true);
+    case CaseRule::StartLower:
+        return LetterSetRule(text, false, true);
+    case CaseRule::FirstUpper:
+        return LetterSetRule(text, true, false);
+    case CaseRule::FirstLower:
+        return LetterSetRule(text, false, false);
+    case CaseRule::Invert: {
+        QString out = text.toString();
+        for (QChar& c : out) {
+            const char16_t u = c.unicode();
+            c = QChar(u >= u'a' && u <= u'z' ? AsciiUpperOf(u) : AsciiLowerOf(u));
+        }
+        return out;
+    }
+    }
+    return text.toString();
+}
+
+QString RemoveInvalidChars(QStringView text) {
+    static constexpr std::array<char16_t, 9> kInvalid = {u'\\', u'/', u':', u'*', u'?',
+                                                         u'"',  u'<', u'>', u'|'};
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (std::find(kInvalid.begin(), kInvalid.end(), c.unicode()) == kInvalid.end())
+            out += c;
+    }
+    return out;
+}
+
+NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& options) {
+    NameParts out = parts;
+    switch (options.choice) {
+    case FilenameChoice::Original:
+        break;
+    case FilenameChoice::New:
+        out.baseName = options.newName;
+        break;
+    case FilenameChoice::Replace:
+        out.baseName = ReplaceAll(parts.baseName, options.replaceOld, options.replaceNew,
+                                  CaseMatch::FullUnicode);
+        break;
+    case FilenameChoice::Add:
+        out.baseName = options.addFront + parts.baseName + options.addEnd;
+        break;
+    case FilenameChoice::Convert: {
+        const int k = int(options.conversion);
+        // Items 0-2 upper, 3-5 lower case; within each: name, extension, both.
+        if (k >= 0 && k <= 5) {
+            const CaseRule rule = k < 3 ? CaseRule::AllUpper : CaseRule::AllLower;
+            const int which = k % 3;
+            if (which != 1)
+                out.baseName = ApplyCaseRule(rule, parts.baseName);
+            if (which != 0)
+                out.extension = ApplyCaseRule(rule, parts.extension);
+        } else if (options.conversion == NameConversion::NameStartUpper) {
+            out.baseName = ApplyCaseRule(CaseRule::StartUpper, parts.baseName);
+        } else if (options.conversion == NameConversion::NameFirstUpper) {
+            out.baseName = ApplyCaseRule(CaseRule::FirstUpper, parts.baseName);
+        }
+        break;
+    }
+    }
+    return out;
+}
+
+QString PlaceInsertedText(const NameParts& parts, const QString& inserted,
+                          const FilenameOptions& options) {
+    QString text = inserted;
+    if (options.useClamps) {
+        static constexpr char16_t kOpen[] = {u'(', u'[', u'{'};
+        static constexpr char16_t kClose[] = {u')', u']', u'}'};
+        int i = int(options.clamps);
+        if (i < 0 || i > 2)
+            i = 0;
+        text = QChar(kOpen[i]) + text + QChar(kClose[i]);
+    }
+    const QString separator = options.useSeparator ? options.separator : QString();
+    if (options.position == Position::Front)
+        return text + separator + parts.baseName + parts.extension;
+    return parts.baseName + separator + text + parts.extension;
+}
+
+QString ComposeNewName(QStringView path, const FilenameOptions& options, const QString& inserted) {
+    return PlaceInsertedText(ApplyFilenameChoice(SplitFileName(path), options), inserted, options);
+}
+
+int AutoDigitCount(qint64 fileCount) {
+    int digits = 1;
+    qint64 limit = 9;
+    while (digits < 9 && fileCount > limit) {
+        ++digits;
+        limit = limit * 10 + 9;
+    }
+    return digits;
+}
+
+const QStringList& DatePlaceholders() {
+    static const QStringList names = {QStringLiteral("<YEAR>"),  QStringLiteral("<YR>"),
+                                      QStringLiteral("<MONTH>"), QStringLiteral("<DAY>"),
+                                      QStringLiteral("<HOUR>"),  QStringLiteral("<MINUTE>"),
+                                      QStringLiteral("<SECOND>")};
+    return names;
+}
+
+const QStringList& TagPlaceholders() {
+    static const QStringList names = {
+        QStringLiteral("<ID3_ARTIST>"),  QStringLiteral("<ID3_ALBUM>"),
+        QStringLiteral("<ID3_TRACK>"),   QStringLiteral("<ID3_TITLE>"),
+        QStringLiteral("<ID3_COMMENT>"), QStringLiteral("<ID3_YEAR>")};
+    return names;
+}
+
+namespace {
+
+// Index of the placeholder that starts at pos and its length, or {-1, 0}.
+std::pair<qsizetype, qsizetype> PlaceholderAt(QStringView text, qsizetype pos,
+                                              const QStringList& names) {
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const qsizetype len = MatchAt(text, pos, names[k], CaseMatch::FullUnicode);
+        if (len > 0)
+            return {k, len};
+    }
+    return {-1, 0};
+}
+
+} // namespace
+
+QString FillTemplate(QStringView text, const QStringList& names, const QStringList& values) {
+    QString out;
+    out.reserve(text.size() + 32);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'<') {
+            const auto [k, len] = PlaceholderAt(text, i, names);
+            if (k >= 0) {
+                if (k < values.size())
+                    out += values[k];
+                i += len;
+                continue;
+            }
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+bool OnlyKnownPlaceholders(QStringView text, const QStringList& names) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'>')
+            return false;
+        if (text[i] == u'<') {
+            const qsizetype len = PlaceholderAt(text, i, names).second;
+            if (len == 0)
+                return false;
+            i += len;
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool CheckNameTemplate(QStringView nameTemplate, const QStringList& placeholders) {
+    const QString lowered = AsciiLower(nameTemplate);
+    const bool any = std::any_of(placeholders.begin(), placeholders.end(),
+                                 [&](const QString& p) { return lowered.contains(AsciiLower(p)); });
+    return any && OnlyKnownPlaceholders(nameTemplate, placeholders);
+}
+
+} // namespace zarnex

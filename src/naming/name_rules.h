@@ -1,0 +1,84 @@
+#pragma once
+
+#include "naming/options.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QtGlobal>
+
+namespace zarnex {
+
+// The parts of a file name. Only '/' separates path components: a colon is an
+// ordinary name character on Linux.
+struct NameParts {
+    QString baseName;
+    QString extension; // from the last dot of the name, dot included; may be empty
+};
+
+// The name behind the last '/', the folder up to and including it.
+QString FileNameOf(QStringView path);
+QString FolderOf(QStringView path);
+
+// A name whose last dot is its first character is all extension.
+NameParts SplitFileName(QStringView path);
+
+// How two texts are compared when case is not to matter. The kinds are kept
+// apart on purpose: each place of the program uses exactly one of them.
+enum class CaseMatch {
+    Exact,
+    AsciiFold,   // only a-z and A-Z are equal to each other
+    FullUnicode, // full upper-case forms of each character compared ("ä" finds "Ä")
+};
+
+// Every occurrence of needle, searched from the left without overlap; inserted
+// text is not searched again. An empty needle changes nothing.
+QString ReplaceAll(QStringView text, QStringView needle, QStringView replacement, CaseMatch match);
+
+// Only the n-th occurrence (n from 1), counted at every position so that matches
+// may overlap; exact or A-Z folded. An empty needle matches before every
+// character. Fewer than n matches leave the text unchanged.
+QString ReplaceOccurrence(QStringView text, QStringView needle, QStringView replacement, int n,
+                          bool caseSensitive);
+
+// ASCII-only casing of the whole text; all other characters stay.
+QString AsciiUpper(QStringView text);
+QString AsciiLower(QStringView text);
+
+// The letter set of the Start and First rules: A-Z, a-z and the six umlauts.
+bool IsNameLetter(QChar c);
+
+// AllUpper, AllLower, StartUpper, StartLower, FirstUpper, FirstLower, Invert.
+QString ApplyCaseRule(CaseRule rule, QStringView text);
+
+// Deletes \ / : * ? " < > |.
+QString RemoveInvalidChars(QStringView text);
+
+// The shared file-name block applied to a split name.
+NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& options);
+// Clamps, separator and position around the inserted text.
+QString PlaceInsertedText(const NameParts& parts, const QString& inserted,
+                          const FilenameOptions& options);
+// SplitFileName, ApplyFilenameChoice and PlaceInsertedText in one.
+QString ComposeNewName(QStringView path, const FilenameOptions& options, const QString& inserted);
+
+// Padding width for a file count: 1 up to 9 files, ..., 9 above 99,999,999.
+int AutoDigitCount(qint64 fileCount);
+
+// The placeholders of the Dating and Tagging templates, in substitution order.
+const QStringList& DatePlaceholders();
+const QStringList& TagPlaceholders();
+
+// A template is accepted when it holds at least one of the placeholders and
+// no angle bracket outside them.
+bool CheckNameTemplate(QStringView nameTemplate, const QStringList& placeholders);
+
+// One pass over the text: every placeholder (names[i], matched with full Unicode
+// case folding) is replaced by values[i]. Inserted values are never scanned, so
+// a value that itself looks like a placeholder stays as it is.
+QString FillTemplate(QStringView text, const QStringList& names, const QStringList& values);
+
+// True when nothing of the text but its placeholders holds '<' or '>'.
+bool OnlyKnownPlaceholders(QStringView text, const QStringList& names);
+
+} // namespace zarnex
