@@ -29,6 +29,8 @@ QString DataFolder() {
     return base + QStringLiteral("Brisko Software/Zarnex/");
 }
 
-QString ProtocolFolder() { return DataFolder() + QStringLiteral("Logs/"); }
+QString ProtocolFolder() {
+    return DataFolder() + QStringLiteral("Logs/");
+}
 
 } // namespace zarnex

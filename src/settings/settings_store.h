@@ -23,7 +23,10 @@ struct WindowValues {
 };
 
 // The per-user store of settings and per-mode defaults ("Brisko"/"Zarnex" in
-// INI format). Every value name, type and built-in default is declared once.
+// INI format). Every value name, type and built-in default is declared once
+// (settings_values.cpp). Nothing is cached: every read asks the store anew. A
+// value that is absent, of another type or out of its range reads as its
+// built-in default (or "none" where it has none).
 class SettingsStore {
 public:
     SettingsStore();
@@ -41,6 +44,7 @@ public:
     void setLastFolder(const QString& folder);
 
     WindowValues windowValues() const;
+    // Also stores SaveWindowPos as true; an absent value is removed from the store.
     void setWindowValues(const WindowValues& v);
 
     NumberOptions numberOptions() const;
@@ -53,6 +57,10 @@ public:
     void setIndividualOptions(const IndividualOptions& o);
 
     void sync();
+    // Writes pending values now; false when the store could not be written.
+    bool flush();
+    // The file that holds the store.
+    QString fileName() const;
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -1,0 +1,349 @@
+#include "settings/settings_store.h"
+
+#include "settings/settings_values.h"
+
+#include <QSettings>
+#include <QVariant>
+
+namespace zarnex {
+
+namespace {
+
+using V = SettingsValue;
+
+// The number a stored value holds, if it is a whole number in the value's range.
+// An INI file hands every value back as text; values written by this process
+// and not yet re-read come back with their own type.
+std::optional<int> StoredNumber(const QSettings& s, const SettingsValueSpec& spec) {
+    if (!s.contains(spec.name))
+        return std::nullopt;
+    const QVariant v = s.value(spec.name);
+    bool ok = false;
+    qlonglong n = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        n = v.toLongLong(&ok);
+        break;
+    case QMetaType::QString:
+        n = v.toString().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || n < spec.min || n > spec.max)
+        return std::nullopt;
+    return int(n);
+}
+
+std::optional<QString> StoredText(const QSettings& s, const SettingsValueSpec& spec) {
+    if (!s.contains(spec.name))
+        return std::nullopt;
+    const QVariant v = s.value(spec.name);
+    // A hand-edited value with an unquoted comma reads as a list: not a text.
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return v.toString();
+}
+
+class Reader {
+public:
+    explicit Reader(const QSettings& s)
+        : m_s(s) {}
+
+    bool boolean(V id) const {
+        const auto& spec = SettingsSpec(id);
+        return StoredNumber(m_s, spec).value_or(spec.defaultNumber) != 0;
+    }
+    int integer(V id) const {
+        const auto& spec = SettingsSpec(id);
+        return StoredNumber(m_s, spec).value_or(spec.defaultNumber);
+    }
+    std::optional<int> optionalInteger(V id) const { return StoredNumber(m_s, SettingsSpec(id)); }
+    QString text(V id) const {
+        const auto& spec = SettingsSpec(id);
+        if (auto t = StoredText(m_s, spec))
+            return *t;
+        return QString::fromUtf16(spec.defaultText);
+    }
+    std::optional<QString> optionalText(V id) const { return StoredText(m_s, SettingsSpec(id)); }
+
+private:
+    const QSettings& m_s;
+};
+
+class Writer {
+public:
+    explicit Writer(QSettings& s)
+        : m_s(s) {}
+
+    // Booleans are stored as the numbers 1 and 0, never as "true"/"false".
+    void boolean(V id, bool b) { m_s.setValue(SettingsSpec(id).name, b ? 1 : 0); }
+    void integer(V id, int n) { m_s.setValue(SettingsSpec(id).name, n); }
+    void optionalInteger(V id, const std::optional<int>& n) {
+        if (n)
+            integer(id, *n);
+        else
+            m_s.remove(SettingsSpec(id).name);
+    }
+    void text(V id, const QString& t) { m_s.setValue(SettingsSpec(id).name, t); }
+
+private:
+    QSettings& m_s;
+};
+
+// The three modes that share the file-name block store it under their own word.
+struct FilenameKeys {
+    V file, newName, renameOld, renameNew, addFront, addEnd, position, useSeparator, separator,
+        useClamps, clamps;
+};
+
+constexpr FilenameKeys kNumberKeys{V::NumberFile,
+                                   V::NumberFilenameNew,
+                                   V::NumberFilenameRenameOld,
+                                   V::NumberFilenameRenameNew,
+                                   V::NumberFilenameAddFront,
+                                   V::NumberFilenameAddEnd,
+                                   V::NumberPosition,
+                                   V::NumberUseSeparator,
+                                   V::NumberSeparator,
+                                   V::NumberUseClamps,
+                                   V::NumberClamps};
+constexpr FilenameKeys kDateKeys{V::DateFile,
+                                 V::DateFilenameNew,
+                                 V::DateFilenameRenameOld,
+                                 V::DateFilenameRenameNew,
+                                 V::DateFilenameAddFront,
+                                 V::DateFilenameAddEnd,
+                                 V::DatePosition,
+                                 V::DateUseSeparator,
+                                 V::DateSeparator,
+                                 V::DateUseClamps,
+                                 V::DateClamps};
+constexpr FilenameKeys kTagKeys{V::TagFile,
+                                V::TagFilenameNew,
+                                V::TagFilenameRenameOld,
+                                V::TagFilenameRenameNew,
+                                V::TagFilenameAddFront,
+                                V::TagFilenameAddEnd,
+                                V::TagPosition,
+                                V::TagUseSeparator,
+                                V::TagSeparator,
+                                V::TagUseClamps,
+                                V::TagClamps};
+
+FilenameOptions ReadFilename(const Reader& r, const FilenameKeys& k) {
+    FilenameOptions f;
+    // The conversion starts at its first entry; codes 0..3 leave it there.
+    f.conversion = NameConversion::NameUpper;
+    f.setStoredCode(r.integer(k.file));
+    f.newName = r.text(k.newName);
+    f.replaceOld = r.text(k.renameOld);
+    f.replaceNew = r.text(k.renameNew);
+    f.addFront = r.text(k.addFront);
+    f.addEnd = r.text(k.addEnd);
+    f.position = r.integer(k.position) == 0 ? Position::Back : Position::Front;
+    f.useSeparator = r.boolean(k.useSeparator);
+    f.separator = r.text(k.separator);
+    f.useClamps = r.boolean(k.useClamps);
+    f.clamps = Clamps(r.integer(k.clamps));
+    return f;
+}
+
+void WriteFilename(Writer& w, const FilenameKeys& k, const FilenameOptions& f) {
+    w.integer(k.file, f.storedCode());
+    w.text(k.newName, f.newName);
+    w.text(k.renameOld, f.replaceOld);
+    w.text(k.renameNew, f.replaceNew);
+    w.text(k.addFront, f.addFront);
+    w.text(k.addEnd, f.addEnd);
+    w.integer(k.position, f.position == Position::Back ? 0 : 1);
+    w.boolean(k.useSeparator, f.useSeparator);
+    w.text(k.separator, f.separator);
+    w.boolean(k.useClamps, f.useClamps);
+    w.integer(k.clamps, int(f.clamps));
+}
+
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Brisko"), QStringLiteral("Zarnex"))) {}
+
+SettingsStore::SettingsStore(const QString& iniFile)
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+ProgramSettings SettingsStore::programSettings() const {
+    const Reader r(*m_settings);
+    ProgramSettings s;
+    s.updateCheck = r.boolean(V::UpdateCheck);
+    s.createProtocols = r.boolean(V::CreateProtocols);
+    s.saveWindowPos = r.boolean(V::SaveWindowPos);
+    return s;
+}
+
+void SettingsStore::setProgramSettings(const ProgramSettings& s) {
+    Writer w(*m_settings);
+    w.boolean(V::UpdateCheck, s.updateCheck);
+    w.boolean(V::SaveWindowPos, s.saveWindowPos);
+    w.boolean(V::CreateProtocols, s.createProtocols);
+}
+
+std::optional<QString> SettingsStore::language() const {
+    return Reader(*m_settings).optionalText(V::Language);
+}
+
+void SettingsStore::setLanguage(const QString& code) {
+    Writer(*m_settings).text(V::Language, code);
+}
+
+std::optional<QString> SettingsStore::lastFolder() const {
+    return Reader(*m_settings).optionalText(V::LastFolder);
+}
+
+void SettingsStore::setLastFolder(const QString& folder) {
+    Writer(*m_settings).text(V::LastFolder, folder);
+}
+
+WindowValues SettingsStore::windowValues() const {
+    const Reader r(*m_settings);
+    WindowValues v;
+    v.left = r.optionalInteger(V::MainPosL);
+    v.top = r.optionalInteger(V::MainPosT);
+    v.width = r.optionalInteger(V::MainWidth);
+    v.height = r.optionalInteger(V::MainHeight);
+    v.savedPpi = r.optionalInteger(V::SavedPPI);
+    v.maximized = r.boolean(V::MainMaximized);
+    return v;
+}
+
+void SettingsStore::setWindowValues(const WindowValues& v) {
+    Writer w(*m_settings);
+    w.boolean(V::SaveWindowPos, true);
+    w.boolean(V::MainMaximized, v.maximized);
+    w.optionalInteger(V::SavedPPI, v.savedPpi);
+    w.optionalInteger(V::MainWidth, v.width);
+    w.optionalInteger(V::MainHeight, v.height);
+    w.optionalInteger(V::MainPosL, v.left);
+    w.optionalInteger(V::MainPosT, v.top);
+}
+
+NumberOptions SettingsStore::numberOptions() const {
+    const Reader r(*m_settings);
+    NumberOptions o;
+    o.filename = ReadFilename(r, kNumberKeys);
+    o.useNulls = r.boolean(V::NumberUseNulls);
+    o.customWidth = r.integer(V::NumberNullsAutomatic) != 0;
+    o.width = r.integer(V::NumberNulls);
+    o.setStart = r.boolean(V::NumberSetStart);
+    o.startNumber = r.integer(V::NumberStartNumber);
+    return o;
+}
+
+void SettingsStore::setNumberOptions(const NumberOptions& o) {
+    Writer w(*m_settings);
+    WriteFilename(w, kNumberKeys, o.filename);
+    w.boolean(V::NumberUseNulls, o.useNulls);
+    w.integer(V::NumberNullsAutomatic, o.customWidth ? 1 : 0);
+    w.integer(V::NumberNulls, o.width);
+    w.boolean(V::NumberSetStart, o.setStart);
+    w.integer(V::NumberStartNumber, int(o.startNumber));
+}
+
+DateOptions SettingsStore::dateOptions() const {
+    const Reader r(*m_settings);
+    DateOptions o;
+    o.filename = ReadFilename(r, kDateKeys);
+    o.source = DateSource(r.integer(V::DateType));
+    o.format = r.text(V::DateFormat);
+    return o;
+}
+
+void SettingsStore::setDateOptions(const DateOptions& o) {
+    Writer w(*m_settings);
+    WriteFilename(w, kDateKeys, o.filename);
+    w.integer(V::DateType, int(o.source));
+    w.text(V::DateFormat, o.format);
+}
+
+TagOptions SettingsStore::tagOptions() const {
+    const Reader r(*m_settings);
+    TagOptions o;
+    o.filename = ReadFilename(r, kTagKeys);
+    o.format = r.text(V::TagFormat);
+    return o;
+}
+
+void SettingsStore::setTagOptions(const TagOptions& o) {
+    Writer w(*m_settings);
+    WriteFilename(w, kTagKeys, o.filename);
+    w.text(V::TagFormat, o.format);
+}
+
+IndividualOptions SettingsStore::individualOptions() const {
+    const Reader r(*m_settings);
+    IndividualOptions o;
+    o.newOn = r.boolean(V::IndividualNew);
+    o.newFilename = r.text(V::IndividualNewFilename);
+    o.newDateBase = DateSource(r.integer(V::IndividualNewDateBase));
+    o.replaceOn = r.boolean(V::IndividualReplace);
+    o.replaceOld = r.text(V::IndividualReplaceOld);
+    o.replaceNew = r.text(V::IndividualReplaceNew);
+    o.replaceCount = r.integer(V::IndividualReplaceCount);
+    o.replaceCaseSensitive = r.boolean(V::IndividualReplaceCaseSensitive);
+    o.replaceExtension = r.boolean(V::IndividualReplaceExtension);
+    o.convertOn = r.boolean(V::IndividualConvert);
+    o.convertOption = CaseRule(r.integer(V::IndividualConvertOption));
+    o.convertApply = ConvertTarget(r.integer(V::IndividualConvertApply));
+    o.removeOn = r.boolean(V::IndividualRemove);
+    o.removeChars = r.text(V::IndividualRemoveChars);
+    o.removeCaseSensitive = r.boolean(V::IndividualRemoveCaseSensitive);
+    o.removeExtension = r.boolean(V::IndividualRemoveExtension);
+    o.removeFrom = r.boolean(V::IndividualRemoveFrom);
+    o.removeFromNumber = r.text(V::IndividualRemoveFromNumber);
+    o.removeTo = r.boolean(V::IndividualRemoveTo);
+    o.removeToNumber = r.text(V::IndividualRemoveToNumber);
+    return o;
+}
+
+void SettingsStore::setIndividualOptions(const IndividualOptions& o) {
+    Writer w(*m_settings);
+    w.boolean(V::IndividualNew, o.newOn);
+    w.text(V::IndividualNewFilename, o.newFilename);
+    w.integer(V::IndividualNewDateBase, int(o.newDateBase));
+    w.boolean(V::IndividualReplace, o.replaceOn);
+    w.text(V::IndividualReplaceOld, o.replaceOld);
+    w.text(V::IndividualReplaceNew, o.replaceNew);
+    w.integer(V::IndividualReplaceCount, o.replaceCount);
+    w.boolean(V::IndividualReplaceCaseSensitive, o.replaceCaseSensitive);
+    w.boolean(V::IndividualReplaceExtension, o.replaceExtension);
+    w.boolean(V::IndividualConvert, o.convertOn);
+    w.integer(V::IndividualConvertOption, int(o.convertOption));
+    w.integer(V::IndividualConvertApply, int(o.convertApply));
+    w.boolean(V::IndividualRemove, o.removeOn);
+    w.text(V::IndividualRemoveChars, o.removeChars);
+    w.boolean(V::IndividualRemoveCaseSensitive, o.removeCaseSensitive);
+    w.boolean(V::IndividualRemoveExtension, o.removeExtension);
+    w.boolean(V::IndividualRemoveFrom, o.removeFrom);
+    w.text(V::IndividualRemoveFromNumber, o.removeFromNumber);
+    w.boolean(V::IndividualRemoveTo, o.removeTo);
+    w.text(V::IndividualRemoveToNumber, o.removeToNumber);
+}
+
+void SettingsStore::sync() {
+    flush();
+}
+
+bool SettingsStore::flush() {
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString SettingsStore::fileName() const {
+    return m_settings->fileName();
+}
+
+} // namespace zarnex
