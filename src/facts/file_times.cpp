@@ -1,0 +1,54 @@
+#include "facts/file_times.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace zarnex {
+
+namespace {
+
+qint64 ToMSecs(const struct statx_timestamp& t) {
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+bool Stat(const QString& path, unsigned int mask, struct statx& st) {
+    if (path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    return statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &st) == 0;
+}
+
+Timestamp Birth(const struct statx& st) {
+    if (!(st.stx_mask & STATX_BTIME) || (st.stx_btime.tv_sec == 0 && st.stx_btime.tv_nsec == 0))
+        return Timestamp::zero();
+    return Timestamp::fromUtcMSecs(ToMSecs(st.stx_btime));
+}
+
+Timestamp Modified(const struct statx& st) {
+    if (!(st.stx_mask & STATX_MTIME))
+        return Timestamp::zero();
+    return Timestamp::fromUtcMSecs(ToMSecs(st.stx_mtime));
+}
+
+} // namespace
+
+FileTimes ReadFileTimes(const QString& path) {
+    struct statx st {};
+    if (!Stat(path, STATX_BTIME | STATX_MTIME, st))
+        return {};
+    return {Birth(st), Modified(st)};
+}
+
+Timestamp ReadCreationTime(const QString& path) {
+    struct statx st {};
+    return Stat(path, STATX_BTIME, st) ? Birth(st) : Timestamp::zero();
+}
+
+Timestamp ReadChangeTime(const QString& path) {
+    struct statx st {};
+    return Stat(path, STATX_MTIME, st) ? Modified(st) : Timestamp::zero();
+}
+
+} // namespace zarnex

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "facts/timestamp.h"
+
+#include <QString>
+
+namespace zarnex {
+
+// Fills fields (which the caller has set to "0") from the media library's
+// encoded date. Both spellings are read: "UTC 2010-10-21 13:03:28" and
+// "2010-10-21 13:03:28 UTC", with or without milliseconds; of a " / " list
+// only the first date counts. A piece replaces its field only when it is all
+// digits. When year, month and day are set and form a valid date, the UTC time
+// is turned into local time with the zone's rules at that date. Text that
+// does not fit leaves the fields as far as they got; never throws.
+void ParseMediaDate(const QString& text, DateFields& fields);
+
+} // namespace zarnex

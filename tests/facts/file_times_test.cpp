@@ -1,0 +1,100 @@
+#include "facts/file_times.h"
+#include "naming/naming_test_util.h"
+#include "support/temp_dir.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace zarnex;
+using zarnex::test::ScopedTimeZone;
+using zarnex::test::TempDir;
+
+namespace {
+QDateTime Utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
+}
+// Also before 1970, where the seconds are negative and the nanoseconds not.
+void SetModified(const QString& path, qint64 ms) {
+    qint64 secs = ms / 1000;
+    qint64 rest = ms % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        --secs;
+    }
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time_t(secs);
+    times[0].tv_nsec = times[1].tv_nsec = long(rest) * 1000000L;
+    ASSERT_EQ(0, utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0));
+}
+} // namespace
+
+TEST(FileTimes, ChangeTimeUsesTheZoneRulesOfItsOwnDate) {
+    ScopedTimeZone berlin("Europe/Berlin");
+    TempDir dir;
+    struct Case {
+        QDateTime written;
+        Timestamp expected;
+    } cases[] = {
+        {Utc(2015, 7, 3, 12, 0, 0, 250), {2015, 7, 3, 14, 0, 0, 250}},      // summer time, +2
+        {Utc(2015, 12, 31, 11, 5, 7, 999), {2015, 12, 31, 12, 5, 7, 999}},  // winter time, +1
+        {Utc(1969, 12, 31, 23, 59, 59, 500), {1970, 1, 1, 0, 59, 59, 500}}, // before the epoch
+    };
+    for (const auto& c : cases) {
+        const QString file = dir.write(QStringLiteral("f.txt"));
+        SetModified(file, c.written.toMSecsSinceEpoch());
+        EXPECT_EQ(ReadChangeTime(file), c.expected) << qPrintable(c.written.toString());
+        EXPECT_EQ(ReadFileTimes(file).change, c.expected);
+    }
+}
+
+TEST(FileTimes, CreationTimeIsTheBirthTimeOrZero) {
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("new.txt"), "x");
+    // Back-dating the change time must not move the birth time.
+    TempDir::setModified(file, Utc(2001, 1, 1, 0, 0, 0));
+    const Timestamp created = ReadCreationTime(file);
+    const Timestamp now = Timestamp::now();
+    // Some file systems keep no birth time; those give the zero value.
+    if (!created.isZeroDate()) {
+        EXPECT_EQ(created.year, now.year);
+        EXPECT_NE(created, ReadChangeTime(file));
+    }
+    EXPECT_EQ(ReadFileTimes(file).creation, created);
+}
+
+TEST(FileTimes, MissingEntriesGiveTheZeroValue) {
+    TempDir dir;
+    const QString gone = dir.write(QStringLiteral("gone.txt"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString paths[] = {gone, QString(), dir.path(QStringLiteral("no/such/dir/x")),
+                             QStringLiteral("relative-name-that-does-not-exist")};
+    for (const QString& p : paths) {
+        EXPECT_EQ(ReadCreationTime(p), Timestamp::zero()) << qPrintable(p);
+        EXPECT_EQ(ReadChangeTime(p), Timestamp::zero()) << qPrintable(p);
+        const FileTimes both = ReadFileTimes(p);
+        EXPECT_EQ(both.creation, Timestamp::zero());
+        EXPECT_EQ(both.change, Timestamp::zero());
+    }
+}
+
+TEST(FileTimes, ASymbolicLinkGivesItsOwnTimes) {
+    ScopedTimeZone utc("UTC");
+    TempDir dir;
+    const QString target = dir.write(QStringLiteral("target.txt"));
+    TempDir::setModified(target, Utc(2010, 5, 5, 5, 5, 5));
+    const QString link = dir.path(QStringLiteral("link.txt"));
+    ASSERT_EQ(0, symlink("target.txt", QFile::encodeName(link).constData()));
+    TempDir::setModified(link, Utc(2012, 6, 6, 6, 6, 6));
+    EXPECT_EQ(ReadChangeTime(link), (Timestamp{2012, 6, 6, 6, 6, 6, 0}));
+
+    // A dangling link is still an entry with times of its own.
+    ASSERT_TRUE(QFile::remove(target));
+    EXPECT_EQ(ReadChangeTime(link).year, 2012);
+}
