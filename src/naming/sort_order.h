@@ -1,6 +1,13 @@
 #pragma once
 
+#include "run/rows.h"
+
+#include <QStringList>
+#include <QStringView>
+
 namespace zarnex {
+
+class FactsSource;
 
 // The six orders of the Numbering preview, in the order of its choice list.
 enum class PreviewSortOrder {
@@ -11,5 +18,17 @@ enum class PreviewSortOrder {
     ChangedAscending = 4,
     ChangedDescending = 5,
 };
+
+// Ordinal comparison of UTF-16 code units with only a-z folded to A-Z; a
+// prefix sorts first. Negative, zero or positive.
+int CompareFoldedOrdinal(QStringView a, QStringView b);
+
+// Sorts paths into the order. Name orders compare the file names, then the
+// folders (both descending for NameDescending). Time orders read each file's
+// time once through facts, unreadable times (the zero value) first when
+// ascending; files with equal times keep their relative order. When cancel is
+// set while the times are read, the list is left as it was and false returned.
+bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,
+                    const CancelFlag* cancel = nullptr);
 
 } // namespace zarnex

@@ -1,0 +1,126 @@
+#include "facts/file_times.h"
+#include "naming/sort_order.h"
+#include "naming_test_util.h"
+#include "support/fake_facts.h"
+#include "support/temp_dir.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace zarnex;
+using zarnex::test::FakeFacts;
+using zarnex::test::S;
+using zarnex::test::TempDir;
+
+namespace {
+
+// Real file times from disk, with the reads counted.
+class DiskTimes : public FakeFacts {
+public:
+    Timestamp creationTime(const QString& p) override {
+        FakeFacts::creationTime(p);
+        return ReadCreationTime(p);
+    }
+    Timestamp changeTime(const QString& p) override {
+        FakeFacts::changeTime(p);
+        return ReadChangeTime(p);
+    }
+};
+
+QStringList Sorted(QStringList paths, PreviewSortOrder order) {
+    FakeFacts facts;
+    EXPECT_TRUE(SortForPreview(paths, order, facts));
+    EXPECT_EQ(facts.totalReads(), 0) << "name orders read no file facts";
+    return paths;
+}
+
+} // namespace
+
+TEST(SortForPreview, NameOrdersFoldOnlyAsciiLettersThenCompareFolders) {
+    struct Case {
+        QStringList input, ascending;
+    } cases[] = {
+        {{S(u"/d/file2"), S(u"/d/file10")}, {S(u"/d/file10"), S(u"/d/file2")}},
+        // B is U+0042, the underscore U+005F.
+        {{S(u"/d/_a"), S(u"/d/b")}, {S(u"/d/b"), S(u"/d/_a")}},
+        {{S(u"/d/B"), S(u"/d/a")}, {S(u"/d/a"), S(u"/d/B")}},
+        // Only a-z fold: 'ä' (U+00E4) sorts after 'Ä' (U+00C4), both after 'z'.
+        {{S(u"/d/ä"), S(u"/d/z"), S(u"/d/Ä")}, {S(u"/d/z"), S(u"/d/Ä"), S(u"/d/ä")}},
+        {{S(u"/d/ab"), S(u"/d/A")}, {S(u"/d/A"), S(u"/d/ab")}},
+        // Equal names: the folder decides; the folder is not part of the first key.
+        {{S(u"/y/same.txt"), S(u"/x/same.txt"), S(u"/a/zzz.txt")},
+         {S(u"/x/same.txt"), S(u"/y/same.txt"), S(u"/a/zzz.txt")}},
+        {{S(u"/Y/n"), S(u"/x/n")}, {S(u"/x/n"), S(u"/Y/n")}},
+        {{S(u"bare"), S(u"/abs/bare")}, {S(u"bare"), S(u"/abs/bare")}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Sorted(c.input, PreviewSortOrder::NameAscending), c.ascending)
+            << qPrintable(c.input.join(u' '));
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(Sorted(c.input, PreviewSortOrder::NameDescending), descending);
+    }
+}
+
+TEST(SortForPreview, TimeOrdersReadEachFileOnceAndPutUnreadableFirst) {
+    TempDir dir;
+    auto at = [](int y) { return QDateTime(QDate(y, 6, 1), QTime(12, 0), QTimeZone::utc()); };
+    QStringList files;
+    for (int y : {2013, 2011, 2015, 2012, 2014}) {
+        const QString f = dir.write(QStringLiteral("f%1.txt").arg(y));
+        TempDir::setModified(f, at(y));
+        files << f;
+    }
+    const QString gone = dir.write(QStringLiteral("gone.txt"));
+    ASSERT_TRUE(QFile::remove(gone));
+    files.insert(2, gone);
+
+    DiskTimes facts;
+    QStringList asc = files;
+    ASSERT_TRUE(SortForPreview(asc, PreviewSortOrder::ChangedAscending, facts));
+    const QStringList expected = {gone,
+                                  dir.path(QStringLiteral("f2011.txt")),
+                                  dir.path(QStringLiteral("f2012.txt")),
+                                  dir.path(QStringLiteral("f2013.txt")),
+                                  dir.path(QStringLiteral("f2014.txt")),
+                                  dir.path(QStringLiteral("f2015.txt"))};
+    EXPECT_EQ(asc, expected);
+    for (const QString& f : files)
+        EXPECT_EQ(facts.reads(FakeFacts::Change, f), 1) << qPrintable(f);
+    EXPECT_EQ(facts.reads(FakeFacts::Creation), 0);
+
+    QStringList desc = files;
+    ASSERT_TRUE(SortForPreview(desc, PreviewSortOrder::ChangedDescending, facts));
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(desc, reversed);
+}
+
+TEST(SortForPreview, CreationOrdersUseTheCreationTime) {
+    FakeFacts facts;
+    facts.set(S(u"/a")).creation = {2001, 1, 1, 0, 0, 0, 5};
+    facts.set(S(u"/b")).creation = {2001, 1, 1, 0, 0, 0, 4};
+    facts.set(S(u"/c")).creation = {2000, 1, 1, 0, 0, 0, 0};
+    facts.set(S(u"/c")).change = {2030, 1, 1, 0, 0, 0, 0};
+    QStringList paths = {S(u"/a"), S(u"/b"), S(u"/c")};
+    ASSERT_TRUE(SortForPreview(paths, PreviewSortOrder::CreatedAscending, facts));
+    EXPECT_EQ(paths, (QStringList{S(u"/c"), S(u"/b"), S(u"/a")}));
+    ASSERT_TRUE(SortForPreview(paths, PreviewSortOrder::CreatedDescending, facts));
+    EXPECT_EQ(paths, (QStringList{S(u"/a"), S(u"/b"), S(u"/c")}));
+    EXPECT_EQ(facts.reads(FakeFacts::Change), 0);
+}
+
+TEST(SortForPreview, ACancelLeavesTheListAsItWas) {
+    FakeFacts facts;
+    CancelFlag cancel{true};
+    QStringList paths = {S(u"/b"), S(u"/a")};
+    for (int o = 0; o < 6; ++o) {
+        EXPECT_FALSE(SortForPreview(paths, PreviewSortOrder(o), facts, &cancel));
+        EXPECT_EQ(paths, (QStringList{S(u"/b"), S(u"/a")}));
+    }
+    EXPECT_EQ(facts.totalReads(), 0);
+}
