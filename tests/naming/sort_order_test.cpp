@@ -1,4 +1,3 @@
-#include "facts/file_times.h"
 #include "naming/sort_order.h"
 #include "naming_test_util.h"
 #include "support/fake_facts.h"
@@ -16,19 +15,6 @@ using zarnex::test::S;
 using zarnex::test::TempDir;
 
 namespace {
-
-// Real file times from disk, with the reads counted.
-class DiskTimes : public FakeFacts {
-public:
-    Timestamp creationTime(const QString& p) override {
-        FakeFacts::creationTime(p);
-        return ReadCreationTime(p);
-    }
-    Timestamp changeTime(const QString& p) override {
-        FakeFacts::changeTime(p);
-        return ReadChangeTime(p);
-    }
-};
 
 QStringList Sorted(QStringList paths, PreviewSortOrder order) {
     FakeFacts facts;
@@ -79,7 +65,7 @@ TEST(SortForPreview, TimeOrdersReadEachFileOnceAndPutUnreadableFirst) {
     ASSERT_TRUE(QFile::remove(gone));
     files.insert(2, gone);
 
-    DiskTimes facts;
+    zarnex::test::DiskTimesFacts facts;
     QStringList asc = files;
     ASSERT_TRUE(SortForPreview(asc, PreviewSortOrder::ChangedAscending, facts));
     const QStringList expected = {gone,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "facts/file_times.h"
 #include "naming/facts_source.h"
 
 #include <QHash>
@@ -91,6 +92,19 @@ private:
     Values m_empty;
     std::array<int, kFamilies> m_total{};
     QHash<QString, std::array<int, kFamilies>> m_perPath;
+};
+
+// FakeFacts whose creation and change times are the real ones from disk.
+class DiskTimesFacts : public FakeFacts {
+public:
+    Timestamp creationTime(const QString& p) override {
+        FakeFacts::creationTime(p);
+        return ReadCreationTime(p);
+    }
+    Timestamp changeTime(const QString& p) override {
+        FakeFacts::changeTime(p);
+        return ReadChangeTime(p);
+    }
 };
 
 } // namespace zarnex::test

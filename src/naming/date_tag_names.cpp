@@ -1,0 +1,80 @@
+#include "naming/builders.h"
+#include "naming/facts_source.h"
+#include "naming/name_rules.h"
+
+#include "i18n/message_table.h"
+
+#include <array>
+
+namespace zarnex {
+
+namespace {
+
+constexpr int kNoDateMessage = 0; // Str0
+constexpr int kNoTagsMessage = 1; // Str1
+
+// The date of the chosen source as a timestamp; components the source cannot
+// give stay 0.
+Timestamp DateOf(const QString& path, DateSource source, FactsSource& facts) {
+    Timestamp none{0, 0, 0, 0, 0, 0, 0};
+    switch (source) {
+    case DateSource::Creation:
+        return facts.creationTime(path);
+    case DateSource::Change:
+        return facts.changeTime(path);
+    case DateSource::Capture:
+        return facts.captureTime(path).value_or(none);
+    case DateSource::Today:
+        return facts.now();
+    case DateSource::Media: {
+        // Taken in this order; the first text that is no whole number ends it.
+        const DateFields f = facts.mediaDate(path);
+        const std::array<std::pair<const QString*, int*>, 6> parts = {{
+            {&f.year, &none.year},
+            {&f.month, &none.month},
+            {&f.day, &none.day},
+            {&f.hour, &none.hour},
+            {&f.minute, &none.minute},
+            {&f.second, &none.second},
+        }};
+        for (const auto& [text, value] : parts) {
+            bool ok = false;
+            const int v = text->toInt(&ok);
+            if (!ok)
+                break;
+            *value = v;
+        }
+        return none;
+    }
+    }
+    return none;
+}
+
+} // namespace
+
+QString BuildDateName(const QString& path, const DateOptions& options, FactsSource& facts,
+                      const MessageTable& messages) {
+    const Timestamp t = DateOf(path, options.source, facts);
+    if (t.year == 0 || t.month == 0 || t.day == 0 || t.isZeroDate())
+        return messages.text(kNoDateMessage);
+    const DateFields f = FormatDateFields(t);
+    const QString inserted =
+        FillTemplate(options.format, DatePlaceholders(),
+                     {f.year, f.yr, f.month, f.day, f.hour, f.minute, f.second});
+    return ComposeNewName(path, options.filename, inserted);
+}
+
+QString BuildTagName(const QString& path, const TagOptions& options, FactsSource& facts,
+                     const MessageTable& messages) {
+    const AudioTagsResult read = facts.audioTags(path);
+    const AudioTags& t = read.tags;
+    if (read.failed || (t.artist.isEmpty() && t.album.isEmpty() && t.title.isEmpty()))
+        return messages.text(kNoTagsMessage);
+    const QStringList values = {RemoveInvalidChars(t.artist),  RemoveInvalidChars(t.album),
+                                RemoveInvalidChars(t.track),   RemoveInvalidChars(t.title),
+                                RemoveInvalidChars(t.comment), RemoveInvalidChars(t.year)};
+    return ComposeNewName(path, options.filename,
+                          FillTemplate(options.format, TagPlaceholders(), values));
+}
+
+} // namespace zarnex
