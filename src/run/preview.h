@@ -18,7 +18,7 @@ class MessageTable;
 struct PreviewContext {
     FactsSource& facts;
     const MessageTable& messages;
-    CancelFlag& cancel;      // checked between files; a stop keeps the rows built so far
+    CancelFlag& cancel;       // checked between files; a stop keeps the rows built so far
     ProgressFn progress = {}; // n of N while rows are built
 };
 
@@ -26,8 +26,7 @@ struct PreviewContext {
 std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSortOrder order,
                                            const NumberOptions& options, PreviewContext& ctx);
 // After a manual reorder: every row gets the number of its new place.
-void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount,
-                     const NumberOptions& options);
+void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options);
 
 // Dating, Tagging and Individual list their rows by name, then folder.
 std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOptions& options,

@@ -4,6 +4,7 @@
 #include "run/rows.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,11 @@ struct ProtocolOutcome {
 
 // Writes the HTML protocol of a run into folder (ProtocolFolder() by default).
 // captions: the four column captions folder, old name, new name, error text.
+// locale: the language of the messages, for the month name in the header.
+// A run that finishes in the same second as an earlier one gets its own file
+// (yyyyMMddhhmmss-2.html, -3, ...), never the earlier one's.
 ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const MessageTable& messages,
                               const QStringList& captions, const QDateTime& finished,
-                              const QString& folder = QString());
+                              const QString& folder = QString(), const QLocale& locale = QLocale());
 
 } // namespace zarnex

@@ -46,7 +46,8 @@ struct RunSettings {
 };
 
 // Renames every preview row inside its folder. Never replaces a file unless
-// the overwrite answer allowed it.
+// the overwrite answer allowed it. The caller clears cancel before it starts
+// the run, so that a stop asked for before the first row is not lost.
 RunResult RenameRun(const std::vector<PreviewRow>& rows, const RunSettings& settings,
                     const MessageTable& messages, OverwriteAsker& asker, CancelFlag& cancel,
                     const ProgressFn& progress = {});

@@ -11,6 +11,7 @@ namespace zarnex {
 struct Selection {
     QStringList files;          // absolute paths, in the order the rename wizard uses
     QStringList skippedFolders; // folders that could not be read, reported not fatal
+    QStringList skippedEntries; // ticked paths that are missing or neither file nor folder
 };
 
 // Turns ticked entries (files and folders, in tick order) into the file list:

@@ -1,0 +1,62 @@
+#include "run/file_checks.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarnex {
+
+bool FileExistsPlain(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    QByteArray native = NativePath(path);
+    if (native.size() > 1 && native.endsWith('/'))
+        native.chop(1);
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int RenameByLink(const char* from, const char* to) {
+    if (::link(from, to) != 0)
+        return errno;
+    if (::unlink(from) != 0) {
+        const int error = errno;
+        ::unlink(to); // keep the file under its old name only
+        return error;
+    }
+    return 0;
+}
+
+int RenameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    // The file system does not know the flag.
+    const int linkError = RenameByLink(from, to);
+    if (linkError != EPERM && linkError != EOPNOTSUPP)
+        return linkError;
+    // Nor hard links (FAT and the like): test, then move. The gap between the
+    // two calls is the best such a file system allows.
+    struct stat st;
+    if (::lstat(to, &st) == 0)
+        return EEXIST;
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+int RenameReplace(const char* from, const char* to) {
+    return ::rename(from, to) == 0 ? 0 : errno;
+}
+
+} // namespace zarnex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zarnex {
+
+// True when the exact name is an entry that is not a folder. A symbolic link is
+// an entry of its own and is never followed; one trailing '/' is ignored.
+bool FileExistsPlain(const QString& path);
+
+// True when the path names an existing folder (an empty one included).
+bool FolderExists(const QString& path);
+
+// The exact bytes of a Linux path for a name we hold as text.
+inline QByteArray NativePath(const QString& path) {
+    return path.toUtf8();
+}
+
+// Moves from to to without ever replacing an existing entry, for file systems
+// that refuse the no-replace flag: link the new name, then drop the old one.
+// Returns 0 or an errno value.
+int RenameByLink(const char* from, const char* to);
+
+// Moves from to to and never replaces an existing entry. Returns 0 or an errno value.
+int RenameNoReplace(const char* from, const char* to);
+
+// Moves from to to, replacing an existing file of that name. Returns 0 or an errno value.
+int RenameReplace(const char* from, const char* to);
+
+} // namespace zarnex

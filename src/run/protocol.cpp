@@ -1,0 +1,171 @@
+#include "run/protocol.h"
+
+#include "i18n/message_table.h"
+#include "run/file_checks.h"
+#include "settings/app_paths.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zarnex {
+namespace {
+
+// Grey of a window border, standing in for the system colour of the header row.
+constexpr char kHeaderColour[] = "#B4B4B4";
+constexpr int kFlushSize = 1 << 16;
+
+int TitleMessage(RenameMode mode) {
+    switch (mode) {
+    case RenameMode::Numbering:
+        return 29;
+    case RenameMode::Dating:
+        return 41;
+    case RenameMode::Tagging:
+        return 60;
+    case RenameMode::Individual:
+        return 57;
+    }
+    return 29;
+}
+
+// Writes through one buffer and remembers the first error.
+class ProtocolFile {
+public:
+    explicit ProtocolFile(int fd)
+        : m_fd(fd) {
+        m_buffer.reserve(kFlushSize + 4096);
+    }
+    ~ProtocolFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    void line(const QString& text) { line(text.toUtf8()); }
+    void line(const QByteArray& text) {
+        m_buffer.append(text);
+        m_buffer.append("\r\n");
+        if (m_buffer.size() >= kFlushSize)
+            flush();
+    }
+    // A data cell: the text as the reader sees it, never as markup.
+    void cell(const QString& text, const char* empty) {
+        m_buffer.append("<td nowrap>");
+        m_buffer.append(text.isEmpty() ? QByteArray(empty) : text.toHtmlEscaped().toUtf8());
+        line(QByteArrayLiteral("</td>"));
+    }
+
+    // Returns 0 or the errno of the first failure.
+    int finish() {
+        flush();
+        if (!m_error && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+            m_error = errno;
+        if (::close(m_fd) != 0 && !m_error)
+            m_error = errno;
+        m_fd = -1;
+        return m_error;
+    }
+
+private:
+    void flush() {
+        const char* data = m_buffer.constData();
+        qsizetype left = m_buffer.size();
+        while (left > 0 && !m_error) {
+            const ssize_t written = ::write(m_fd, data, size_t(left));
+            if (written < 0) {
+                if (errno != EINTR)
+                    m_error = errno;
+                continue;
+            }
+            data += written;
+            left -= written;
+        }
+        m_buffer.clear();
+    }
+
+    int m_fd;
+    int m_error = 0;
+    QByteArray m_buffer;
+};
+
+QString ErrorText(const QString& path, int error) {
+    return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const MessageTable& messages,
+                              const QStringList& captions, const QDateTime& finished,
+                              const QString& folder, const QLocale& locale) {
+    ProtocolOutcome outcome;
+    QString dir = folder.isEmpty() ? ProtocolFolder() : folder;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    errno = 0;
+    if (!FolderExists(dir) && !QDir().mkpath(dir)) {
+        outcome.error = ErrorText(dir, errno ? errno : EACCES);
+        return outcome;
+    }
+    if (run.rows.empty())
+        return outcome;
+
+    // A run that ends in the same second as the one before gets a name of its
+    // own, so the record of the earlier run stays.
+    const QString stamp = finished.toString(QStringLiteral("yyyyMMddhhmmss"));
+    QString path;
+    int fd = -1;
+    for (int n = 1; fd < 0; ++n) {
+        path = dir + stamp + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n)) +
+               QStringLiteral(".html");
+        fd = ::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno != EEXIST || n >= 10000)) {
+            outcome.error = ErrorText(path, errno);
+            return outcome;
+        }
+    }
+
+    ProtocolFile file(fd);
+    file.line(messages.text(TitleMessage(mode)) +
+              locale.toString(finished.date(), QStringLiteral("dd. MMMM yyyy")) +
+              messages.text(30) + finished.toString(QStringLiteral("hh:mm")) + messages.text(31) +
+              QString::number(run.successCount) + messages.text(32) +
+              QString::number(run.failureCount) + messages.text(33));
+    file.line(QByteArrayLiteral("<table border=\"1\" cellspacing=\"0\" width=\"100%\">"));
+    file.line(QByteArrayLiteral("<tr>"));
+    const QByteArray headOpen =
+        QByteArrayLiteral("<td nowrap BGCOLOR=\"") + kHeaderColour + QByteArrayLiteral("\"><B>");
+    file.line(headOpen + QByteArrayLiteral("<BR></B></td>"));
+    for (int i = 0; i < 4; ++i) {
+        const QString caption = captions.value(i);
+        file.line(
+            headOpen +
+            (caption.isEmpty() ? QByteArrayLiteral("<BR>") : caption.toHtmlEscaped().toUtf8()) +
+            QByteArrayLiteral("</B></td>"));
+    }
+    file.line(QByteArrayLiteral("</tr>"));
+    for (const ResultRow& row : run.rows) {
+        file.line(QByteArrayLiteral("<tr>"));
+        file.cell(QString(), "<br>");
+        file.cell(row.folder, "<BR>");
+        file.cell(row.oldName, "<BR>");
+        file.cell(row.newName, "<BR>");
+        file.cell(row.errorText, "<BR>");
+        file.line(QByteArrayLiteral("</tr>"));
+    }
+    file.line(QByteArrayLiteral("</table><p>"));
+
+    if (const int error = file.finish()) {
+        // A cut-off protocol would be listed as if it were whole.
+        ::unlink(NativePath(path).constData());
+        outcome.error = ErrorText(path, error);
+        return outcome;
+    }
+    outcome.path = path;
+    return outcome;
+}
+
+} // namespace zarnex

@@ -1,0 +1,209 @@
+#include "run/rename_run.h"
+
+#include "i18n/message_table.h"
+#include "run/file_checks.h"
+#include "run/preview.h"
+
+#include <cerrno>
+#include <climits>
+
+#include <sys/stat.h>
+
+namespace zarnex {
+namespace {
+
+constexpr QChar kReplacementChar(0xFFFD);
+
+// Why a name cannot be used as one entry of a folder, as an errno value; 0 when it can.
+int NameProblem(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(QLatin1Char('/')) ||
+        name.contains(QChar(0)))
+        return EINVAL;
+    if (!name.isValidUtf16())
+        return EILSEQ;
+    return 0;
+}
+
+// A name read from disk that was not valid UTF-8 came to us with U+FFFD in
+// place of its bad bytes; the text no longer names the file, so it must not be
+// renamed (nor anything else of a similar name be taken for it).
+bool LostItsBytes(const QString& name, const QByteArray& nativePath) {
+    if (!name.contains(kReplacementChar))
+        return false;
+    struct stat st;
+    return ::lstat(nativePath.constData(), &st) != 0 && errno == ENOENT;
+}
+
+bool ExistsAsFile(const QByteArray& nativePath) {
+    struct stat st;
+    return ::lstat(nativePath.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+class Run {
+public:
+    Run(const RunSettings& settings, const MessageTable& messages, OverwriteAsker& asker,
+        CancelFlag& cancel)
+        : m_settings(settings)
+        , m_messages(messages)
+        , m_asker(asker)
+        , m_cancel(cancel)
+        , m_overwrite(settings.overwrite) {}
+
+    RunResult run(const std::vector<PreviewRow>& rows, const ProgressFn& progress) {
+        const qint64 total = qint64(rows.size());
+        for (qint64 i = 0; i < total; ++i) {
+            if (m_cancel.load()) {
+                m_stopped = true;
+                break;
+            }
+            const PreviewRow& row = rows[size_t(i)];
+            if (progress)
+                progress(i, total, folderOf(row) + row.oldName);
+            try {
+                if (!handleRow(row))
+                    break;
+            } catch (...) {
+                // A row that fails in an unforeseen way gets no result row; the run goes on.
+            }
+        }
+        if (progress)
+            progress(m_successes.size() + m_failures.size(), total, QString());
+
+        RunResult result;
+        result.failureCount = int(m_failures.size());
+        result.successCount = int(m_successes.size());
+        result.stopped = m_stopped;
+        result.rows = std::move(m_failures);
+        result.rows.reserve(result.rows.size() + m_successes.size());
+        for (ResultRow& row : m_successes)
+            result.rows.push_back(std::move(row));
+        return result;
+    }
+
+private:
+    static QString folderOf(const PreviewRow& row) {
+        return row.folder.endsWith(QLatin1Char('/')) ? row.folder : row.folder + QLatin1Char('/');
+    }
+
+    // Returns false when the run is to stop here; the row then gets no result row.
+    bool handleRow(const PreviewRow& row) {
+        if (HasNoValueMarker(row, m_settings.mode, m_messages)) {
+            fail(row, row.newName, QStringLiteral("-"));
+            return true;
+        }
+
+        const QString folder = folderOf(row);
+        if (const int problem = NameProblem(row.oldName)) {
+            fail(row, systemError(problem));
+            return true;
+        }
+        const QByteArray oldPath = nativeFolder(folder) + NativePath(row.oldName);
+        if (LostItsBytes(row.oldName, oldPath)) {
+            fail(row, systemError(EILSEQ));
+            return true;
+        }
+        if (!ExistsAsFile(oldPath)) {
+            fail(row, m_messages.text(23));
+            return true;
+        }
+
+        int problem = NameProblem(row.newName);
+        const QByteArray newName = NativePath(row.newName);
+        if (!problem && newName.size() > NAME_MAX)
+            problem = ENAMETOOLONG;
+        if (problem) {
+            fail(row, systemError(problem));
+            return true;
+        }
+        const QByteArray newPath = nativeFolder(folder) + newName;
+
+        bool replace = false;
+        if (ExistsAsFile(newPath)) {
+            switch (m_overwrite) {
+            case OverwriteMode::All:
+                replace = true;
+                break;
+            case OverwriteMode::None:
+                fail(row, m_messages.text(26));
+                return true;
+            case OverwriteMode::Ask:
+                switch (ask(folder + row.newName)) {
+                case SkipAll:
+                    m_overwrite = OverwriteMode::None;
+                    [[fallthrough]];
+                case SkipThis:
+                    fail(row, m_messages.text(26));
+                    return true;
+                case CancelRun:
+                    m_cancel.store(true);
+                    m_stopped = true;
+                    return false;
+                case OverwriteAll:
+                    m_overwrite = OverwriteMode::All;
+                    [[fallthrough]];
+                default:
+                    replace = true;
+                    break;
+                }
+                break;
+            }
+        }
+
+        if (m_cancel.load()) {
+            m_stopped = true;
+            return false;
+        }
+        const int error = replace ? RenameReplace(oldPath.constData(), newPath.constData())
+                                  : RenameNoReplace(oldPath.constData(), newPath.constData());
+        if (error)
+            fail(row, systemError(error));
+        else
+            m_successes.push_back({RowStatus::Renamed, row.folder, row.oldName, row.newName, {}});
+        return true;
+    }
+
+    int ask(const QString& target) {
+        const QString crlf2 = QStringLiteral("\r\n\r\n");
+        return m_asker.ask(m_messages.text(24) + crlf2 + target + crlf2 + m_messages.text(25),
+                           target);
+    }
+
+    QString systemError(int error) const {
+        return m_messages.text(27) + QString::number(error) + m_messages.text(28);
+    }
+
+    // Rows of one folder share their folder text; encode it once per folder.
+    const QByteArray& nativeFolder(const QString& folder) {
+        if (folder != m_folder) {
+            m_folder = folder;
+            m_nativeFolder = NativePath(folder);
+        }
+        return m_nativeFolder;
+    }
+
+    void fail(const PreviewRow& row, const QString& error) { fail(row, error, row.newName); }
+    void fail(const PreviewRow& row, const QString& error, const QString& newName) {
+        m_failures.push_back({RowStatus::Failed, row.folder, row.oldName, newName, error});
+    }
+
+    const RunSettings& m_settings;
+    const MessageTable& m_messages;
+    OverwriteAsker& m_asker;
+    CancelFlag& m_cancel;
+    OverwriteMode m_overwrite;
+    bool m_stopped = false;
+    std::vector<ResultRow> m_failures;
+    std::vector<ResultRow> m_successes;
+    QString m_folder;
+    QByteArray m_nativeFolder;
+};
+
+} // namespace
+
+RunResult RenameRun(const std::vector<PreviewRow>& rows, const RunSettings& settings,
+                    const MessageTable& messages, OverwriteAsker& asker, CancelFlag& cancel,
+                    const ProgressFn& progress) {
+    return Run(settings, messages, asker, cancel).run(rows, progress);
+}
+
+} // namespace zarnex

@@ -1,0 +1,179 @@
+#include "run/selection.h"
+
+#include "run/file_checks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <unordered_set>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace zarnex {
+namespace {
+
+enum class EntryKind { File, Folder, Other };
+
+// What a ticked path stands for. A ticked link is taken for what it points to,
+// as the user picked it; links met inside a folder are never followed.
+EntryKind KindOfTicked(const QByteArray& native) {
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return EntryKind::Other;
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target;
+        if (::stat(native.constData(), &target) != 0)
+            return EntryKind::File; // a dangling link is renamed like a file
+        st = target;
+    }
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+// A link inside a folder: listed when it points to a file or nowhere, skipped
+// when it points to a folder (no loops) or to a device, FIFO or socket.
+bool LinkCountsAsFile(const QByteArray& native) {
+    struct stat target;
+    if (::stat(native.constData(), &target) != 0)
+        return true;
+    return S_ISREG(target.st_mode);
+}
+
+struct DirId {
+    dev_t dev;
+    ino_t ino;
+    bool operator==(const DirId& o) const { return dev == o.dev && ino == o.ino; }
+};
+struct DirIdHash {
+    size_t operator()(const DirId& id) const {
+        return std::hash<unsigned long long>()((unsigned long long)id.ino * 1000003ULL ^
+                                               (unsigned long long)id.dev);
+    }
+};
+
+class Lister {
+public:
+    Lister(Selection& out, CancelFlag* cancel, const ProgressFn& progress)
+        : m_out(out)
+        , m_cancel(cancel)
+        , m_progress(progress) {}
+
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+
+    void addTickedFile(const QString& path) {
+        if (m_tickedFiles.contains(path))
+            return;
+        m_tickedFiles.insert(path);
+        m_out.files.append(path);
+    }
+
+    // Depth first: a folder's own files, then its subfolders in listing order.
+    void walk(const QString& root) {
+        std::vector<QString> pending{root.endsWith(QLatin1Char('/')) ? root
+                                                                     : root + QLatin1Char('/')};
+        std::vector<QString> subfolders;
+        while (!pending.empty() && !cancelled()) {
+            const QString folder = std::move(pending.back());
+            pending.pop_back();
+            subfolders.clear();
+            listFolder(folder, subfolders);
+            for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it)
+                pending.push_back(std::move(*it));
+        }
+    }
+
+private:
+    void listFolder(const QString& folder, std::vector<QString>& subfolders) {
+        const QByteArray nativeFolder = NativePath(folder);
+        DIR* dir = ::opendir(nativeFolder.constData());
+        if (!dir) {
+            m_out.skippedFolders.append(folder);
+            return;
+        }
+        struct stat st;
+        if (::fstat(::dirfd(dir), &st) == 0 && !m_visited.insert({st.st_dev, st.st_ino}).second) {
+            ::closedir(dir); // reached twice (a ticked subfolder, a bind mount)
+            return;
+        }
+        if (m_progress)
+            m_progress(m_out.files.size(), 0, folder);
+        QByteArray native = nativeFolder;
+        while (const struct dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (cancelled())
+                break;
+            unsigned char type = entry->d_type;
+            native.truncate(nativeFolder.size());
+            native.append(name);
+            if (type == DT_UNKNOWN) {
+                struct stat est;
+                if (::lstat(native.constData(), &est) != 0)
+                    continue;
+                type = S_ISDIR(est.st_mode)   ? DT_DIR
+                       : S_ISREG(est.st_mode) ? DT_REG
+                       : S_ISLNK(est.st_mode) ? DT_LNK
+                                              : DT_FIFO;
+            }
+            if (type == DT_DIR) {
+                subfolders.push_back(folder + QFile::decodeName(name) + QLatin1Char('/'));
+                continue;
+            }
+            if (type == DT_LNK ? !LinkCountsAsFile(native) : type != DT_REG)
+                continue;
+            QString path = folder + QFile::decodeName(name);
+            if (!m_tickedFiles.isEmpty() && m_tickedFiles.contains(path))
+                continue; // already listed as a ticked file
+            m_out.files.append(std::move(path));
+        }
+        ::closedir(dir);
+    }
+
+    Selection& m_out;
+    CancelFlag* m_cancel;
+    const ProgressFn& m_progress;
+    QSet<QString> m_tickedFiles;
+    std::unordered_set<DirId, DirIdHash> m_visited;
+};
+
+} // namespace
+
+Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
+                        const ProgressFn& progress) {
+    Selection result;
+    Lister lister(result, cancel, progress);
+    QStringList folders;
+    QSet<QString> folderSet;
+    for (const QString& entry : tickedEntries) {
+        if (entry.isEmpty())
+            continue;
+        QString path = QDir::cleanPath(QDir(entry).absolutePath());
+        switch (KindOfTicked(NativePath(path))) {
+        case EntryKind::File:
+            lister.addTickedFile(path);
+            break;
+        case EntryKind::Folder:
+            if (!folderSet.contains(path)) {
+                folderSet.insert(path);
+                folders.append(path);
+            }
+            break;
+        case EntryKind::Other:
+            result.skippedEntries.append(entry);
+            break;
+        }
+    }
+    for (const QString& folder : folders) {
+        if (lister.cancelled())
+            break;
+        lister.walk(folder);
+    }
+    return result;
+}
+
+} // namespace zarnex

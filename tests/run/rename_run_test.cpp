@@ -1,0 +1,408 @@
+#include "run/rename_run.h"
+
+#include "run/file_checks.h"
+#include "run/selection.h"
+#include "run_support.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarnex {
+namespace {
+
+using test::ScriptedAsker;
+using test::SystemError;
+using test::TempDir;
+
+struct RunFixture : ::testing::Test {
+    TempDir tmp;
+    MessageTable messages = test::RunMessages();
+    CancelFlag cancel{false};
+    QString folder = tmp.path() + u'/';
+
+    PreviewRow row(const QString& oldName, const QString& newName) const {
+        return {folder, oldName, newName};
+    }
+    QByteArray content(const QString& name) const { return TempDir::read(tmp.path(name)); }
+    bool exists(const QString& name) const { return QFileInfo::exists(tmp.path(name)); }
+    RunResult run(const std::vector<PreviewRow>& rows, OverwriteAsker& asker,
+                  RunSettings settings = {}) {
+        return RenameRun(rows, settings, messages, asker, cancel);
+    }
+};
+
+using Expected = std::vector<std::tuple<RowStatus, QString, QString, QString>>;
+
+void ExpectRows(const RunResult& r, const Expected& expected) {
+    ASSERT_EQ(r.rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.rows[i].status, std::get<0>(expected[i]));
+        EXPECT_EQ(r.rows[i].oldName, std::get<1>(expected[i]));
+        EXPECT_EQ(r.rows[i].newName, std::get<2>(expected[i]));
+        EXPECT_EQ(r.rows[i].errorText, std::get<3>(expected[i]));
+    }
+}
+
+TEST_F(RunFixture, FailuresFirstInTheirOrderThenSuccesses) {
+    tmp.write(QStringLiteral("one"), "1");
+    tmp.write(QStringLiteral("two"), "2");
+    tmp.write(QStringLiteral("three"), "3");
+    tmp.write(QStringLiteral("four"), "4");
+    tmp.mkdir(QStringLiteral("taken-by-folder"));
+    ScriptedAsker asker;
+
+    const RunResult r = run({row(QStringLiteral("one"), QStringLiteral("one-new")),
+                             row(QStringLiteral("gone"), QStringLiteral("gone-new")),
+                             row(QStringLiteral("two"), QStringLiteral("two-new")),
+                             row(QStringLiteral("three"), QStringLiteral("taken-by-folder")),
+                             row(QStringLiteral("four"), QStringLiteral("four-new"))},
+                            asker);
+
+    const auto F = RowStatus::Failed, S = RowStatus::Renamed;
+    ExpectRows(
+        r,
+        {{F, QStringLiteral("gone"), QStringLiteral("gone-new"), QStringLiteral("File not found.")},
+         // A folder is no file: no question, the move itself is refused.
+         {F, QStringLiteral("three"), QStringLiteral("taken-by-folder"), SystemError(EEXIST)},
+         {S, QStringLiteral("one"), QStringLiteral("one-new"), {}},
+         {S, QStringLiteral("two"), QStringLiteral("two-new"), {}},
+         {S, QStringLiteral("four"), QStringLiteral("four-new"), {}}});
+    EXPECT_EQ(r.successCount, 3);
+    EXPECT_EQ(r.failureCount, 2);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_TRUE(asker.questions.isEmpty());
+    EXPECT_EQ(r.rows[0].folder, folder);
+    EXPECT_EQ(content(QStringLiteral("one-new")), "1");
+    EXPECT_EQ(content(QStringLiteral("four-new")), "4");
+    EXPECT_EQ(content(QStringLiteral("three")), "3");
+    EXPECT_FALSE(exists(QStringLiteral("one")));
+}
+
+// Two conflicts a->b and c->d, where b and d exist, under each answer and standing mode.
+TEST_F(RunFixture, OverwriteAnswers) {
+    struct Case {
+        const char* name;
+        OverwriteMode start;
+        int answer;
+        int questions;
+        bool replaced; // both targets replaced, else both untouched
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"overwrite this (twice)", OverwriteMode::Ask, OverwriteThis, 2, true, false},
+        {"overwrite all", OverwriteMode::Ask, OverwriteAll, 1, true, false},
+        {"unknown answer acts as overwrite", OverwriteMode::Ask, 7, 2, true, false},
+        {"skip this (twice)", OverwriteMode::Ask, SkipThis, 2, false, false},
+        {"skip all", OverwriteMode::Ask, SkipAll, 1, false, false},
+        {"cancel", OverwriteMode::Ask, CancelRun, 1, false, true},
+        {"standing all", OverwriteMode::All, SkipThis, 0, true, false},
+        {"standing none", OverwriteMode::None, OverwriteThis, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* name : {"a", "b", "c", "d"})
+            dir.write(QString::fromLatin1(name), name);
+        const QString f = dir.path() + u'/';
+        ScriptedAsker asker(c.answer);
+        CancelFlag cancelFlag{false};
+        const RunResult r =
+            RenameRun({{f, QStringLiteral("a"), QStringLiteral("b")},
+                       {f, QStringLiteral("c"), QStringLiteral("d")}},
+                      {RenameMode::Numbering, c.start}, messages, asker, cancelFlag);
+
+        EXPECT_EQ(asker.questions.size(), c.questions);
+        EXPECT_EQ(r.stopped, c.stopped);
+        EXPECT_EQ(cancelFlag.load(), c.stopped);
+        if (c.stopped) {
+            EXPECT_TRUE(r.rows.empty());
+        } else if (c.replaced) {
+            EXPECT_EQ(r.successCount, 2);
+            ExpectRows(r, {{RowStatus::Renamed, QStringLiteral("a"), QStringLiteral("b"), {}},
+                           {RowStatus::Renamed, QStringLiteral("c"), QStringLiteral("d"), {}}});
+        } else {
+            EXPECT_EQ(r.failureCount, 2);
+            ExpectRows(r, {{RowStatus::Failed, QStringLiteral("a"), QStringLiteral("b"),
+                            QStringLiteral("Not overwritten.")},
+                           {RowStatus::Failed, QStringLiteral("c"), QStringLiteral("d"),
+                            QStringLiteral("Not overwritten.")}});
+        }
+        EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("b"))), c.replaced ? "a" : "b");
+        EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("d"))), c.replaced ? "c" : "d");
+        EXPECT_EQ(QFileInfo::exists(dir.path(QStringLiteral("a"))), !c.replaced);
+    }
+}
+
+TEST_F(RunFixture, QuestionNamesTheTarget) {
+    tmp.write(QStringLiteral("a"));
+    tmp.write(QStringLiteral("b & c"));
+    ScriptedAsker asker(SkipThis);
+    run({row(QStringLiteral("a"), QStringLiteral("b & c"))}, asker);
+    ASSERT_EQ(asker.questions.size(), 1);
+    EXPECT_EQ(asker.targets[0], folder + QStringLiteral("b & c"));
+    EXPECT_EQ(asker.questions[0], QStringLiteral("The file\r\n\r\n") + folder +
+                                      QStringLiteral("b & c\r\n\r\nexists. Overwrite?"));
+}
+
+TEST_F(RunFixture, SameNameAsksAndOverwriteKeepsTheFile) {
+    for (int answer : {int(OverwriteThis), int(SkipThis)}) {
+        SCOPED_TRACE(answer);
+        tmp.write(QStringLiteral("same.txt"), "x");
+        ScriptedAsker asker(answer);
+        const RunResult r =
+            run({row(QStringLiteral("same.txt"), QStringLiteral("same.txt"))}, asker);
+        EXPECT_EQ(asker.questions.size(), 1);
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0].status,
+                  answer == OverwriteThis ? RowStatus::Renamed : RowStatus::Failed);
+        EXPECT_EQ(content(QStringLiteral("same.txt")), "x");
+    }
+}
+
+TEST_F(RunFixture, LetterCaseIsAnotherNameOnLinux) {
+    tmp.write(QStringLiteral("photo.jpg"), "p");
+    ScriptedAsker asker;
+    const RunResult r = run({row(QStringLiteral("photo.jpg"), QStringLiteral("PHOTO.JPG"))}, asker);
+    EXPECT_TRUE(asker.questions.isEmpty());
+    EXPECT_EQ(r.successCount, 1);
+    EXPECT_EQ(content(QStringLiteral("PHOTO.JPG")), "p");
+    EXPECT_FALSE(exists(QStringLiteral("photo.jpg")));
+}
+
+TEST_F(RunFixture, LinksAreEntriesOfTheirOwn) {
+    const QString target = tmp.write(QStringLiteral("target.txt"), "t");
+    ASSERT_EQ(0, ::symlink("target.txt",
+                           QFile::encodeName(tmp.path(QStringLiteral("link"))).constData()));
+    ASSERT_EQ(0, ::symlink("nowhere",
+                           QFile::encodeName(tmp.path(QStringLiteral("dangling"))).constData()));
+    tmp.write(QStringLiteral("src"), "s");
+    ScriptedAsker asker(SkipThis);
+    const RunResult r = run({row(QStringLiteral("src"), QStringLiteral("dangling")),
+                             row(QStringLiteral("link"), QStringLiteral("link2"))},
+                            asker);
+    // A dangling link still holds its name; the link itself moves, not its target.
+    EXPECT_EQ(asker.targets, QStringList({folder + QStringLiteral("dangling")}));
+    EXPECT_EQ(r.failureCount, 1);
+    EXPECT_EQ(r.successCount, 1);
+    EXPECT_EQ(QFileInfo(tmp.path(QStringLiteral("link2"))).symLinkTarget(), target);
+    EXPECT_EQ(content(QStringLiteral("target.txt")), "t");
+}
+
+TEST_F(RunFixture, NamesThatCannotBeALinuxEntry) {
+    const QString tooLong = QString(128, QChar(0xE4));        // 256 bytes in UTF-8
+    const QString longest = QString(127, QChar(0xE4)) + u'x'; // 255 bytes
+    struct Case {
+        QString newName;
+        int error; // 0: renamed
+    };
+    const Case cases[] = {
+        {QStringLiteral("sub/escape"), EINVAL},
+        {QStringLiteral("nul") + QChar(0) + QStringLiteral("byte"), EINVAL},
+        {QString(), EINVAL},
+        {QStringLiteral("."), EINVAL},
+        {QStringLiteral(".."), EINVAL},
+        {tooLong, ENAMETOOLONG},
+        {QStringLiteral("half") + QChar(0xD800) + QStringLiteral("pair"), EILSEQ},
+        {longest, 0},
+    };
+    tmp.mkdir(QStringLiteral("sub"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newName.toStdString());
+        tmp.write(QStringLiteral("file"), "f");
+        ScriptedAsker asker;
+        const RunResult r = run({row(QStringLiteral("file"), c.newName)}, asker);
+        ASSERT_EQ(r.rows.size(), 1u);
+        if (c.error) {
+            EXPECT_EQ(r.rows[0].errorText, SystemError(c.error));
+            EXPECT_EQ(content(QStringLiteral("file")), "f");
+        } else {
+            EXPECT_EQ(r.rows[0].status, RowStatus::Renamed);
+            EXPECT_EQ(content(longest), "f");
+        }
+    }
+    EXPECT_FALSE(exists(QStringLiteral("sub/escape")));
+}
+
+TEST_F(RunFixture, NameThatIsNotUtf8IsNotRenamedToAMangledName) {
+    const QByteArray bad = QFile::encodeName(folder) + "bad\xff.txt";
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    // The name as the listing hands it on.
+    const Selection s = ListSelection({tmp.path()});
+    ASSERT_EQ(s.files.size(), 1);
+    const QString oldName = QFileInfo(s.files[0]).fileName();
+
+    ScriptedAsker asker;
+    const RunResult r = run({row(oldName, QStringLiteral("good.txt"))}, asker);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].errorText, SystemError(EILSEQ));
+    struct stat st;
+    EXPECT_EQ(0, ::lstat(bad.constData(), &st));
+    EXPECT_FALSE(exists(QStringLiteral("good.txt")));
+}
+
+TEST_F(RunFixture, NoValueMarkerRowsFailUntouched) {
+    struct Case {
+        RenameMode mode;
+        QString newName;
+        bool marked;
+    };
+    const Case cases[] = {
+        {RenameMode::Dating, QStringLiteral("[no date: skipped]"), true},
+        {RenameMode::Dating, QStringLiteral("x no datex"), true}, // anywhere in the text
+        {RenameMode::Dating, QStringLiteral("NO DATE"), false},   // letter case counts
+        {RenameMode::Dating, QStringLiteral("no tags"), false},   // the other mode's marker
+        {RenameMode::Tagging, QStringLiteral("[no tags: skipped]"), true},
+        {RenameMode::Numbering, QStringLiteral("no date"), false},
+        {RenameMode::Individual, QStringLiteral("no tags"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newName.toStdString());
+        TempDir dir;
+        dir.write(QStringLiteral("song.mp3"), "m");
+        ScriptedAsker asker;
+        CancelFlag cancelFlag{false};
+        const RunResult r = RenameRun({{dir.path() + u'/', QStringLiteral("song.mp3"), c.newName}},
+                                      {c.mode, OverwriteMode::Ask}, messages, asker, cancelFlag);
+        ASSERT_EQ(r.rows.size(), 1u);
+        if (c.marked) {
+            EXPECT_EQ(r.rows[0].status, RowStatus::Failed);
+            EXPECT_EQ(r.rows[0].newName, QStringLiteral("-"));
+            EXPECT_EQ(r.rows[0].errorText, c.newName);
+            EXPECT_TRUE(QFileInfo::exists(dir.path(QStringLiteral("song.mp3"))));
+        } else {
+            EXPECT_EQ(r.rows[0].status, RowStatus::Renamed);
+            EXPECT_TRUE(QFileInfo::exists(dir.path(c.newName)));
+        }
+    }
+    // An empty marker text matches nothing.
+    messages.setText(18, QString());
+    tmp.write(QStringLiteral("x"));
+    ScriptedAsker asker;
+    const RunResult r = run({row(QStringLiteral("x"), QStringLiteral("y"))}, asker,
+                            {RenameMode::Dating, OverwriteMode::Ask});
+    EXPECT_EQ(r.successCount, 1);
+}
+
+TEST_F(RunFixture, StopsAtItsChecks) {
+    for (const char* name : {"1", "2", "3"})
+        tmp.write(QString::fromLatin1(name));
+    const std::vector<PreviewRow> rows = {row(QStringLiteral("1"), QStringLiteral("1n")),
+                                          row(QStringLiteral("2"), QStringLiteral("2n")),
+                                          row(QStringLiteral("3"), QStringLiteral("3n"))};
+    ScriptedAsker asker;
+
+    // Set before the start: nothing is touched.
+    cancel = true;
+    RunResult r = run(rows, asker);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_TRUE(exists(QStringLiteral("1")));
+
+    // Set while the second row is in hand: seen just before its rename, so the
+    // second file keeps its name and gets no row.
+    cancel = false;
+    r = RenameRun(rows, {}, messages, asker, cancel,
+                  [&](qint64 done, qint64 total, const QString&) {
+                      EXPECT_EQ(total, 3);
+                      if (done == 1)
+                          cancel = true;
+                  });
+    EXPECT_TRUE(r.stopped);
+    ExpectRows(r, {{RowStatus::Renamed, QStringLiteral("1"), QStringLiteral("1n"), {}}});
+    EXPECT_TRUE(exists(QStringLiteral("2")));
+    EXPECT_TRUE(exists(QStringLiteral("3")));
+}
+
+TEST_F(RunFixture, StopWhileTheQuestionIsOpen) {
+    tmp.write(QStringLiteral("a"), "a");
+    tmp.write(QStringLiteral("b"), "b");
+    ScriptedAsker asker(OverwriteThis);
+    asker.onAsk = [&] { cancel = true; }; // the window is closed meanwhile
+    const RunResult r = run({row(QStringLiteral("a"), QStringLiteral("b"))}, asker);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_EQ(content(QStringLiteral("b")), "b");
+}
+
+TEST_F(RunFixture, CancelAnswerAtTheThirdOfFive) {
+    for (const char* name : {"1", "2", "3", "4", "5", "taken"})
+        tmp.write(QString::fromLatin1(name));
+    ScriptedAsker asker(CancelRun);
+    const RunResult r = run({row(QStringLiteral("1"), QStringLiteral("1n")),
+                             row(QStringLiteral("2"), QStringLiteral("2n")),
+                             row(QStringLiteral("3"), QStringLiteral("taken")),
+                             row(QStringLiteral("4"), QStringLiteral("4n")),
+                             row(QStringLiteral("5"), QStringLiteral("5n"))},
+                            asker);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.successCount, 2);
+    EXPECT_EQ(r.rows.size(), 2u);
+    EXPECT_TRUE(exists(QStringLiteral("4")));
+}
+
+TEST_F(RunFixture, RefusedByTheFileSystem) {
+    tmp.write(QStringLiteral("ro/file"), "f");
+    const QByteArray ro = QFile::encodeName(tmp.path(QStringLiteral("ro")));
+    ASSERT_EQ(0, ::chmod(ro.constData(), 0555));
+    RunResult r;
+    bool active;
+    {
+        test::WithoutDacOverride noOverride;
+        active = noOverride.active();
+        ScriptedAsker asker;
+        r = RenameRun({{tmp.path(QStringLiteral("ro")), QStringLiteral("file"),
+                        QStringLiteral("renamed")}}, // folder without its '/'
+                      {}, messages, asker, cancel);
+    }
+    ::chmod(ro.constData(), 0755);
+    if (!active)
+        GTEST_SKIP() << "file modes do not apply to this process";
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].errorText, SystemError(EACCES));
+    EXPECT_EQ(r.rows[0].folder, tmp.path(QStringLiteral("ro")));
+}
+
+TEST(RenameHelpers, LinkFallbackNeverReplaces) {
+    TempDir tmp;
+    tmp.write(QStringLiteral("a"), "a");
+    tmp.write(QStringLiteral("b"), "b");
+    const QByteArray a = QFile::encodeName(tmp.path(QStringLiteral("a")));
+    const QByteArray b = QFile::encodeName(tmp.path(QStringLiteral("b")));
+    const QByteArray c = QFile::encodeName(tmp.path(QStringLiteral("c")));
+    EXPECT_EQ(RenameByLink(a.constData(), b.constData()), EEXIST);
+    EXPECT_EQ(TempDir::read(tmp.path(QStringLiteral("b"))), "b");
+    EXPECT_EQ(RenameByLink(a.constData(), c.constData()), 0);
+    EXPECT_EQ(TempDir::read(tmp.path(QStringLiteral("c"))), "a");
+    EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("a"))));
+}
+
+TEST(RenameHelpers, ExistenceTests) {
+    TempDir tmp;
+    const QString file = tmp.write(QStringLiteral("f"));
+    const QString folder = tmp.mkdir(QStringLiteral("d"));
+    ASSERT_EQ(0, ::symlink("d", QFile::encodeName(tmp.path(QStringLiteral("l"))).constData()));
+    EXPECT_TRUE(FileExistsPlain(file));
+    EXPECT_TRUE(FileExistsPlain(file + u'/'));
+    EXPECT_FALSE(FileExistsPlain(folder));
+    EXPECT_TRUE(FileExistsPlain(tmp.path(QStringLiteral("l")))); // the link, not its folder
+    EXPECT_FALSE(FileExistsPlain(tmp.path(QStringLiteral("none"))));
+    EXPECT_FALSE(FileExistsPlain(QString()));
+    EXPECT_TRUE(FolderExists(folder));
+    EXPECT_TRUE(FolderExists(folder + u'/'));
+    EXPECT_FALSE(FolderExists(file));
+    EXPECT_FALSE(FolderExists(tmp.path(QStringLiteral("none"))));
+}
+
+} // namespace
+} // namespace zarnex
