@@ -15,7 +15,7 @@ build_pkgs=(
   xvfb xauth
 )
 bench_pkgs=(hyperfine rename libimage-exiftool-perl time valgrind)
-fixture_pkgs=(ffmpeg)
+fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)
 
 want=("${build_pkgs[@]}")
 for group in "$@"; do

@@ -1,0 +1,76 @@
+#include "facts/id3_tag.h"
+
+namespace zarnex {
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F. Its five unassigned
+// bytes map to the C1 controls of the same value, as Windows maps them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// A text field: cut at its first zero byte (the rest is padding or leftovers of
+// an older value), decoded and trimmed of code points up to U+0020.
+QString DecodeField(QByteArrayView bytes) {
+    const qsizetype end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes = bytes.first(end);
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 0x20)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 0x20)
+        --last;
+    return text.mid(first, last - first);
+}
+
+// Size of the ID3v2 tag at the start of the file, 0 when there is none, or -1
+// when a header begins but is cut short.
+qint64 Id3v2TagSize(QByteArrayView head) {
+    if (head.size() < 3 || !head.startsWith("ID3"))
+        return 0;
+    if (head.size() < kId3v2HeaderSize)
+        return -1;
+    const auto byte = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    // Version bytes of 0xFF and size bytes with the top bit set mark no valid header.
+    if (byte(3) == 0xFF || byte(4) == 0xFF)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (byte(i) & 0x80)
+            return 0;
+        size = (size << 7) | byte(i);
+    }
+    const bool footer = byte(3) >= 4 && (byte(5) & 0x10);
+    return kId3v2HeaderSize + size + (footer ? kId3v2HeaderSize : 0);
+}
+
+} // namespace
+
+AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qint64 fileSize) {
+    AudioTagsResult result;
+    const qint64 v2Size = Id3v2TagSize(head);
+    result.failed = v2Size < 0 || v2Size > fileSize;
+
+    if (tail.size() != kId3v1TagSize || !tail.startsWith("TAG"))
+        return result;
+    AudioTags& tags = result.tags;
+    tags.title = DecodeField(tail.sliced(3, 30));
+    tags.artist = DecodeField(tail.sliced(33, 30));
+    tags.album = DecodeField(tail.sliced(63, 30));
+    tags.year = DecodeField(tail.sliced(93, 4));
+    // ID3v1.1: a zero byte before a non-zero last comment byte makes that byte the track.
+    const bool hasTrack = tail[125] == '\0' && tail[126] != '\0';
+    tags.comment = DecodeField(tail.sliced(97, hasTrack ? 28 : 30));
+    const int track = hasTrack ? static_cast<unsigned char>(tail[126]) : 0;
+    tags.track = QStringLiteral("%1").arg(track, 2, 10, QLatin1Char('0'));
+    return result;
+}
+
+} // namespace zarnex

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "facts/fact_types.h"
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+namespace zarnex {
+
+// Bytes taken from an audio file: the ID3v2 header at its start and the ID3v1
+// tag at its end. Nothing else of the file is read.
+constexpr int kId3v2HeaderSize = 10;
+constexpr int kId3v1TagSize = 128;
+
+// Decodes the tags of a file of fileSize bytes from its first
+// min(10, fileSize) bytes (head) and its last min(128, fileSize) bytes (tail).
+// The texts are trimmed and Track is padded, but nothing is removed yet for use
+// in a file name. Fails when an ID3v2 header is cut short or claims more bytes
+// than the file holds; the values still come from the ID3v1 tag.
+AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qint64 fileSize);
+
+} // namespace zarnex

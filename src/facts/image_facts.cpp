@@ -1,0 +1,191 @@
+#include "facts/image_facts.h"
+
+#include "facts/regular_file.h"
+#include "naming/name_rules.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+#include <exiv2/exiv2.hpp>
+
+#include <mutex>
+
+namespace zarnex {
+namespace {
+
+void InitExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Damaged files are expected input here, not news for the terminal.
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+bool CarriesExif(int type) {
+    // CR2 is a TIFF file by its content.
+    return type == Exiv2::ImageType::jpeg || type == Exiv2::ImageType::tiff ||
+           type == Exiv2::ImageType::psd || type == Exiv2::ImageType::cr2;
+}
+
+// The EXIF block of a file: false when the file cannot be opened or its
+// metadata not read; true with no data for a file of another type.
+bool LoadExif(const QString& path, Exiv2::ExifData& data) {
+    // Opening it ourselves first tells a file we may not read from one of
+    // another type, and keeps FIFOs away from the library.
+    if (!RegularFile(path).isOpen())
+        return false;
+    InitExiv2();
+    try {
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+        if (!CarriesExif(Exiv2::ImageFactory::getType(*io)))
+            return true;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
+        if (!image.get())
+            return false;
+        image->readMetadata();
+        data = image->exifData();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int Digits(const std::string& text, std::size_t at, std::size_t count) {
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "YYYY:MM:DD HH:MM:SS"; the separators themselves are not checked.
+Timestamp CaptureTime(const Exiv2::ExifData& data) {
+    const auto original = data.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+    if (original == data.end())
+        return Timestamp::zero();
+    const std::string text = original->toString();
+    Timestamp t;
+    t.year = Digits(text, 0, 4);
+    t.month = Digits(text, 5, 2);
+    t.day = Digits(text, 8, 2);
+    t.hour = Digits(text, 11, 2);
+    t.minute = Digits(text, 14, 2);
+    t.second = Digits(text, 17, 2);
+    if (!QDate(t.year, t.month, t.day).isValid() || !QTime(t.hour, t.minute, t.second).isValid())
+        return Timestamp::zero();
+
+    // The fraction's digits, ".5" being 500 ms.
+    const auto subSec = data.findKey(Exiv2::ExifKey("Exif.Photo.SubSecTimeOriginal"));
+    if (subSec != data.end()) {
+        const std::string digits = subSec->toString();
+        int msec = 0;
+        int scale = 100;
+        for (std::size_t i = 0;
+             i < digits.size() && scale > 0 && digits[i] >= '0' && digits[i] <= '9';
+             ++i, scale /= 10)
+            msec += (digits[i] - '0') * scale;
+        t.msec = msec;
+    }
+    return t;
+}
+
+// The first value of an unsigned integer tag: 0 when the tag is missing,
+// nullopt when it holds something else.
+std::optional<quint64> PixelCount(const Exiv2::ExifData& data, const char* key) {
+    const auto it = data.findKey(Exiv2::ExifKey(key));
+    if (it == data.end())
+        return 0;
+    const Exiv2::TypeId type = it->typeId();
+    if ((type != Exiv2::unsignedByte && type != Exiv2::unsignedShort &&
+         type != Exiv2::unsignedLong) ||
+        it->count() == 0)
+        return std::nullopt;
+    return quint64(it->toLong(0)) & 0xFFFFFFFFu;
+}
+
+// XPAuthor holds UTF-16LE bytes in a BYTE field; it is not text to exiv2.
+QString XpAuthor(const Exiv2::ExifData& data) {
+    const auto it = data.findKey(Exiv2::ExifKey("Exif.Image.XPAuthor"));
+    if (it == data.end())
+        return {};
+    const long size = it->size();
+    if (size <= 1)
+        return {};
+    std::string bytes(std::size_t(size), '\0');
+    it->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::littleEndian);
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()),
+                                      qsizetype(bytes.size() / 2));
+    const qsizetype end = text.indexOf(QChar(0));
+    return end >= 0 ? text.left(end) : text;
+}
+
+QString Artist(const Exiv2::ExifData& data) {
+    const auto it = data.findKey(Exiv2::ExifKey("Exif.Image.Artist"));
+    if (it == data.end())
+        return {};
+    const std::string text = it->toString();
+    return QString::fromUtf8(text.c_str()); // up to the first zero byte
+}
+
+} // namespace
+
+std::optional<Timestamp> ReadCaptureTime(const QString& path) {
+    Exiv2::ExifData data;
+    if (!LoadExif(path, data))
+        return std::nullopt;
+    try {
+        return CaptureTime(data);
+    } catch (...) {
+        return Timestamp::zero();
+    }
+}
+
+ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) {
+    ImageFacts facts;
+    Exiv2::ExifData data;
+    if (!LoadExif(path, data))
+        return facts;
+    try {
+        facts.captureTime = CaptureTime(data);
+    } catch (...) {
+    }
+    try {
+        const std::optional<quint64> width = PixelCount(data, "Exif.Photo.PixelXDimension");
+        const std::optional<quint64> height = PixelCount(data, "Exif.Photo.PixelYDimension");
+        if (width && height) {
+            facts.width = QString::number(*width);
+            facts.height = QString::number(*height);
+        }
+    } catch (...) {
+    }
+    try {
+        QString author = XpAuthor(data);
+        if (author.isEmpty())
+            author = Artist(data);
+        facts.author = RemoveInvalidChars(author);
+    } catch (...) {
+    }
+    facts.readable = true;
+
+    const QString zero = QStringLiteral("0");
+    if ((wantWidth && facts.width == zero) || (wantHeight && facts.height == zero)) {
+        // Format found by content as well, so a misnamed file is still measured.
+        QImageReader reader(path);
+        QSize size = reader.size();
+        if (!size.isValid())
+            size = reader.read().size();
+        if (size.isValid()) {
+            facts.width = QString::number(size.width());
+            facts.height = QString::number(size.height());
+        }
+    }
+    return facts;
+}
+
+} // namespace zarnex
