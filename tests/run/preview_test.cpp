@@ -1,0 +1,149 @@
+#include "run/preview.h"
+
+#include "run_support.h"
+#include "support/fake_facts.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace zarnex {
+namespace {
+
+using test::FakeFacts;
+
+struct PreviewFixture : ::testing::Test {
+    FakeFacts facts;
+    MessageTable messages = test::RunMessages();
+    CancelFlag cancel{false};
+    PreviewContext ctx{facts, messages, cancel, {}};
+
+    static QStringList OldNames(const std::vector<PreviewRow>& rows) {
+        QStringList names;
+        for (const PreviewRow& r : rows)
+            names.append(r.folder + r.oldName);
+        return names;
+    }
+    static QStringList NewNames(const std::vector<PreviewRow>& rows) {
+        QStringList names;
+        for (const PreviewRow& r : rows)
+            names.append(r.newName);
+        return names;
+    }
+};
+
+Timestamp Day(int day) {
+    return {2024, 5, day, 12, 0, 0, 0};
+}
+
+TEST_F(PreviewFixture, NumberingOrdersAndNumbersFromTheTop) {
+    const QString b2 = QStringLiteral("/x/b/file2.jpg"), a10 = QStringLiteral("/x/a/file10.jpg"),
+                  b10 = QStringLiteral("/x/b/file10.jpg"), c1 = QStringLiteral("/x/c/file1.jpg");
+    const QStringList files = {b2, a10, b10, c1};
+    facts.set(b2).creation = Day(3);
+    facts.set(a10).creation = Day(1);
+    facts.set(b10).creation = Day(4); // c1 has none: the zero value, first when ascending
+    facts.set(b2).change = Day(9);
+    facts.set(a10).change = Day(8);
+    facts.set(b10).change = Day(7);
+    facts.set(c1).change = Day(6);
+
+    const std::pair<PreviewSortOrder, QStringList> cases[] = {
+        {PreviewSortOrder::NameAscending, {c1, a10, b10, b2}},
+        {PreviewSortOrder::NameDescending, {b2, b10, a10, c1}},
+        {PreviewSortOrder::CreatedAscending, {c1, a10, b2, b10}},
+        {PreviewSortOrder::CreatedDescending, {b10, b2, a10, c1}},
+        {PreviewSortOrder::ChangedAscending, {c1, b10, a10, b2}},
+        {PreviewSortOrder::ChangedDescending, {b2, a10, b10, c1}},
+    };
+    for (const auto& [order, expected] : cases) {
+        SCOPED_TRACE(int(order));
+        facts.resetCounts();
+        const auto rows = BuildNumberPreview(files, order, NumberOptions{}, ctx);
+        EXPECT_EQ(OldNames(rows), expected);
+        EXPECT_EQ(NewNames(rows)[0],
+                  QFileInfo(expected[0]).completeBaseName() + QStringLiteral("_(1).jpg"));
+        EXPECT_EQ(NewNames(rows)[3],
+                  QFileInfo(expected[3]).completeBaseName() + QStringLiteral("_(4).jpg"));
+        // One time read per file, not per comparison.
+        EXPECT_LE(facts.totalReads(), 4);
+    }
+}
+
+TEST_F(PreviewFixture, RowsShareTheirFolderAndReportProgress) {
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files.append(QStringLiteral("/data/%1/f%2.txt").arg(i % 2).arg(i, 2, 10, QLatin1Char('0')));
+    QList<qint64> done;
+    ctx.progress = [&](qint64 n, qint64 total, const QString&) {
+        EXPECT_EQ(total, 12);
+        done.append(n);
+    };
+    const auto rows = BuildNumberPreview(files, PreviewSortOrder::NameAscending, {}, ctx);
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_EQ(rows[0].folder, QStringLiteral("/data/0/"));
+    EXPECT_EQ(rows[0].oldName, QStringLiteral("f00.txt"));
+    EXPECT_EQ(rows[0].newName, QStringLiteral("f00_(01).txt")); // width from the file count
+    EXPECT_EQ(rows[0].folder.constData(), rows[2].folder.constData());
+    EXPECT_EQ(done.first(), 1);
+    EXPECT_EQ(done.last(), 12);
+}
+
+TEST_F(PreviewFixture, RenumberFollowsTheNewPlaces) {
+    const QStringList files = {QStringLiteral("/d/a.txt"), QStringLiteral("/d/b.txt"),
+                               QStringLiteral("/d/c.txt")};
+    NumberOptions options;
+    options.startNumber = 7;
+    auto rows = BuildNumberPreview(files, PreviewSortOrder::NameAscending, options, ctx);
+    std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend()); // last row dragged to the top
+    RenumberPreview(rows, files.size(), options);
+    EXPECT_EQ(NewNames(rows), QStringList({QStringLiteral("c_(7).txt"), QStringLiteral("a_(8).txt"),
+                                           QStringLiteral("b_(9).txt")}));
+    EXPECT_EQ(rows[0].folder, QStringLiteral("/d/"));
+}
+
+TEST_F(PreviewFixture, StopKeepsTheRowsBuiltSoFar) {
+    const QStringList files = {QStringLiteral("/d/a"), QStringLiteral("/d/b"),
+                               QStringLiteral("/d/c"), QStringLiteral("/d/d")};
+    ctx.progress = [&](qint64 n, qint64, const QString&) {
+        if (n == 1)
+            cancel = true;
+    };
+    EXPECT_EQ(BuildDatePreview(files, {}, ctx).size(), 1u);
+
+    // Stopped while the times are read for the order: no rows at all.
+    cancel = true;
+    EXPECT_TRUE(BuildNumberPreview(files, PreviewSortOrder::ChangedAscending, {}, ctx).empty());
+}
+
+TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
+    const QString late = QStringLiteral("/m/z/a.mp3"), early = QStringLiteral("/m/a/a.mp3"),
+                  none = QStringLiteral("/m/0.mp3");
+    facts.set(late).creation = Day(2);
+    facts.set(early).creation = Day(1);
+    facts.set(late).audio.tags.artist = QStringLiteral("Artist");
+    facts.set(late).audio.tags.title = QStringLiteral("Title");
+    const QStringList files = {late, early, none};
+
+    DateOptions dateOptions;
+    dateOptions.format = QStringLiteral("<YEAR><MONTH><DAY>");
+    const auto dated = BuildDatePreview(files, dateOptions, ctx);
+    EXPECT_EQ(OldNames(dated), QStringList({none, early, late}));
+    EXPECT_EQ(NewNames(dated), QStringList({messages.text(0), QStringLiteral("a_(20240501).mp3"),
+                                            QStringLiteral("a_(20240502).mp3")}));
+    EXPECT_TRUE(HasNoValueMarker(dated[0], RenameMode::Dating, messages));
+    EXPECT_FALSE(HasNoValueMarker(dated[1], RenameMode::Dating, messages));
+    EXPECT_EQ(facts.reads(FakeFacts::Creation, late), 1);
+
+    TagOptions tagOptions;
+    tagOptions.format = QStringLiteral("<ID3_ARTIST> - <ID3_TITLE>");
+    const auto tagged = BuildTagPreview(files, tagOptions, ctx);
+    EXPECT_EQ(OldNames(tagged), QStringList({none, early, late}));
+    EXPECT_EQ(tagged[2].newName, QStringLiteral("Artist - Title.mp3"));
+    EXPECT_TRUE(HasNoValueMarker(tagged[0], RenameMode::Tagging, messages));
+    EXPECT_FALSE(HasNoValueMarker(tagged[0], RenameMode::Dating, messages));
+    EXPECT_EQ(facts.reads(FakeFacts::Audio, late), 1);
+}
+
+} // namespace
+} // namespace zarnex
