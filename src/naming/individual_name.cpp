@@ -1,0 +1,182 @@
+#include "naming/builders.h"
+#include "naming/facts_source.h"
+#include "naming/name_rules.h"
+#include "naming/placeholders.h"
+
+#include <algorithm>
+
+namespace zarnex {
+
+namespace {
+
+// Positions of the values in the placeholder table's substitution order.
+enum Slot {
+    kFileName = 0,
+    kFileExt = 1,
+    kFileNumber = 2,
+    kFolderName = 3,
+    kMd5 = 4,
+    kSha1 = 5,
+    kVersionMajor = 6,
+    kVersionMinor = 7,
+    kDates = 8, // five families of seven parts: Creation, Change, Image, Current, Media
+    kId3 = 43,  // artist, album, track, title, comment, year
+    kImgWidth = 49,
+    kImgHeight = 50,
+    kImgAuthor = 51,
+    kVideo = 52, // width, height, duration
+    kSlotCount = 55,
+};
+
+enum DateFamily { kCreation = 0, kChange = 1, kImage = 2, kCurrent = 3, kMedia = 4 };
+
+void SetDates(QStringList& values, DateFamily family, const DateFields& f) {
+    const int at = kDates + 7 * family;
+    values[at] = f.year;
+    values[at + 1] = f.yr;
+    values[at + 2] = f.month;
+    values[at + 3] = f.day;
+    values[at + 4] = f.hour;
+    values[at + 5] = f.minute;
+    values[at + 6] = f.second;
+}
+
+// Name of the folder that holds the file; empty for a file in "/" or a bare name.
+QString FolderNameOf(QStringView path) {
+    QStringView folder = path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder.mid(folder.lastIndexOf(u'/') + 1).toString();
+}
+
+QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint64 index,
+                              qint64 fileCount, QStringView detection, FactsSource& facts) {
+    QStringList v(kSlotCount);
+    SetDates(v, kMedia, DateFields::zeros());
+    auto wanted = [&](PlaceholderFamily f) { return FamilyRequested(detection, f); };
+
+    if (wanted(PlaceholderFamily::File)) {
+        v[kFileName] = parts.baseName;
+        v[kFileExt] = parts.extension.mid(1);
+        v[kFileNumber] = QStringLiteral("%1").arg(std::max<qint64>(index, 0) + 1,
+                                                  AutoDigitCount(fileCount), 10, QLatin1Char('0'));
+        v[kFolderName] = FolderNameOf(path);
+    }
+    if (wanted(PlaceholderFamily::Md5))
+        v[kMd5] = facts.md5(path);
+    if (wanted(PlaceholderFamily::Sha1))
+        v[kSha1] = facts.sha1(path);
+    if (wanted(PlaceholderFamily::Version)) {
+        const FileVersion version = facts.fileVersion(path);
+        v[kVersionMajor] = version.majorText();
+        v[kVersionMinor] = version.minorText();
+    }
+    if (wanted(PlaceholderFamily::Creation))
+        SetDates(v, kCreation, FormatDateFields(facts.creationTime(path)));
+    if (wanted(PlaceholderFamily::Change))
+        SetDates(v, kChange, FormatDateFields(facts.changeTime(path)));
+    if (wanted(PlaceholderFamily::Image)) {
+        const ImageFacts image = facts.imageFacts(path, detection.contains(u"<img_width>"),
+                                                  detection.contains(u"<img_height>"));
+        if (image.readable)
+            SetDates(v, kImage, FormatDateFields(image.captureTime));
+        v[kImgWidth] = image.width;
+        v[kImgHeight] = image.height;
+        v[kImgAuthor] = image.author;
+    }
+    if (wanted(PlaceholderFamily::Current))
+        SetDates(v, kCurrent, FormatDateFields(facts.now()));
+    if (wanted(PlaceholderFamily::Media))
+        SetDates(v, kMedia, facts.mediaDate(path));
+    if (wanted(PlaceholderFamily::Id3)) {
+        const AudioTags t = facts.audioTags(path).tags;
+        const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
+        for (int i = 0; i < 6; ++i)
+            v[kId3 + i] = *tags[i];
+    }
+    if (wanted(PlaceholderFamily::Video)) {
+        const VideoFacts video = facts.videoFacts(path);
+        v[kVideo] = video.width;
+        v[kVideo + 1] = video.height;
+        v[kVideo + 2] = video.duration;
+    }
+    return v;
+}
+
+// Code units taken by the first n characters of s (surrogate pairs stay whole).
+qsizetype UnitsOfChars(QStringView s, qint64 n) {
+    qsizetype i = 0;
+    for (qint64 c = 0; c < n && i < s.size(); ++c)
+        i += (i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return i;
+}
+
+void ReplaceStep(QString& base, QString& ext, const IndividualOptions& o,
+                 const QString& replacement) {
+    auto apply = [&](const QString& text) {
+        if (o.replaceCount >= 1 && o.replaceCount <= 9)
+            return ReplaceOccurrence(text, o.replaceOld, replacement, o.replaceCount,
+                                     o.replaceCaseSensitive);
+        return ReplaceAll(text, o.replaceOld, replacement,
+                          o.replaceCaseSensitive ? CaseMatch::Exact : CaseMatch::FullUnicode);
+    };
+    base = apply(base);
+    if (o.replaceExtension)
+        ext = apply(ext);
+}
+
+void ConvertStep(QString& base, QString& ext, const IndividualOptions& o) {
+    if (o.convertApply != ConvertTarget::Extension)
+        base = ApplyCaseRule(o.convertOption, base);
+    if (o.convertApply != ConvertTarget::Name)
+        ext = ApplyCaseRule(o.convertOption, ext);
+}
+
+void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
+    const CaseMatch match = o.removeCaseSensitive ? CaseMatch::Exact : CaseMatch::FullUnicode;
+    const QString& chars = o.removeChars;
+    for (qsizetype i = 0; i < chars.size();) {
+        const qsizetype len = UnitsOfChars(QStringView(chars).mid(i), 1);
+        const QStringView c = QStringView(chars).mid(i, len);
+        base = ReplaceAll(base, c, {}, match);
+        if (o.removeExtension)
+            ext = ReplaceAll(ext, c, {}, match);
+        i += len;
+    }
+    bool ok = false;
+    if (o.removeFrom) {
+        const qint64 p = o.removeFromNumber.trimmed().toLongLong(&ok);
+        if (ok)
+            base.truncate(p <= 1 ? 0 : UnitsOfChars(base, p - 1));
+    }
+    if (o.removeTo) {
+        const qint64 q = o.removeToNumber.trimmed().toLongLong(&ok);
+        if (ok && q > 1)
+            base.remove(0, UnitsOfChars(base, q - 1));
+    }
+}
+
+} // namespace
+
+QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
+                            const IndividualOptions& options, FactsSource& facts) {
+    const NameParts parts = SplitFileName(path);
+    const QString detection = DetectionText(options);
+    const QStringList values =
+        PlaceholderValues(path, parts, filesListIndex, fileCount, detection, facts);
+    const QStringList& names = IndividualPlaceholderNames();
+
+    QString base = parts.baseName;
+    QString ext = parts.extension;
+    if (options.newOn)
+        base = FillTemplate(options.newFilename, names, values);
+    if (options.replaceOn)
+        ReplaceStep(base, ext, options, FillTemplate(options.replaceNew, names, values));
+    if (options.convertOn)
+        ConvertStep(base, ext, options);
+    if (options.removeOn)
+        RemoveStep(base, ext, options);
+    return base + ext;
+}
+
+} // namespace zarnex
