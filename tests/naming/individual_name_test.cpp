@@ -1,3 +1,4 @@
+#include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
@@ -6,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QSet>
 #include <QTimeZone>
 
@@ -398,4 +400,53 @@ TEST(DatePlaceholder, FollowsTheChosenDateSource) {
             EXPECT_TRUE(
                 IndividualPlaceholderNames().contains(DatePlaceholder(DateSource(s), DatePart(p))));
     }
+}
+
+TEST(NameBuilders, SurviveHostileNamesAndOptions) {
+    const QString longName = QString(300, u'ü') + S(u".txt"); // far beyond 255 bytes
+    const QString paths[] = {
+        QString(),
+        S(u"/"),
+        S(u"/d/"),
+        S(u"."),
+        S(u".."),
+        S(u"/d/.hidden"),
+        S(u"/d/") + longName,
+        QFile::decodeName(QByteArray("/d/\xff\xfe\x80name.\xc3")), // not valid UTF-8
+        S(u"/d/") + QChar(0xD800) + S(u"x.") + QChar(0xDC00),      // lone surrogates
+        S(u"/d/<<<>>>.<>"),
+    };
+    IndividualOptions everything;
+    everything.newFilename = IndividualPlaceholderNames().join(u'<');
+    everything.replaceOn = everything.convertOn = everything.removeOn = true;
+    everything.replaceOld = S(u"");
+    everything.replaceNew = S(u"<FILENAME><");
+    everything.replaceCount = 42;
+    everything.convertOption = CaseRule(99);
+    everything.convertApply = ConvertTarget(7);
+    everything.removeChars = QString(QChar(0xD800));
+    everything.removeFrom = everything.removeTo = true;
+    everything.removeFromNumber = S(u"-9223372036854775808");
+    everything.removeToNumber = S(u"9223372036854775807");
+    DateOptions date;
+    date.format = S(u"<YEAR<<>");
+    date.filename.setStoredCode(13);
+    TagOptions tag;
+    tag.format.clear();
+    NumberOptions number;
+    number.customWidth = true;
+    number.width = 0;
+    MessageTable messages;
+    for (const QString& p : paths) {
+        FakeFacts facts = RichFacts();
+        facts.set(p) = facts.set(kPath);
+        EXPECT_FALSE(BuildNumberName(p, -1, -1, number).isNull());
+        BuildDateName(p, date, facts, messages);
+        BuildTagName(p, tag, facts, messages);
+        BuildIndividualName(p, -7, 0, everything, facts);
+        BuildIndividualName(p, 0, 1, IndividualOptions{}, facts);
+    }
+    FakeFacts facts;
+    EXPECT_EQ(BuildIndividualName(S(u"/d/") + longName, 0, 1, IndividualOptions{}, facts),
+              longName);
 }
