@@ -87,6 +87,14 @@ void AddStandardWidgetAdapters(PropertyAdapters& a) {
     addIndexedList<QTabWidget>(a, "Tabs", &QTabWidget::count, &QTabWidget::tabText,
                                &QTabWidget::setTabText);
     addIndexedList<QTabBar>(a, "Tabs", &QTabBar::count, &QTabBar::tabText, &QTabBar::setTabText);
+    // Multi-line HTML labels are stored line by line (Name_HTMLText[i]); a
+    // QLabel keeps them as one text with line breaks.
+    a.addList(
+        QLabel::staticMetaObject, "HTMLText",
+        [](const QObject* o) { return static_cast<const QLabel*>(o)->text().split(u'\n'); },
+        [](QObject* o, const QStringList& lines) {
+            static_cast<QLabel*>(o)->setText(lines.join(u'\n'));
+        });
     a.addList(
         QListWidget::staticMetaObject, "Items",
         [](const QObject* o) {

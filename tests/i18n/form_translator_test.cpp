@@ -96,6 +96,8 @@ TEST_F(FormTranslatorTest, StandardWidgetsThroughTheAdapterTable) {
     auto* group = make<QGroupBox>(central, "GroupBoxOptions");
     auto* nested = make<QPushButton>(group, "ButtonNested");
     auto* label = make<QLabel>(central, "HTMLabelPlain");
+    auto* lines = make<QLabel>(central, "HTMLabelReportsStep");
+    lines->setText(QStringLiteral("<b>Zeile 1</b>\nZeile 2"));
     auto* tabs = make<QTabWidget>(central, "PagerMain");
     tabs->addTab(new QWidget, QStringLiteral("Seite 1"));
     tabs->addTab(new QWidget, QStringLiteral("Seite 2"));
@@ -118,6 +120,8 @@ TEST_F(FormTranslatorTest, StandardWidgetsThroughTheAdapterTable) {
               "GroupBoxOptions_Caption=Options\n"
               "ButtonNested_Caption=Nested\n"
               "HTMLabelPlain_HTMLText=<<b>bold</b>>\n"
+              "HTMLabelReportsStep_HTMLText[1]=<<i>Line 2</i>>\n"
+              "HTMLabelReportsStep_HTMLText[2]=past the end\n"
               "PagerMain_Tabs[1]=Page 2\n"
               "_Caption=nameless\n");
 
@@ -134,6 +138,7 @@ TEST_F(FormTranslatorTest, StandardWidgetsThroughTheAdapterTable) {
     EXPECT_EQ(group->title(), QStringLiteral("Options"));
     EXPECT_EQ(nested->text(), QStringLiteral("Nested"));
     EXPECT_EQ(label->text(), QStringLiteral("<b>bold</b>"));
+    EXPECT_EQ(lines->text(), QStringLiteral("<b>Zeile 1</b>\n<i>Line 2</i>"));
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Seite 1"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Page 2"));
     EXPECT_EQ(nameless->text(), QStringLiteral("unbenannt"));
