@@ -39,7 +39,13 @@ bool LoadExif(const QString& path, Exiv2::ExifData& data) {
     InitExiv2();
     try {
         Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-        if (!CarriesExif(Exiv2::ImageFactory::getType(*io)))
+        int type = Exiv2::ImageType::none;
+        try {
+            type = Exiv2::ImageFactory::getType(*io);
+        } catch (...) {
+            // Too short for any signature the library knows: no image at all.
+        }
+        if (!CarriesExif(type))
             return true;
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(std::move(io));
         if (!image.get())

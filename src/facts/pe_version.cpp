@@ -96,7 +96,7 @@ private:
             return std::nullopt;
 
         const quint64 optionalOffset = peOffset + sizeof coff;
-        unsigned char optional[128];
+        unsigned char optional[240]; // the PE32+ header with all 16 directories
         const std::size_t optionalRead = std::min<std::size_t>(optionalSize, sizeof optional);
         if (!readAt(optionalOffset, optional, optionalRead) || optionalRead < 2)
             return std::nullopt;

@@ -1,0 +1,106 @@
+#include "facts/media_info.h"
+#include "facts/utf8_locale.h"
+#include "facts_test_util.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <langinfo.h>
+#include <string>
+
+namespace zarnex::test {
+namespace {
+
+const char* const kSystemLibrary = "/usr/lib/x86_64-linux-gnu/libmediainfo.so.0";
+
+DateFields Fields(const char* y, const char* yr, const char* mo, const char* d, const char* h,
+                  const char* mi, const char* s) {
+    return {QString::fromUtf8(y), QString::fromUtf8(yr), QString::fromUtf8(mo),
+            QString::fromUtf8(d), QString::fromUtf8(h),  QString::fromUtf8(mi),
+            QString::fromUtf8(s)};
+}
+
+TEST(ReadMediaDate, EncodedDateOfVideosOnly) {
+    const ScopedTimeZone utc("UTC");
+    const DateFields date = Fields("2010", "10", "10", "21", "13", "03", "28");
+    EXPECT_EQ(ReadMediaDate(Fixture("video.mp4")), date);
+    // MKV keeps the date on the container only.
+    EXPECT_EQ(ReadMediaDate(Fixture("video.mkv")), date);
+    // A dated container without a video stream, and a file that is no media.
+    EXPECT_EQ(ReadMediaDate(Fixture("audio-only.m4a")), DateFields::zeros());
+    EXPECT_EQ(ReadMediaDate(Fixture("make-fixtures.sh")), DateFields::zeros());
+
+    const ScopedTimeZone berlin("Europe/Berlin");
+    EXPECT_EQ(ReadMediaDate(Fixture("video.mp4")).hour, QStringLiteral("15"));
+}
+
+TEST(ReadVideoFacts, SizeAndDurationAsTheLibraryWritesThem) {
+    for (const char* name : {"video.mp4", "video.mkv"}) {
+        SCOPED_TRACE(name);
+        const VideoFacts facts = ReadVideoFacts(Fixture(name));
+        EXPECT_EQ(facts.width, QStringLiteral("64"));
+        EXPECT_EQ(facts.height, QStringLiteral("48"));
+        EXPECT_EQ(facts.duration, QStringLiteral("200 ms"));
+    }
+    const VideoFacts audio = ReadVideoFacts(Fixture("audio-only.m4a"));
+    EXPECT_TRUE(audio.width.isEmpty() && audio.height.isEmpty() && audio.duration.isEmpty());
+}
+
+TEST(ReadMediaDate, BadInputsKeepTheEmptyValues) {
+    TempDir dir;
+    const BadInputs bad(dir);
+    const QString empty = dir.write(QStringLiteral("empty.mp4"));
+    for (const QString& path : {bad.missing, bad.folder, bad.fifo, empty}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(ReadMediaDate(path), DateFields::zeros());
+        const VideoFacts facts = ReadVideoFacts(path);
+        EXPECT_TRUE(facts.width.isEmpty() && facts.duration.isEmpty());
+    }
+    const WithoutPrivileges user(dir.path());
+    if (!user.possible())
+        GTEST_SKIP() << "cannot drop root rights to test a file without read permission";
+    EXPECT_EQ(ReadMediaDate(bad.unreadable), DateFields::zeros());
+}
+
+TEST(MediaLibraryLoader, ALibraryPutInPlaceLaterIsPickedUp) {
+    TempDir dir;
+    const QString place = dir.path(QStringLiteral("libmediainfo.so.0"));
+    MediaLibraryLoader loader({place});
+    EXPECT_EQ(loader.api(), nullptr);
+    EXPECT_EQ(ReadMediaDate(Fixture("video.mp4"), loader), DateFields::zeros());
+    EXPECT_EQ(ReadVideoFacts(Fixture("video.mp4"), loader).width, QString());
+
+    if (!QFile::exists(QString::fromUtf8(kSystemLibrary)))
+        GTEST_SKIP() << "no system media library at " << kSystemLibrary;
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(kSystemLibrary), place));
+    EXPECT_NE(loader.api(), nullptr);
+    EXPECT_EQ(ReadVideoFacts(Fixture("video.mp4"), loader).width, QStringLiteral("64"));
+}
+
+// The library turns wide paths into bytes through the C library's locale.
+TEST(EnsureUtf8Locale, NonAsciiVideoPathsOpenEvenFromTheCLocale) {
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    const QByteArray savedLang = qgetenv("LANG"), savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    std::setlocale(LC_CTYPE, "C");
+
+    EXPECT_TRUE(EnsureUtf8Locale());
+    EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+    TempDir dir;
+    const QString path = dir.path(QStringLiteral("vid\u00E9o_\u65E5\u672C.mp4"));
+    ASSERT_TRUE(QFile::copy(Fixture("video.mp4"), path));
+    {
+        const ScopedTimeZone utc("UTC");
+        EXPECT_EQ(ReadMediaDate(path).year, QStringLiteral("2010"));
+    }
+    EXPECT_EQ(ReadVideoFacts(path).width, QStringLiteral("64"));
+
+    qputenv("LC_ALL", savedAll);
+    qputenv("LANG", savedLang);
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+} // namespace
+} // namespace zarnex::test
