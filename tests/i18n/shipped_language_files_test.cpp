@@ -1,8 +1,10 @@
 // The shipped language files hold every message, in the shapes the rename
 // run, the protocols and the sample labels rely on.
 #include "i18n/language_file.h"
+#include "i18n/language_manager.h"
 #include "i18n/message_table.h"
 #include "i18n/plain_text.h"
+#include "settings/app_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -114,6 +116,17 @@ TEST_P(ShippedLanguageFile, ValuesJoinedIntoMessagesStandApart) {
             from = after;
         }
     }
+}
+
+TEST(ShippedLanguageFiles, LieBesideTheProgramAndApply) {
+    LanguageManager manager(ProgramDataFolder());
+    const QStringList items = LanguageMenuItems(manager.folder());
+    EXPECT_TRUE(items.contains(QStringLiteral("DE")));
+    EXPECT_TRUE(items.contains(QStringLiteral("EN")));
+    ASSERT_EQ(manager.applyLanguage(QStringLiteral("EN")), LanguageOutcome::Applied);
+    EXPECT_EQ(manager.currentCode(), QStringLiteral("en"));
+    const LanguageFile en = LanguageFile::read(QStringLiteral(ZARNEX_LANG_SOURCE_DIR "/en.ini"));
+    EXPECT_EQ(manager.langStrings().text(0), en.value(u"Str0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguageFile, ::testing::Values("de", "en"));
