@@ -1,0 +1,394 @@
+#include "cli/cli_app.h"
+
+#include "cli/cli_args.h"
+#include "cli/cli_help.h"
+#include "cli/output.h"
+#include "cli/render.h"
+#include "cli/terminal.h"
+#include "facts/file_facts.h"
+#include "i18n/language_file.h"
+#include "i18n/language_manager.h"
+#include "i18n/plain_text.h"
+#include "naming/name_rules.h"
+#include "naming/placeholders.h"
+#include "run/file_checks.h"
+#include "run/preview.h"
+#include "run/protocol.h"
+#include "run/rename_run.h"
+#include "run/reports.h"
+#include "run/selection.h"
+#include "settings/app_paths.h"
+#include "settings/settings_store.h"
+#include "version.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarnex {
+
+namespace {
+
+enum ExitCode { kAllRenamed = 0, kSomeFailed = 1, kRefused = 2, kInterrupted = 130 };
+
+void Error(const QString& text) {
+    PrintError(QStringLiteral("zarnex-cli: ") + text + QLatin1Char('\n'));
+}
+
+// A title and content made of messages, as the window's message dialog shows them.
+void MessageDialog(const MessageTable& m, int title, std::initializer_list<int> content) {
+    QString text = PlainText(m.text(title)).trimmed();
+    QStringList parts;
+    for (int id : content)
+        parts << PlainText(m.text(id)).trimmed();
+    PrintError(QStringLiteral("zarnex-cli: ") + text + QLatin1Char('\n') +
+               parts.join(QStringLiteral("\n\n")) + QLatin1Char('\n'));
+}
+
+// Answers without a terminal: the run asks only when a name became taken
+// after the check below, and then the file is left alone.
+class SkipAsker : public OverwriteAsker {
+public:
+    int ask(const QString&, const QString&) override { return SkipThis; }
+};
+
+class Cli {
+public:
+    explicit Cli(const QStringList& args)
+        : m_args(args) {}
+    int run();
+
+private:
+    bool loadLanguage(const QString& wanted);
+    int reports();
+    int rename();
+    bool templateAccepted();
+    Selection listSelection();
+    void saveDefaults();
+    std::vector<PreviewRow> buildPreview(const QStringList& files);
+    int dryRun(const std::vector<PreviewRow>& rows, int exitCode);
+    int renameFiles(const std::vector<PreviewRow>& rows, int exitCode);
+    std::optional<QString> takenTarget(const std::vector<PreviewRow>& rows) const;
+    QStringList overwriteAnswers() const;
+    const MessageTable& messages() const { return m_language->langStrings(); }
+    SettingsStore& store() {
+        if (!m_store)
+            m_store = std::make_unique<SettingsStore>();
+        return *m_store;
+    }
+
+    QStringList m_args;
+    CliRequest m_req;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<LanguageManager> m_language;
+    CancelFlag m_cancel{false};
+    ProgressLine m_progress;
+};
+
+int Cli::run() {
+    CliParseResult parsed =
+        ParseCommandLine(m_args, [this]() -> const SettingsStore& { return store(); });
+    m_req = std::move(parsed.request);
+    if (!parsed.error.isEmpty()) {
+        Error(parsed.error);
+        PrintError(UsageHint(m_req.mode));
+        return kRefused;
+    }
+    switch (m_req.command) {
+    case CliCommand::Version: {
+        OutputWriter out(STDOUT_FILENO);
+        out << "zarnex-cli " << ZARNEX_VERSION_STRING << '\n';
+        return kAllRenamed;
+    }
+    case CliCommand::Help: {
+        OutputWriter out(STDOUT_FILENO);
+        const bool reportsHelp = !m_req.mode && m_args.contains(QStringLiteral("reports"));
+        out << HelpText(m_req.mode, reportsHelp);
+        return kAllRenamed;
+    }
+    case CliCommand::Reports:
+        return reports();
+    case CliCommand::Rename:
+        break;
+    }
+    InstallInterruptHandler(&m_cancel);
+    if (!loadLanguage(m_req.language))
+        return kRefused;
+    return rename();
+}
+
+bool Cli::loadLanguage(const QString& wanted) {
+    m_language = std::make_unique<LanguageManager>(ProgramDataFolder());
+    QString code = wanted;
+    if (!code.isEmpty() && !QFileInfo(m_language->languageFilePath(code)).isFile()) {
+        QStringList codes;
+        for (const QFileInfo& f :
+             QDir(m_language->folder()).entryInfoList({QStringLiteral("*.ini")}, QDir::Files))
+            codes << f.completeBaseName();
+        Error(QStringLiteral("no language file for '%1' (available: %2)")
+                  .arg(code, codes.isEmpty() ? QStringLiteral("none") : codes.join(u", ")));
+        return false;
+    }
+    if (code.isEmpty())
+        code = StartupLanguage(store().language());
+    // Texts the chosen file lacks read as in the German file, as in the window.
+    m_language->translateWithDefault();
+    if (m_language->applyLanguage(code) == LanguageOutcome::MissingLanguageFiles) {
+        Error(PlainText(MissingLanguageFilesText()).simplified() +
+              QStringLiteral(" (looked in %1)").arg(m_language->folder()));
+        return false;
+    }
+    return true;
+}
+
+int Cli::reports() {
+    OutputWriter out(STDOUT_FILENO);
+    if (m_req.deleteAllReports) {
+        const int left = DeleteAllReports();
+        if (left > 0) {
+            Error(QStringLiteral("%1 protocol file(s) in %2 could not be deleted")
+                      .arg(left)
+                      .arg(ProtocolFolder()));
+            return kSomeFailed;
+        }
+        return kAllRenamed;
+    }
+    const QVector<ReportEntry> entries = ListReports();
+    WriteReports(out, entries, m_req.json);
+    if (entries.isEmpty() && !m_req.json)
+        PrintError(QStringLiteral("No protocols in %1\n").arg(ProtocolFolder()));
+    return kAllRenamed;
+}
+
+bool Cli::templateAccepted() {
+    const MessageTable& m = messages();
+    switch (*m_req.mode) {
+    case RenameMode::Numbering:
+        return true;
+    case RenameMode::Dating:
+        if (CheckNameTemplate(m_req.date.format, DatePlaceholders()))
+            return true;
+        MessageDialog(m, 38, {39, 40});
+        return false;
+    case RenameMode::Tagging:
+        if (CheckNameTemplate(m_req.tag.format, TagPlaceholders()))
+            return true;
+        MessageDialog(m, 44, {45, 46});
+        return false;
+    case RenameMode::Individual:
+        if (IndividualTemplateAccepted(m_req.individual))
+            return true;
+        MessageDialog(m, 44, {45, 46});
+        return false;
+    }
+    return false;
+}
+
+Selection Cli::listSelection() {
+    QStringList entries;
+    entries.reserve(m_req.paths.size());
+    for (const QString& p : m_req.paths)
+        entries << QDir::cleanPath(QDir::current().absoluteFilePath(p));
+    return ListSelection(entries, &m_cancel, [this](qint64 done, qint64, const QString&) {
+        m_progress.update("Listing files:", done, 0);
+    });
+}
+
+void Cli::saveDefaults() {
+    SettingsStore& s = store();
+    switch (*m_req.mode) {
+    case RenameMode::Numbering:
+        s.setNumberOptions(m_req.number);
+        break;
+    case RenameMode::Dating:
+        s.setDateOptions(m_req.date);
+        break;
+    case RenameMode::Tagging:
+        s.setTagOptions(m_req.tag);
+        break;
+    case RenameMode::Individual:
+        s.setIndividualOptions(m_req.individual);
+        break;
+    }
+    if (!s.flush())
+        Error(QStringLiteral("could not store the defaults in %1").arg(s.fileName()));
+}
+
+std::vector<PreviewRow> Cli::buildPreview(const QStringList& files) {
+    FileFacts facts(&m_cancel);
+    PreviewContext ctx{facts, messages(), m_cancel,
+                       [this](qint64 done, qint64 total, const QString&) {
+                           m_progress.update("Building preview:", done, total);
+                       }};
+    switch (*m_req.mode) {
+    case RenameMode::Numbering:
+        return BuildNumberPreview(files, m_req.sort, m_req.number, ctx);
+    case RenameMode::Dating:
+        return BuildDatePreview(files, m_req.date, ctx);
+    case RenameMode::Tagging:
+        return BuildTagPreview(files, m_req.tag, ctx);
+    case RenameMode::Individual:
+        return BuildIndividualPreview(files, m_req.individual, ctx);
+    }
+    return {};
+}
+
+int Cli::rename() {
+    // Checked as the window's forward step checks it: before any file is read.
+    if (!templateAccepted())
+        return kRefused;
+
+    Selection selection = listSelection();
+    m_progress.clear();
+    if (WasInterrupted()) {
+        Error(QStringLiteral("stopped; nothing was renamed"));
+        return kInterrupted;
+    }
+    if (!selection.skippedEntries.isEmpty()) {
+        for (const QString& entry : selection.skippedEntries) {
+            struct stat st;
+            const bool exists = ::lstat(NativePath(entry).constData(), &st) == 0;
+            Error(exists ? QStringLiteral("'%1' is neither a file nor a folder").arg(entry)
+                         : QStringLiteral("'%1': no such file or folder").arg(entry));
+        }
+        Error(QStringLiteral("nothing was renamed"));
+        return kRefused;
+    }
+    int exitCode = kAllRenamed;
+    for (const QString& folder : selection.skippedFolders) {
+        Error(QStringLiteral("cannot read folder '%1'; its files are left out").arg(folder));
+        exitCode = kSomeFailed;
+    }
+    if (selection.files.isEmpty()) {
+        MessageDialog(messages(), 42, {43});
+        return kRefused;
+    }
+    // The digits field never holds fewer digits than the file count has.
+    if (*m_req.mode == RenameMode::Numbering && m_req.number.customWidth) {
+        const int least = AutoDigitCount(selection.files.size());
+        if (m_req.number.width < least)
+            m_req.number.width = least;
+    }
+    if (m_req.saveDefaults)
+        saveDefaults();
+
+    std::vector<PreviewRow> rows = buildPreview(selection.files);
+    selection = Selection(); // the rows hold all that is needed from here on
+    m_progress.clear();
+    if (WasInterrupted()) {
+        Error(QStringLiteral("stopped; nothing was renamed"));
+        return kInterrupted;
+    }
+    return m_req.dryRun ? dryRun(rows, exitCode) : renameFiles(rows, exitCode);
+}
+
+int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
+    qint64 marked = 0;
+    {
+        OutputWriter out(STDOUT_FILENO);
+        marked = WritePreview(out, rows, *m_req.mode, messages(), m_req.json);
+    }
+    if (!m_req.json && IsTerminal(STDERR_FILENO)) {
+        QString note = QStringLiteral("\n%1 file(s), nothing renamed (dry run)").arg(rows.size());
+        if (marked > 0)
+            note += QStringLiteral("; %1 marked '!' would fail for lack of a value").arg(marked);
+        PrintError(note + QLatin1Char('\n'));
+    }
+    return exitCode;
+}
+
+// A target that is taken now, or that two rows share: the overwrite question
+// could come up during the run.
+std::optional<QString> Cli::takenTarget(const std::vector<PreviewRow>& rows) const {
+    QSet<QString> targets;
+    targets.reserve(qsizetype(rows.size()));
+    for (const PreviewRow& row : rows) {
+        if (HasNoValueMarker(row, *m_req.mode, messages()))
+            continue;
+        QString target = row.folder + row.newName;
+        if (targets.contains(target) || FileExistsPlain(target))
+            return target;
+        targets.insert(std::move(target));
+    }
+    return std::nullopt;
+}
+
+QStringList Cli::overwriteAnswers() const {
+    QStringList answers{
+        QStringLiteral("Overwrite this file"), QStringLiteral("Overwrite all files"),
+        QStringLiteral("Do not overwrite this file"), QStringLiteral("Do not overwrite any file"),
+        QStringLiteral("Cancel renaming")};
+    const LanguageFile file =
+        LanguageFile::read(m_language->languageFilePath(m_language->currentCode()));
+    for (int i = 0; i < answers.size(); ++i)
+        if (auto text =
+                file.value(QStringLiteral("AdvTaskDialogOverwrite_CustomButtons[%1]").arg(i)))
+            answers[i] = PlainText(*text).simplified();
+    return answers;
+}
+
+int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
+    const bool interactive = IsTerminal(STDIN_FILENO);
+    if (m_req.overwrite == OverwriteMode::Ask && !interactive) {
+        if (auto target = takenTarget(rows)) {
+            Error(QStringLiteral("'%1' already exists, and the question whether to overwrite it "
+                                 "needs a terminal.\nRun again with --overwrite all (replace) or "
+                                 "--overwrite none (skip). Nothing was renamed.")
+                      .arg(*target));
+            return kRefused;
+        }
+    }
+    const MessageTable& m = messages();
+    TerminalAsker terminal(overwriteAnswers(), m_cancel, &m_progress);
+    SkipAsker skip;
+    OverwriteAsker& asker = interactive ? static_cast<OverwriteAsker&>(terminal) : skip;
+
+    RunSettings settings;
+    settings.mode = *m_req.mode;
+    settings.overwrite = m_req.overwrite;
+    RunResult result = RenameRun(rows, settings, m, asker, m_cancel,
+                                 [this](qint64 done, qint64 total, const QString&) {
+                                     m_progress.update("Renaming:", done, total);
+                                 });
+    m_progress.clear();
+
+    // A stopped run still leaves its record: every file it renamed is in the protocol.
+    ProtocolOutcome protocol;
+    if (!m_req.noProtocol && store().programSettings().createProtocols) {
+        const QStringList captions{m.text(74), m.text(75), m.text(76), m.text(77)};
+        protocol = WriteProtocol(result, *m_req.mode, m, captions, QDateTime::currentDateTime(),
+                                 QString(), QLocale(m_language->currentCode()));
+    }
+
+    const QString summary =
+        PlainText(m.text(34) + QString::number(result.successCount) + m.text(35) +
+                  QString::number(result.failureCount) + m.text(36))
+            .simplified();
+    {
+        OutputWriter out(STDOUT_FILENO);
+        WriteRunResult(out, RunReport{result, *m_req.mode, summary, protocol, m_req.quiet},
+                       m_req.json);
+    }
+    if (!protocol.error.isEmpty())
+        Error(QStringLiteral("the protocol could not be written: %1").arg(protocol.error));
+
+    if (WasInterrupted()) {
+        Error(QStringLiteral("stopped by Ctrl-C; the files listed above were renamed"));
+        return kInterrupted;
+    }
+    if (result.failureCount > 0 || result.stopped)
+        return kSomeFailed;
+    return exitCode;
+}
+
+} // namespace
+
+int RunCli(const QStringList& args) {
+    return Cli(args).run();
+}
+
+} // namespace zarnex

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "naming/options.h"
+#include "naming/sort_order.h"
+#include "run/rename_run.h"
+#include "run/rows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace zarnex {
+
+class SettingsStore;
+
+enum class CliCommand { Rename, Reports, Help, Version };
+
+// What the command line asks for, with the options of the chosen mode
+// already applied on top of the built-in or stored defaults.
+struct CliRequest {
+    CliCommand command = CliCommand::Help;
+    std::optional<RenameMode> mode; // the mode of a rename, or the mode whose help is wanted
+    QStringList paths;              // as given, in order
+
+    NumberOptions number;
+    DateOptions date;
+    TagOptions tag;
+    IndividualOptions individual;
+    PreviewSortOrder sort = PreviewSortOrder::NameAscending;
+
+    bool useStoredDefaults = false;
+    bool saveDefaults = false;
+    bool dryRun = false;
+    bool json = false;
+    bool quiet = false;
+    bool noProtocol = false;
+    OverwriteMode overwrite = OverwriteMode::Ask;
+    QString language; // empty: the stored or the system's language
+
+    bool deleteAllReports = false;
+};
+
+struct CliParseResult {
+    CliRequest request;
+    QString error; // a usage error, empty when the line was understood
+};
+
+// Reads the arguments after the program name. storedDefaults is asked for the
+// mode's option set only when --defaults is given.
+CliParseResult ParseCommandLine(const QStringList& args,
+                                const std::function<const SettingsStore&()>& storedDefaults);
+
+// The word of a mode on the command line: number, date, tag, individual.
+QString ModeWord(RenameMode mode);
+
+} // namespace zarnex

@@ -1,0 +1,264 @@
+#include "cli/cli_help.h"
+
+#include "cli/cli_args.h"
+
+namespace zarnex {
+
+namespace {
+
+const char* const kOverview = R"(zarnex-cli - rename many files at once
+
+Usage:
+  zarnex-cli <mode> [options] PATH...
+  zarnex-cli reports [--delete-all]
+  zarnex-cli help <mode>
+
+Modes:
+  number       give every file a running number
+  date         put a date of each file into its name
+  tag          name MP3 files after their ID3 tags
+  individual   build names from a template with placeholders, then
+               replace text, change letter case and remove characters
+
+A PATH is a file or a folder; a folder stands for every file below it.
+Files never leave their folder, and no file is replaced unless you agree.
+Try --dry-run first to see every old and new name.
+
+)";
+
+const char* const kCommonOptions = R"(Common options:
+  -n, --dry-run          show the new names, rename nothing
+      --overwrite WHEN   a new name is taken: ask (the default, needs a
+                         terminal), all (replace), none (skip)
+  -q, --quiet            print only failed files and the summary
+      --json             print the rows as JSON
+      --no-protocol      keep no protocol of this run
+      --defaults         start from the stored defaults of the mode instead
+                         of the built-in ones
+      --save-defaults    store the options as the mode's defaults
+      --lang CODE        language of the messages (en, de, ...)
+  -h, --help             show this help
+  -V, --version          show the version
+)";
+
+const char* const kExitStatus = R"(
+Exit status: 0 every file renamed, 1 some files failed, 2 usage error or
+refused input, 130 stopped by Ctrl-C (the files done so far are kept and
+recorded in the protocol).
+)";
+
+const char* const kFilenameBlock = R"(File name (what happens to the present name):
+      --filename WHAT    keep (default), new, replace, add or convert; the
+                         options below choose it for you
+      --new-name TEXT    use TEXT as the name                 (new)
+      --replace-old TEXT --replace-new TEXT
+                         replace every TEXT, in any case      (replace)
+      --add-front TEXT --add-end TEXT
+                         put text around the name             (add)
+      --convert HOW      name-upper, ext-upper, all-upper, name-lower,
+                         ext-lower, all-lower, start-upper, first-upper
+                         (convert)
+
+Placement of the %1:
+      --position WHERE   back (default) or front
+      --separator CHAR   put CHAR between name and %1 (default _)
+      --no-separator     no separator
+      --clamps PAIR      '()' (default), '[]' or '{}' around the %1
+      --no-clamps        no clamps
+)";
+
+const char* const kNumber = R"(zarnex-cli number - give every file a running number
+
+Usage: zarnex-cli number [options] PATH...
+
+The files are numbered in the chosen order; with the defaults
+'photo.jpg' becomes 'photo_(1).jpg', or 'photo_(01).jpg' among ten or more.
+
+Numbering:
+      --pad WIDTH        fill with zeros: auto (default, from the number of
+                         files), off, or a width from 1 to 99
+      --start N          first number (default 1)
+      --no-start         start at 1 whatever the stored start number is
+      --sort ORDER       name (default), name-desc, created, created-desc,
+                         changed, changed-desc
+
+)";
+
+const char* const kNumberExamples = R"(
+Examples:
+  zarnex-cli number --dry-run ~/Pictures/Holiday
+  zarnex-cli number --new-name Holiday --position front --clamps '[]' DIR
+      -> [01]_Holiday.jpg, [02]_Holiday.jpg, ...
+  zarnex-cli number --sort created --pad 4 --start 100 --no-clamps DIR
+      -> scan_0100.png, scan_0101.png, ...
+)";
+
+const char* const kDate = R"(zarnex-cli date - put a date of each file into its name
+
+Usage: zarnex-cli date [options] PATH...
+
+With the defaults 'photo.jpg' created on 31 December 2015 at 12:00 becomes
+'photo_(2015-12-31 12-00).jpg'. A file without the chosen date is not
+renamed and is marked '!' in the preview.
+
+Date:
+      --date-source FROM created (default), changed, captured (EXIF),
+                         today, media (encoded date of a video)
+      --template TEXT    default '<YEAR>-<MONTH>-<DAY> <HOUR>-<MINUTE>';
+                         placeholders <YEAR> <YR> <MONTH> <DAY> <HOUR>
+                         <MINUTE> <SECOND>, in any letter case
+
+)";
+
+const char* const kDateExamples = R"(
+Examples:
+  zarnex-cli date --dry-run --date-source captured ~/Pictures/*.jpg
+  zarnex-cli date --filename new --template '<YEAR><MONTH><DAY>_<HOUR><MINUTE>' \
+      --no-clamps --no-separator DIR
+      -> 20151231_1200.jpg
+)";
+
+const char* const kTag = R"(zarnex-cli tag - name MP3 files after their ID3 tags
+
+Usage: zarnex-cli tag [options] PATH...
+
+With the defaults the name is replaced by the filled template: a file
+tagged 'Band', 'Live', track 1, 'Intro' becomes 'Band - Live - 01 - Intro.mp3'.
+A file without artist, album and title is not renamed and is marked '!'.
+Here the file name starts as 'new' (empty), without separator and clamps.
+
+Tags:
+      --template TEXT    default '<ID3_ARTIST> - <ID3_ALBUM> - <ID3_TRACK> -
+                         <ID3_TITLE>'; placeholders <ID3_ARTIST> <ID3_ALBUM>
+                         <ID3_TRACK> <ID3_TITLE> <ID3_COMMENT> <ID3_YEAR>
+
+)";
+
+const char* const kTagExamples = R"(
+Examples:
+  zarnex-cli tag --dry-run ~/Music/Album
+  zarnex-cli tag --template '<ID3_TRACK> <ID3_TITLE>' ~/Music/Album
+      -> 01 Intro.mp3
+)";
+
+const char* const kIndividual = R"(zarnex-cli individual - build names from a template
+
+Usage: zarnex-cli individual [options] PATH...
+
+Four steps run in this order, each on the result of the one before; the
+template replaces the name without its extension.
+
+New name (on by default):
+      --template TEXT    the new name, default '<FILENAME>' (unchanged)
+      --no-new           leave this step out
+      --date-base FROM   date family the window's date tiles insert:
+                         created, changed, captured, today, media
+
+Replace (on with any of its options, or --replace):
+      --replace-old TEXT --replace-new TEXT
+                         the new text may hold placeholders
+      --replace-count N  all (default) or only the N-th occurrence, 1 to 9
+      --replace-case-sensitive   match letter case exactly
+      --replace-extension        also replace in the extension
+      --no-replace       leave this step out
+
+Convert (on with --convert):
+      --convert RULE     upper, lower, start-upper, start-lower,
+                         first-upper, first-lower, invert
+      --convert-apply ON name (default), extension, both
+      --no-convert       leave this step out
+
+Remove (on with any of its options, or --remove):
+      --remove-chars TEXT        remove each of these characters
+      --remove-case-sensitive    match letter case exactly
+      --remove-extension         also remove them from the extension
+      --remove-from N    cut the name from character N on
+      --remove-to N      cut the name before character N
+      --no-remove        leave this step out
+The switches have --no- forms (--no-replace-extension, ...) to undo a
+stored default.
+
+Placeholders (any letter case):
+  <FILENAME> <FILEEXT> <FILENUMBER> <FOLDERNAME> <MD5> <SHA1>
+  <VERSION_MAJOR> <VERSION_MINOR>
+  <ID3_ARTIST> <ID3_ALBUM> <ID3_TRACK> <ID3_TITLE> <ID3_COMMENT> <ID3_YEAR>
+  <IMG_WIDTH> <IMG_HEIGHT> <IMG_AUTHOR>
+  <VIDEO_WIDTH> <VIDEO_HEIGHT> <VIDEO_DURATION>
+  <FAMILY_PART> dates: FAMILY is CREATION, CHANGE, IMG (EXIF capture),
+  CURRENT or MEDIA; PART is YEAR, YR, MONTH, DAY, HOUR, MINUTE or SECOND,
+  e.g. <CREATION_YEAR> or <IMG_MONTH>
+
+)";
+
+const char* const kIndividualExamples = R"(
+Examples:
+  zarnex-cli individual --dry-run --template '<FOLDERNAME>_<FILENUMBER>' ~/Scans
+      -> Scans_01.pdf, Scans_02.pdf, ...
+  zarnex-cli individual --template '<IMG_YEAR>-<IMG_MONTH>-<IMG_DAY> <FILENAME>' DIR
+  zarnex-cli individual --replace-old ' ' --replace-new _ --convert lower DIR
+      -> 'My Photo.JPG' becomes my_photo.JPG
+  zarnex-cli individual --no-new --remove-from 9 DIR
+      -> keeps the first eight characters of every name
+)";
+
+const char* const kReports = R"(zarnex-cli reports - list or delete the stored protocols
+
+Usage: zarnex-cli reports [--json]
+       zarnex-cli reports --delete-all
+
+Every run that renames files leaves an HTML protocol in the data folder
+(unless protocols are switched off in the settings or --no-protocol is
+given). This lists them, newest first, with their first line.
+
+Options:
+      --delete-all       delete every protocol file
+      --json             print the list as JSON
+)";
+
+} // namespace
+
+QString HelpText(std::optional<RenameMode> mode, bool reports) {
+    if (reports)
+        return QString::fromUtf8(kReports);
+    if (!mode)
+        return QString::fromUtf8(kOverview) + QString::fromUtf8(kCommonOptions) +
+               QStringLiteral(
+                   "\nExamples:\n"
+                   "  zarnex-cli number --dry-run ~/Pictures/Holiday\n"
+                   "  zarnex-cli date --date-source captured ~/Pictures/*.jpg\n"
+                   "  zarnex-cli tag --overwrite none ~/Music/Album\n"
+                   "  zarnex-cli individual --template '<FOLDERNAME>_<FILENUMBER>' ~/Scans\n"
+                   "  zarnex-cli reports\n\n"
+                   "See 'zarnex-cli help <mode>' for the options of a mode.\n") +
+               QString::fromUtf8(kExitStatus);
+    QString intro, examples, inserted;
+    switch (*mode) {
+    case RenameMode::Numbering:
+        intro = QString::fromUtf8(kNumber);
+        examples = QString::fromUtf8(kNumberExamples);
+        inserted = QStringLiteral("number");
+        break;
+    case RenameMode::Dating:
+        intro = QString::fromUtf8(kDate);
+        examples = QString::fromUtf8(kDateExamples);
+        inserted = QStringLiteral("date");
+        break;
+    case RenameMode::Tagging:
+        intro = QString::fromUtf8(kTag);
+        examples = QString::fromUtf8(kTagExamples);
+        inserted = QStringLiteral("tags");
+        break;
+    case RenameMode::Individual:
+        return QString::fromUtf8(kIndividual) + QString::fromUtf8(kCommonOptions) +
+               QString::fromUtf8(kIndividualExamples) + QString::fromUtf8(kExitStatus);
+    }
+    return intro + QString::fromUtf8(kFilenameBlock).arg(inserted) + QLatin1Char('\n') +
+           QString::fromUtf8(kCommonOptions) + examples + QString::fromUtf8(kExitStatus);
+}
+
+QString UsageHint(std::optional<RenameMode> mode) {
+    return mode ? QStringLiteral("Try 'zarnex-cli help %1' for its options.\n").arg(ModeWord(*mode))
+                : QStringLiteral("Try 'zarnex-cli --help' for more information.\n");
+}
+
+} // namespace zarnex

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringConverter>
+#include <QStringView>
+
+#include <cstddef>
+#include <memory>
+
+namespace zarnex {
+
+// A buffered UTF-8 writer on a file descriptor: rows of a million-file preview
+// go out in large writes, not one system call per row. A closed pipe ends the
+// output silently (the work goes on; its record is the protocol).
+class OutputWriter {
+public:
+    explicit OutputWriter(int fd);
+    ~OutputWriter();
+    OutputWriter(const OutputWriter&) = delete;
+    OutputWriter& operator=(const OutputWriter&) = delete;
+
+    OutputWriter& operator<<(QStringView text);
+    OutputWriter& operator<<(const QString& text) { return *this << QStringView(text); }
+    OutputWriter& operator<<(const char* ascii);
+    OutputWriter& operator<<(char c);
+    OutputWriter& operator<<(long long n);
+    OutputWriter& operator<<(int n) { return *this << static_cast<long long>(n); }
+
+    // The text as a JSON string literal, quotes included.
+    void jsonString(QStringView text);
+
+    void flush();
+    int fd() const { return m_fd; }
+    // False once a write failed for another reason than a closed reader.
+    bool ok() const { return !m_failed; }
+
+private:
+    void reserve(std::size_t bytes);
+    void writeOut(const char* data, std::size_t size);
+
+    int m_fd;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+    bool m_closed = false; // the reader went away
+    bool m_failed = false;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+};
+
+} // namespace zarnex

@@ -1,0 +1,151 @@
+#include "cli/render.h"
+
+#include "cli/cli_args.h"
+#include "cli/output.h"
+#include "i18n/message_table.h"
+#include "i18n/plain_text.h"
+#include "run/preview.h"
+
+#include <QFileInfo>
+
+namespace zarnex {
+
+namespace {
+
+// Rows of one folder stand under one heading line; a new heading comes
+// whenever the folder changes from one row to the next.
+class FolderHeadings {
+public:
+    void write(OutputWriter& out, const QString& folder) {
+        if (m_first || folder != m_last) {
+            if (!m_first)
+                out << '\n';
+            out << folder << '\n';
+            m_last = folder;
+            m_first = false;
+        }
+    }
+
+private:
+    QString m_last;
+    bool m_first = true;
+};
+
+void JsonField(OutputWriter& out, const char* name, const QString& value) {
+    out << '"' << name << "\":";
+    out.jsonString(value);
+}
+
+void JsonHead(OutputWriter& out, RenameMode mode, bool dryRun) {
+    out << "{\"mode\":";
+    out.jsonString(ModeWord(mode));
+    out << ",\"dryRun\":" << (dryRun ? "true" : "false") << ",\"rows\":[";
+}
+
+} // namespace
+
+qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, RenameMode mode,
+                    const MessageTable& messages, bool json) {
+    qint64 marked = 0;
+    if (json)
+        JsonHead(out, mode, true);
+    FolderHeadings headings;
+    bool first = true;
+    for (const PreviewRow& row : rows) {
+        const bool noValue = HasNoValueMarker(row, mode, messages);
+        marked += noValue;
+        if (json) {
+            out << (first ? "\n{" : ",\n{");
+            JsonField(out, "folder", row.folder);
+            out << ',';
+            JsonField(out, "oldName", row.oldName);
+            out << ',';
+            JsonField(out, "newName", row.newName);
+            out << ",\"noValue\":" << (noValue ? "true}" : "false}");
+        } else {
+            headings.write(out, row.folder);
+            out << (noValue ? "! " : "  ") << row.oldName << " -> " << row.newName << '\n';
+        }
+        first = false;
+    }
+    if (json)
+        out << "\n]}\n";
+    return marked;
+}
+
+void WriteRunResult(OutputWriter& out, const RunReport& report, bool json) {
+    const RunResult& run = report.run;
+    if (json) {
+        JsonHead(out, report.mode, false);
+        bool first = true;
+        for (const ResultRow& row : run.rows) {
+            out << (first ? "\n{" : ",\n{");
+            out << "\"status\":"
+                << (row.status == RowStatus::Renamed ? "\"renamed\"," : "\"failed\",");
+            JsonField(out, "folder", row.folder);
+            out << ',';
+            JsonField(out, "oldName", row.oldName);
+            out << ',';
+            JsonField(out, "newName", row.newName);
+            out << ',';
+            JsonField(out, "error", PlainText(row.errorText));
+            out << '}';
+            first = false;
+        }
+        out << "\n],\"renamed\":" << run.successCount << ",\"failed\":" << run.failureCount
+            << ",\"stopped\":" << (run.stopped ? "true" : "false") << ",\"summary\":";
+        out.jsonString(report.summary);
+        out << ",\"protocol\":";
+        if (report.protocol.path.isEmpty())
+            out << "null";
+        else
+            out.jsonString(report.protocol.path);
+        out << ",\"protocolError\":";
+        if (report.protocol.error.isEmpty())
+            out << "null";
+        else
+            out.jsonString(report.protocol.error);
+        out << "}\n";
+        return;
+    }
+
+    FolderHeadings headings;
+    for (const ResultRow& row : run.rows) {
+        const bool failed = row.status == RowStatus::Failed;
+        if (report.quiet && !failed)
+            continue;
+        headings.write(out, row.folder);
+        out << (failed ? "  failed  " : "  ok      ") << row.oldName << " -> " << row.newName;
+        if (failed && !row.errorText.isEmpty())
+            out << "  (" << PlainText(row.errorText).simplified() << ')';
+        out << '\n';
+    }
+    if (!run.rows.empty() && !(report.quiet && run.failureCount == 0))
+        out << '\n';
+    out << report.summary << '\n';
+    if (!report.protocol.path.isEmpty())
+        out << "Protocol: " << report.protocol.path << '\n';
+}
+
+void WriteReports(OutputWriter& out, const QVector<ReportEntry>& reports, bool json) {
+    if (json) {
+        out << '[';
+        bool first = true;
+        for (const ReportEntry& r : reports) {
+            out << (first ? "\n{" : ",\n{");
+            JsonField(out, "path", r.path);
+            out << ',';
+            JsonField(out, "caption", r.caption);
+            out << ',';
+            JsonField(out, "text", PlainText(r.caption).simplified());
+            out << '}';
+            first = false;
+        }
+        out << "\n]\n";
+        return;
+    }
+    for (const ReportEntry& r : reports)
+        out << r.path << "\n    " << PlainText(r.caption).simplified() << '\n';
+}
+
+} // namespace zarnex

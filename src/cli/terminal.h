@@ -1,0 +1,56 @@
+#pragma once
+
+#include "run/rename_run.h"
+#include "run/rows.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+namespace zarnex {
+
+bool IsTerminal(int fd);
+
+// Ctrl-C sets the flag: the work in hand stops at its next check. A second
+// Ctrl-C ends the program at once, as the default would.
+void InstallInterruptHandler(CancelFlag* flag);
+bool WasInterrupted();
+
+// One self-overwriting line on standard error while long work goes on; silent
+// unless standard error is a terminal. Redraws at most a few times a second.
+class ProgressLine {
+public:
+    ProgressLine();
+    ~ProgressLine() { clear(); }
+
+    void update(const char* what, qint64 done, qint64 total);
+    void clear();
+
+private:
+    bool m_enabled;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+    qint64 m_lastDraw = -1;
+};
+
+// The overwrite question on the terminal: the question on standard error, the
+// answer read from standard input. Ctrl-C or the end of the input cancel.
+class TerminalAsker : public OverwriteAsker {
+public:
+    // answers: the five captions, in the order of OverwriteAnswer.
+    TerminalAsker(const QStringList& answers, const CancelFlag& cancel, ProgressLine* progress)
+        : m_answers(answers)
+        , m_cancel(cancel)
+        , m_progress(progress) {}
+    int ask(const QString& question, const QString& target) override;
+
+private:
+    QStringList m_answers;
+    const CancelFlag& m_cancel;
+    ProgressLine* m_progress;
+};
+
+// Writes text to standard error at once (messages, questions).
+void PrintError(const QString& text);
+
+} // namespace zarnex
