@@ -32,9 +32,16 @@ QString TempDir::mkdir(const QString& relative) {
 
 void TempDir::setModified(const QString& absolutePath, const QDateTime& when) {
     const qint64 ms = when.toMSecsSinceEpoch();
+    // Floor division: a time before 1970 still needs a nanosecond part in 0..999,999,999.
+    qint64 secs = ms / 1000;
+    qint64 rest = ms % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        --secs;
+    }
     struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time_t(ms / 1000);
-    times[0].tv_nsec = times[1].tv_nsec = long(ms % 1000) * 1000000L;
+    times[0].tv_sec = times[1].tv_sec = time_t(secs);
+    times[0].tv_nsec = times[1].tv_nsec = long(rest) * 1000000L;
     EXPECT_EQ(0, utimensat(AT_FDCWD, QFile::encodeName(absolutePath).constData(), times,
                            AT_SYMLINK_NOFOLLOW));
 }
