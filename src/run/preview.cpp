@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace zarnex {
 namespace {
 
@@ -13,28 +15,48 @@ bool Cancelled(const CancelFlag& cancel) {
     return cancel.load(std::memory_order_relaxed);
 }
 
+// The file name as the tail of the path's own text. The two share one buffer
+// (a million rows would otherwise hold every name twice); the tail ends where
+// the path ends, so it keeps the path's terminating zero.
+QString TailOf(const QString& path, qsizetype start) {
+    QString::DataPointer shared = path.data_ptr();
+    if (!shared.d)
+        return path.mid(start); // raw data: nothing to share
+    shared.setBegin(shared.data() + start);
+    shared.size -= start;
+    return QString(std::move(shared));
+}
+
 // Fills rows from paths in their final order. Rows of one folder share one
 // folder text, so a preview of a million files holds each folder once.
-template <typename NameOf>
-std::vector<PreviewRow> BuildRows(const QStringList& paths, PreviewContext& ctx, NameOf nameOf) {
+template <typename PathAt, typename NameOf>
+std::vector<PreviewRow> BuildRows(qint64 total, PathAt pathAt, PreviewContext& ctx, NameOf nameOf) {
     std::vector<PreviewRow> rows;
-    rows.reserve(size_t(paths.size()));
+    rows.reserve(size_t(total));
     QHash<QStringView, QString> folders;
-    const qint64 total = paths.size();
     for (qint64 j = 0; j < total; ++j) {
         if (Cancelled(ctx.cancel))
             break;
-        const QString& path = paths[j];
+        const QString& path = pathAt(j);
         const qsizetype slash = path.lastIndexOf(u'/');
         const QStringView folderView = QStringView(path).left(slash + 1);
         auto folder = folders.constFind(folderView);
         if (folder == folders.constEnd())
             folder = folders.insert(folderView, folderView.toString());
-        rows.push_back({*folder, path.mid(slash + 1), nameOf(path, j)});
+        QString newName = nameOf(path, j);
+        if (newName.capacity() > newName.size() + 8)
+            newName.squeeze(); // builders leave room to grow; a million rows keep it otherwise
+        rows.push_back({*folder, TailOf(path, slash + 1), std::move(newName)});
         if (ctx.progress)
             ctx.progress(j + 1, total, path);
     }
     return rows;
+}
+
+template <typename NameOf>
+std::vector<PreviewRow> BuildRows(const QStringList& paths, PreviewContext& ctx, NameOf nameOf) {
+    return BuildRows(
+        paths.size(), [&](qint64 j) -> const QString& { return paths[j]; }, ctx, nameOf);
 }
 
 // The paths in the order of a preview; empty when stopped while sorting.
@@ -75,6 +97,33 @@ std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptio
                      [&](const QString& path, qint64) {
                          return BuildTagName(path, options, ctx.facts, ctx.messages);
                      });
+}
+
+std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
+                                               const IndividualOptions& options,
+                                               PreviewContext& ctx) {
+    // The rows come by name then folder, but each file keeps the number of its
+    // place in the file list; so the order is a permutation of list positions.
+    const qint64 count = files.size();
+    std::vector<quint32> order(static_cast<size_t>(count));
+    std::vector<quint32> slash(static_cast<size_t>(count));
+    for (qint64 i = 0; i < count; ++i) {
+        order[size_t(i)] = quint32(i);
+        slash[size_t(i)] = quint32(files[i].lastIndexOf(u'/') + 1);
+    }
+    std::sort(order.begin(), order.end(), [&](quint32 l, quint32 r) {
+        const QStringView a(files[l]), b(files[r]);
+        const int c = CompareFoldedOrdinal(a.mid(slash[l]), b.mid(slash[r]));
+        return c != 0 ? c < 0 : CompareFoldedOrdinal(a.left(slash[l]), b.left(slash[r])) < 0;
+    });
+    slash = {};
+    if (Cancelled(ctx.cancel))
+        return {};
+    return BuildRows(
+        count, [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; }, ctx,
+        [&](const QString& path, qint64 j) {
+            return BuildIndividualName(path, order[size_t(j)], count, options, ctx.facts);
+        });
 }
 
 bool HasNoValueMarker(const PreviewRow& row, RenameMode mode, const MessageTable& messages) {

@@ -1,5 +1,6 @@
 #include "run/reports.h"
 
+#include "naming/sort_order.h"
 #include "settings/app_paths.h"
 
 #include <QDir>
@@ -16,22 +17,6 @@ constexpr qint64 kMaxFirstLine = 64 * 1024;
 
 QString FolderOrDefault(const QString& folder) {
     return folder.isEmpty() ? ProtocolFolder() : folder;
-}
-
-// Letter case folded for A to Z only, as the header check and the file order want it.
-QChar FoldAscii(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
-}
-
-int CompareFolded(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = FoldAscii(a[i]).unicode(), y = FoldAscii(b[i]).unicode();
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Sort key of a protocol file name: its stem and the number of a same-second
@@ -61,7 +46,7 @@ QStringList ProtocolFiles(const QString& folder) {
     QStringList names = dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::NoSort);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const ReportKey ka = KeyOf(a), kb = KeyOf(b);
-        if (const int c = CompareFolded(ka.stem, kb.stem))
+        if (const int c = CompareFoldedOrdinal(ka.stem, kb.stem))
             return c < 0;
         if (ka.twin != kb.twin)
             return ka.twin < kb.twin;
@@ -111,7 +96,7 @@ QVector<ReportEntry> ListReports(const QString& folder) {
             continue;
         QString line = QString::fromUtf8(first);
         for (qsizetype at = 0; at + kLarge.size() <= line.size(); ++at) {
-            if (CompareFolded(QStringView(line).mid(at, kLarge.size()), kLarge) == 0) {
+            if (CompareFoldedOrdinal(QStringView(line).mid(at, kLarge.size()), kLarge) == 0) {
                 line.replace(at, kLarge.size(), kSmall);
                 break;
             }

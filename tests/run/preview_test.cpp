@@ -85,8 +85,27 @@ TEST_F(PreviewFixture, RowsShareTheirFolderAndReportProgress) {
     EXPECT_EQ(rows[0].oldName, QStringLiteral("f00.txt"));
     EXPECT_EQ(rows[0].newName, QStringLiteral("f00_(01).txt")); // width from the file count
     EXPECT_EQ(rows[0].folder.constData(), rows[2].folder.constData());
+
     EXPECT_EQ(done.first(), 1);
     EXPECT_EQ(done.last(), 12);
+
+    // The rows outlive the list they were built from, and their names stay
+    // whole, zero-terminated texts that can be changed like any other.
+    ctx.progress = {};
+    std::vector<PreviewRow> kept;
+    {
+        const QString folder = QStringLiteral("/tmp/y/");
+        const QStringList gone = {folder + QStringLiteral("a.txt"),
+                                  folder + QStringLiteral("b.txt")};
+        kept = BuildNumberPreview(gone, PreviewSortOrder::NameAscending, {}, ctx);
+    }
+    EXPECT_EQ(kept[0].folder + kept[0].oldName, QStringLiteral("/tmp/y/a.txt"));
+    EXPECT_EQ(kept[1].folder + kept[1].oldName, QStringLiteral("/tmp/y/b.txt"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(kept[1].oldName.utf16())),
+              QStringLiteral("b.txt"));
+    kept[1].oldName.prepend(QStringLiteral("old-"));
+    EXPECT_EQ(kept[1].oldName, QStringLiteral("old-b.txt"));
+    EXPECT_EQ(kept[1].folder, QStringLiteral("/tmp/y/"));
 }
 
 TEST_F(PreviewFixture, RenumberFollowsTheNewPlaces) {
@@ -143,6 +162,20 @@ TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
     EXPECT_TRUE(HasNoValueMarker(tagged[0], RenameMode::Tagging, messages));
     EXPECT_FALSE(HasNoValueMarker(tagged[0], RenameMode::Dating, messages));
     EXPECT_EQ(facts.reads(FakeFacts::Audio, late), 1);
+}
+
+TEST_F(PreviewFixture, IndividualListsByNameButNumbersByListPlace) {
+    const QStringList files = {QStringLiteral("/d/b.txt"), QStringLiteral("/e/a.txt"),
+                               QStringLiteral("/c/a.txt")};
+    IndividualOptions options;
+    options.newFilename = QStringLiteral("<FILENUMBER>-<FILENAME>");
+    const auto rows = BuildIndividualPreview(files, options, ctx);
+    EXPECT_EQ(OldNames(rows), QStringList({QStringLiteral("/c/a.txt"), QStringLiteral("/e/a.txt"),
+                                           QStringLiteral("/d/b.txt")}));
+    EXPECT_EQ(NewNames(rows), QStringList({QStringLiteral("3-a.txt"), QStringLiteral("2-a.txt"),
+                                           QStringLiteral("1-b.txt")}));
+    cancel = true;
+    EXPECT_TRUE(BuildIndividualPreview(files, options, ctx).empty());
 }
 
 } // namespace
