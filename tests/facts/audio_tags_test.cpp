@@ -1,6 +1,7 @@
 #include "facts/audio_tags.h"
 #include "facts/id3_tag.h"
 #include "facts_test_util.h"
+#include "media_builders.h"
 
 #include <QFile>
 
@@ -9,26 +10,7 @@
 namespace zarnex::test {
 namespace {
 
-struct V1 {
-    QByteArray title, artist, album, year, comment;
-    int track = -1; // -1: ID3v1.0 layout, comment over the full 30 bytes
-};
-
-QByteArray Field(const QByteArray& text, int size) {
-    QByteArray field = text.left(size);
-    field.append(size - field.size(), '\0');
-    return field;
-}
-
-QByteArray Id3v1(const V1& v) {
-    QByteArray tag =
-        "TAG" + Field(v.title, 30) + Field(v.artist, 30) + Field(v.album, 30) + Field(v.year, 4);
-    if (v.track < 0)
-        tag += Field(v.comment, 30);
-    else
-        tag += Field(v.comment, 28) + '\0' + char(v.track);
-    return tag + char(12); // genre, not used
-}
+using V1 = Id3v1Texts;
 
 // A header with the given size bytes; flags 0x10 announce a footer (version 4).
 QByteArray Id3v2Header(QByteArray sizeBytes, char version = 3, char flags = 0) {
@@ -47,14 +29,6 @@ QByteArray Id3v2WithTitle(const QByteArray& title) {
         "TIT2" + QByteArray("\0\0\0", 3) + char(title.size() + 1) + QByteArray("\0\0\0", 3) + title;
     const int size = 64;
     return Id3v2Header(Syncsafe(size)) + frame + QByteArray(size - frame.size(), '\0');
-}
-
-// A few MPEG-1 Layer III frame headers with silent payload.
-QByteArray MpegFrames() {
-    QByteArray frames;
-    for (int i = 0; i < 3; ++i)
-        frames += QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\0');
-    return frames;
 }
 
 struct Case {

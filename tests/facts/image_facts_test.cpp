@@ -1,5 +1,6 @@
 #include "facts/image_facts.h"
 #include "facts_test_util.h"
+#include "media_builders.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,16 +14,6 @@
 
 namespace zarnex::test {
 namespace {
-
-QByteArray PictureBytes(const char* format, int width = 40, int height = 30) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
 
 void Put16(QByteArray& b, quint16 v) {
     b.append(char(v & 0xFF)).append(char(v >> 8));
@@ -79,13 +70,6 @@ QByteArray Psd() {
     PutBig32(b, 0); // layers and masks
     PutBig16(b, 0); // raw image data
     return b + QByteArray(48, '\x40');
-}
-
-void WriteExif(const QString& path, const std::function<void(Exiv2::ExifData&)>& fill) {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-    image->readMetadata();
-    fill(image->exifData());
-    image->writeMetadata();
 }
 
 void AddBytes(Exiv2::ExifData& data, const char* key, const QByteArray& bytes) {
