@@ -90,6 +90,10 @@ private:
 };
 
 int Cli::run() {
+    if (m_args.isEmpty()) {
+        PrintError(HelpText(std::nullopt));
+        return kRefused;
+    }
     CliParseResult parsed =
         ParseCommandLine(m_args, [this]() -> const SettingsStore& { return store(); });
     m_req = std::move(parsed.request);
@@ -343,7 +347,8 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
         }
     }
     const MessageTable& m = messages();
-    TerminalAsker terminal(overwriteAnswers(), m_cancel, &m_progress);
+    TerminalAsker terminal(PlainText(m.text(24)).trimmed(), PlainText(m.text(25)).trimmed(),
+                           overwriteAnswers(), m_cancel, &m_progress);
     SkipAsker skip;
     OverwriteAsker& asker = interactive ? static_cast<OverwriteAsker&>(terminal) : skip;
 

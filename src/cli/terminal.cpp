@@ -116,11 +116,14 @@ void ProgressLine::clear() {
 }
 
 int TerminalAsker::ask(const QString& question, const QString& target) {
-    Q_UNUSED(target);
+    // The question is composed again as plain text: the messages may hold
+    // markup, the target path must stand as it is.
+    Q_UNUSED(question);
     if (m_progress)
         m_progress->clear();
     static const char keys[] = {'o', 'a', 's', 'n', 'c'};
-    QString prompt = QStringLiteral("\n") + question + QStringLiteral("\n\n");
+    QString prompt = QStringLiteral("\n") + m_before + QStringLiteral("\n\n") + target +
+                     QStringLiteral("\n\n") + m_after + QStringLiteral("\n\n");
     for (int i = 0; i < 5; ++i)
         prompt += QStringLiteral("  [%1] %2\n").arg(QLatin1Char(keys[i])).arg(m_answers.value(i));
     for (;;) {

@@ -37,14 +37,19 @@ private:
 // answer read from standard input. Ctrl-C or the end of the input cancel.
 class TerminalAsker : public OverwriteAsker {
 public:
-    // answers: the five captions, in the order of OverwriteAnswer.
-    TerminalAsker(const QStringList& answers, const CancelFlag& cancel, ProgressLine* progress)
-        : m_answers(answers)
+    // before, after: the plain texts around the target path; answers: the
+    // five captions, in the order of OverwriteAnswer.
+    TerminalAsker(const QString& before, const QString& after, const QStringList& answers,
+                  const CancelFlag& cancel, ProgressLine* progress)
+        : m_before(before)
+        , m_after(after)
+        , m_answers(answers)
         , m_cancel(cancel)
         , m_progress(progress) {}
     int ask(const QString& question, const QString& target) override;
 
 private:
+    QString m_before, m_after;
     QStringList m_answers;
     const CancelFlag& m_cancel;
     ProgressLine* m_progress;

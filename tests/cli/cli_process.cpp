@@ -1,0 +1,127 @@
+#include "cli_process.h"
+
+#include "i18n/language_manager.h"
+#include "i18n/plain_text.h"
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <unistd.h>
+
+namespace zarnex::test {
+
+namespace {
+constexpr int kTimeoutMs = 120000;
+constexpr uid_t kNobody = 65534;
+} // namespace
+
+CliRunner::CliRunner()
+    : m_env(QProcessEnvironment::systemEnvironment()) {
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    m_env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_env.remove(QStringLiteral("LANGUAGE"));
+    m_env.remove(QStringLiteral("ZARNEX_DATA_DIR"));
+}
+
+CliOutcome CliRunner::run(const CliCall& call) {
+    QProcess proc;
+    proc.setProcessEnvironment(m_env);
+    proc.setWorkingDirectory(m_dir.path());
+
+    int master = -1, slave = -1;
+    if (call.terminal) {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(master, 0);
+        EXPECT_EQ(0, ::grantpt(master));
+        EXPECT_EQ(0, ::unlockpt(master));
+        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        EXPECT_GE(slave, 0);
+    }
+    const bool dropPrivileges = call.unprivileged && ::geteuid() == 0;
+    proc.setChildProcessModifier([slave, dropPrivileges] {
+        if (slave >= 0)
+            ::dup2(slave, STDIN_FILENO);
+        if (dropPrivileges) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                ::_exit(99);
+        }
+    });
+    proc.start(QStringLiteral(ZARNEX_BIN_DIR "/zarnex-cli"), call.args);
+    EXPECT_TRUE(proc.waitForStarted());
+    if (call.closeOutput)
+        proc.closeReadChannel(QProcess::StandardOutput);
+    if (!call.terminal) {
+        proc.closeWriteChannel();
+    } else if (!call.typed.isEmpty()) {
+        EXPECT_EQ(::write(master, call.typed.constData(), size_t(call.typed.size())),
+                  call.typed.size());
+    }
+
+    CliOutcome outcome;
+    QByteArray err;
+    if (!call.waitFor.isEmpty()) {
+        proc.setReadChannel(QProcess::StandardError);
+        QDeadlineTimer deadline(kTimeoutMs);
+        while (!QString::fromUtf8(err).contains(call.waitFor) && !deadline.hasExpired() &&
+               proc.state() == QProcess::Running) {
+            proc.waitForReadyRead(50);
+            err += proc.readAllStandardError();
+        }
+        EXPECT_TRUE(QString::fromUtf8(err).contains(call.waitFor)) << err.constData();
+        if (call.onSeen)
+            call.onSeen(proc.processId());
+    }
+    EXPECT_TRUE(proc.waitForFinished(kTimeoutMs));
+    if (master >= 0)
+        ::close(master);
+    if (slave >= 0)
+        ::close(slave);
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << "zarnex-cli crashed";
+    outcome.exitCode = proc.exitCode();
+    outcome.out = QString::fromUtf8(proc.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(err + proc.readAllStandardError());
+    return outcome;
+}
+
+namespace {
+const MessageTable& English() {
+    static const LanguageManager* manager = [] {
+        auto* m = new LanguageManager(QStringLiteral(ZARNEX_BIN_DIR));
+        m->translateWithDefault();
+        m->applyLanguage(QStringLiteral("en"));
+        return m;
+    }();
+    return manager->langStrings();
+}
+} // namespace
+
+QString EnglishMessage(int id) {
+    return PlainText(English().text(id)).simplified();
+}
+
+QString EnglishSummary(int renamed, int failed) {
+    const MessageTable& m = English();
+    return PlainText(m.text(34) + QString::number(renamed) + m.text(35) + QString::number(failed) +
+                     m.text(36))
+        .simplified();
+}
+
+QMap<QString, QByteArray> Tree(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path.mid(folder.size() + 1), TempDir::read(path));
+    }
+    return files;
+}
+
+} // namespace zarnex::test

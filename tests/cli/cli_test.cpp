@@ -1,0 +1,603 @@
+// End-to-end tests: the built zarnex-cli on real folders.
+#include "cli_process.h"
+
+#include "version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarnex::test {
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+QJsonObject Json(const QString& text) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return doc.object();
+}
+
+// Old name -> new name of the rows of a JSON preview or result.
+QMap<QString, QString> NewNames(const QJsonObject& doc) {
+    QMap<QString, QString> names;
+    for (const QJsonValue& row : doc.value(QStringLiteral("rows")).toArray())
+        names.insert(row[QStringLiteral("oldName")].toString(),
+                     row[QStringLiteral("newName")].toString());
+    return names;
+}
+
+QByteArray Padded(const QByteArray& text, int size) {
+    QByteArray field = text.left(size);
+    field.append(QByteArray(size - field.size(), '\0'));
+    return field;
+}
+
+// An MPEG frame header followed by an ID3v1 tag, as a tagged MP3 ends.
+QByteArray Mp3(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
+               int track) {
+    QByteArray data("\xFF\xFB\x90\x64", 4);
+    data.append(QByteArray(400, '\0'));
+    data += "TAG" + Padded(title, 30) + Padded(artist, 30) + Padded(album, 30) + "2015" +
+            Padded("", 28) + '\0' + char(track) + char(255);
+    return data;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    QString folder(const QString& name, const QStringList& files) {
+        const QString path = cli.dir().mkdir(name);
+        for (const QString& f : files)
+            cli.dir().write(name + QLatin1Char('/') + f, f.toUtf8());
+        return path;
+    }
+
+    CliRunner cli;
+};
+
+TEST_F(CliTest, HelpVersionAndUsageErrors) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    const Files before = Tree(d);
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString expected; // in standard output for 0, in standard error otherwise
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "zarnex-cli individual --template"},
+        {{"-h"}, 0, "Exit status"},
+        {{"help", "individual"}, 0, "<FOLDERNAME>"},
+        {{"individual", "--help"}, 0, "--remove-from N"},
+        {{"number", "-h"}, 0, "--pad WIDTH"},
+        {{"help", "date"}, 0, "zarnex-cli date --dry-run --date-source captured"},
+        {{"tag", "--help"}, 0, "Examples:"},
+        {{"help", "reports"}, 0, "--delete-all"},
+        {{"--version"}, 0, "zarnex-cli " ZARNEX_VERSION_STRING "\n"},
+        {{}, 2, "Usage:"},
+        {{"number"}, 2, "no files or folders given"},
+        {{"rename", d}, 2, "unknown command 'rename'"},
+        {{"number", "--sepraator", "x", d}, 2, "did you mean --separator?"},
+        {{"date", "--sort", "name", d}, 2, "--sort is not an option of 'date'"},
+        {{"number", "--pad", "0", d}, 2, "invalid value '0' for --pad"},
+        {{"number", "--start", "1234567890", d}, 2, "invalid value '1234567890' for --start"},
+        {{"number", "--separator", "ab", d}, 2, "single character"},
+        {{"number", "--new-name", "a/b", d}, 2, "--new-name may not contain '/'"},
+        {{"individual", "--replace-old", "<", d}, 2, "may not contain '<'"},
+        {{"number", "--new-name", "x", "--add-end", "y", d}, 2, "pick one with --filename"},
+        {{"number", d, "--start"}, 2, "--start needs a value"},
+        {{"number", "--dry-run=yes", d}, 2, "--dry-run takes no value"},
+        {{"number", "--overwrite", "maybe", d}, 2, "expected ask|all|none"},
+        {{"individual", "--convert", "shout", d}, 2, "expected upper|lower|"},
+        {{"number", "--lang", "xx", d}, 2, "no language file for 'xx' (available:"},
+        {{"reports", d}, 2, "takes no paths"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliOutcome r = cli.run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        const QString& text = c.exitCode == 0 ? r.out : r.err;
+        EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
+    }
+    EXPECT_EQ(Tree(d), before);
+    EXPECT_TRUE(
+        cli.run({"number", "--sepraator", "x", d}).err.contains(u"Try 'zarnex-cli help number'"));
+}
+
+TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
+    QStringList names;
+    for (int i = 1; i <= 10; ++i)
+        names << QStringLiteral("f%1.txt").arg(i);
+    const QString d = folder(QStringLiteral("photos"), names);
+    cli.dir().write(QStringLiteral("photos/sub/z.txt"), "z");
+    const Files before = Tree(d);
+
+    // The dry run shows every row under its folder and touches nothing.
+    const CliOutcome preview = cli.run({"number", "--dry-run", d});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_TRUE(
+        preview.out.startsWith(d + QStringLiteral("/\n  f1.txt -> f1_(01).txt\n  f10.txt -> "
+                                                  "f10_(02).txt\n")))
+        << preview.out.toStdString();
+    EXPECT_TRUE(preview.out.contains(d + QStringLiteral("/sub/\n  z.txt -> z_(11).txt\n")));
+    EXPECT_EQ(Tree(d), before);
+
+    const QJsonObject json = Json(cli.run({"number", "-n", "--json", d}).out);
+    EXPECT_EQ(json[QStringLiteral("mode")].toString(), QStringLiteral("number"));
+    EXPECT_TRUE(json[QStringLiteral("dryRun")].toBool());
+    const QMap<QString, QString> planned = NewNames(json);
+    EXPECT_EQ(planned.size(), 11);
+    EXPECT_EQ(planned.value(QStringLiteral("f9.txt")), QStringLiteral("f9_(10).txt"));
+
+    // The real run renames exactly as previewed and leaves a protocol.
+    const CliOutcome run = cli.run({"number", d});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"  ok      f9.txt -> f9_(10).txt\n")) << run.out.toStdString();
+    const QString summary = EnglishSummary(11, 0);
+    EXPECT_TRUE(run.out.contains(summary)) << run.out.toStdString() << summary.toStdString();
+    const Files after = Tree(d);
+    EXPECT_TRUE(after.contains(QStringLiteral("f9_(10).txt")));
+    EXPECT_TRUE(after.contains(QStringLiteral("sub/z_(11).txt")));
+    EXPECT_EQ(after.size(), 11);
+
+    const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
+    ASSERT_EQ(protocols.size(), 1);
+    const QString protocolPath = cli.protocolFolder() + QLatin1Char('/') + protocols.first();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Protocol: ") + protocolPath));
+    EXPECT_TRUE(TempDir::read(protocolPath).contains("f9_(10).txt"));
+
+    const CliOutcome listed = cli.run({"reports"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_TRUE(listed.out.startsWith(protocolPath + QLatin1Char('\n')))
+        << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(u"Numbering")) << listed.out.toStdString();
+    const QJsonDocument listedJson =
+        QJsonDocument::fromJson(cli.run({"reports", "--json"}).out.toUtf8());
+    ASSERT_EQ(listedJson.array().size(), 1);
+    EXPECT_EQ(listedJson.array().at(0)[QStringLiteral("path")].toString(), protocolPath);
+
+    // --no-protocol leaves none; delete-all empties the folder.
+    cli.dir().write(QStringLiteral("one/x.txt"));
+    EXPECT_EQ(cli.run({"number", "--no-protocol", cli.dir().path(QStringLiteral("one"))}).exitCode,
+              0);
+    EXPECT_EQ(QDir(cli.protocolFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(cli.run({"reports", "--delete-all"}).exitCode, 0);
+    EXPECT_TRUE(QDir(cli.protocolFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(cli.run({"reports"}).out, QString());
+}
+
+TEST_F(CliTest, OptionsShapeTheNewNames) {
+    struct Case {
+        const char* mode;
+        QStringList args;
+        QStringList files; // ticked in this order
+        QMap<QString, QString> expected;
+    };
+    const QByteArray tagged = Mp3("Intro", "Band", "Live", 1);
+    const Case cases[] = {
+        {"number",
+         {"--new-name", "Holiday", "--position", "front", "--clamps", "[]"},
+         {"a.jpg", "b.jpg"},
+         {{"a.jpg", "[1]_Holiday.jpg"}, {"b.jpg", "[2]_Holiday.jpg"}}},
+        {"number",
+         {"--pad", "4", "--start", "95", "--no-clamps", "--separator", "-"},
+         {"a.txt", "b.txt"},
+         {{"a.txt", "a-0095.txt"}, {"b.txt", "b-0096.txt"}}},
+        {"number",
+         {"--pad", "off", "--sort", "name-desc", "--no-separator"},
+         {"a.txt", "b.txt"},
+         {{"a.txt", "a(2).txt"}, {"b.txt", "b(1).txt"}}},
+        {"number", {"--convert", "all-upper", "--no-clamps"}, {"x.txt"}, {{"x.txt", "X_1.TXT"}}},
+        {"number",
+         {"--replace-old", "A", "--replace-new", "o"},
+         {"banana.txt"},
+         {{"banana.txt", "bonono_(1).txt"}}},
+        {"number",
+         {"--add-front", "[", "--add-end", "]", "--filename", "keep"},
+         {"x.txt"},
+         {{"x.txt", "x_(1).txt"}}},
+        {"individual",
+         {"--template", "<FOLDERNAME>-<FILENUMBER>"},
+         {"b.txt", "a.txt"},
+         {{"b.txt", "trip-1.txt"}, {"a.txt", "trip-2.txt"}}},
+        {"individual",
+         {"--no-new", "--replace-old", ".", "--replace-new", "_", "--replace-extension"},
+         {"my.file.txt"},
+         {{"my.file.txt", "my_file_txt"}}},
+        {"individual",
+         {"--convert", "start-upper", "--convert-apply", "both"},
+         {"hello world.txt"},
+         {{"hello world.txt", "Hello World.Txt"}}},
+        {"individual",
+         {"--remove-chars", "-_", "--remove-from", "5"},
+         {"a-b_cdefgh.txt"},
+         {{"a-b_cdefgh.txt", "abcd.txt"}}},
+        {"individual",
+         {"--replace-old", "a", "--replace-new", "X", "--replace-count", "2",
+          "--replace-case-sensitive"},
+         {"aAaa.txt"},
+         {{"aAaa.txt", "aAXa.txt"}}},
+        {"date",
+         {"--date-source", "changed", "--template", "<year><MONTH><Day>", "--filename", "new",
+          "--no-separator", "--no-clamps"},
+         {"old.txt"},
+         {{"old.txt", "20151231.txt"}}},
+        {"tag", {}, {"track01.mp3"}, {{"track01.mp3", "Band - Live - 01 - Intro.mp3"}}},
+        {"tag",
+         {"--filename", "keep", "--template", "<ID3_TITLE>", "--separator", "_"},
+         {"track01.mp3"},
+         {{"track01.mp3", "track01_Intro.mp3"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString mode = QLatin1String(c.mode);
+        SCOPED_TRACE((mode + u' ' + c.args.join(u' ')).toStdString());
+        const QString base = cli.dir().mkdir(QStringLiteral("case%1/trip").arg(++n));
+        QStringList args{mode, QStringLiteral("--dry-run"), QStringLiteral("--json")};
+        args += c.args;
+        for (const QString& f : c.files) {
+            const QString path =
+                cli.dir().write(base.mid(cli.dir().path().size() + 1) + QLatin1Char('/') + f,
+                                f.endsWith(u".mp3") ? tagged : QByteArray("x"));
+            TempDir::setModified(path,
+                                 QDateTime(QDate(2015, 12, 31), QTime(12, 0), QTimeZone::utc()));
+            args << path;
+        }
+        const CliOutcome r = cli.run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(NewNames(Json(r.out)), c.expected) << r.out.toStdString();
+    }
+}
+
+TEST_F(CliTest, RowsWithoutAValueAreMarkedAndNotRenamed) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("notes.txt")});
+    const QString noDate = EnglishMessage(0);
+    ASSERT_FALSE(noDate.isEmpty());
+
+    const CliOutcome preview = cli.run({"date", "--date-source", "captured", "-n", d});
+    EXPECT_EQ(preview.exitCode, 0);
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("! notes.txt -> ") + noDate))
+        << preview.out.toStdString();
+    const QJsonObject json =
+        Json(cli.run({"date", "--date-source", "captured", "-n", "--json", d}).out);
+    EXPECT_TRUE(json[QStringLiteral("rows")].toArray().at(0)[QStringLiteral("noValue")].toBool());
+
+    const CliOutcome run = cli.run({"tag", "--json", d});
+    EXPECT_EQ(run.exitCode, 1);
+    const QJsonObject result = Json(run.out);
+    const QJsonObject row = result[QStringLiteral("rows")].toArray().at(0).toObject();
+    EXPECT_EQ(row[QStringLiteral("status")].toString(), QStringLiteral("failed"));
+    EXPECT_EQ(row[QStringLiteral("newName")].toString(), QStringLiteral("-"));
+    EXPECT_EQ(row[QStringLiteral("error")].toString(), EnglishMessage(1));
+    EXPECT_EQ(result[QStringLiteral("failed")].toInt(), 1);
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/notes.txt")));
+}
+
+TEST_F(CliTest, RefusedTemplatesStopBeforeAnythingHappens) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    struct Case {
+        QStringList args;
+        int title, content;
+    };
+    const Case cases[] = {
+        {{"date", "--template", "abc"}, 38, 39},
+        {{"date", "--template", "<YEAR> <x>"}, 38, 40},
+        {{"date", "--template", ""}, 38, 39},
+        {{"tag", "--template", "<ID3_GENRE>"}, 44, 45},
+        {{"individual", "--template", "<nope>"}, 44, 46},
+        {{"individual", "--no-new", "--replace-old", "a", "--replace-new", "<FILENAME"}, 44, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliOutcome r = cli.run(c.args + QStringList{"--save-defaults", d});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(EnglishMessage(c.title))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(EnglishMessage(c.content))) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a.txt")));
+    EXPECT_FALSE(QFile::exists(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf")));
+    // A template that no placeholder check can refuse in Individual: plain text.
+    EXPECT_EQ(cli.run({"individual", "-n", "--template", "plain", d}).exitCode, 0);
+}
+
+TEST_F(CliTest, StoredDefaultsAreWrittenAndReadBack) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    const CliOutcome saved = cli.run(
+        {"number", "-n", "--json", "--pad", "3", "--new-name", "Trip", "--save-defaults", d});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QByteArray conf = TempDir::read(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf"));
+    EXPECT_TRUE(conf.contains("NumberFile=1")) << conf.constData();
+    EXPECT_TRUE(conf.contains("NumberFilenameNew=Trip"));
+    EXPECT_TRUE(conf.contains("NumberNullsAutomatic=1"));
+    EXPECT_TRUE(conf.contains("NumberUseSeparator=1"));
+    EXPECT_FALSE(conf.contains("Date")); // only the mode's own set
+
+    const auto planned = [&](const QStringList& args) {
+        return NewNames(
+                   Json(cli.run(QStringList{"number", "-n", "--json"} + args + QStringList{d}).out))
+            .value(QStringLiteral("a.txt"));
+    };
+    EXPECT_EQ(planned({"--defaults"}), QStringLiteral("Trip_(001).txt"));
+    EXPECT_EQ(planned({"--defaults", "--pad", "auto"}), QStringLiteral("Trip_(1).txt"));
+    EXPECT_EQ(planned({}), QStringLiteral("a_(1).txt")); // built-in defaults without --defaults
+
+    // Individual switches have --no- forms that undo a stored default.
+    EXPECT_EQ(cli.run({"individual", "-n", "--convert", "upper", "--remove-chars", "a",
+                       "--save-defaults", d})
+                  .exitCode,
+              0);
+    const QMap<QString, QString> undone =
+        NewNames(Json(cli.run({"individual", "-n", "--json", "--defaults", "--no-remove", d}).out));
+    EXPECT_EQ(undone.value(QStringLiteral("a.txt")), QStringLiteral("A.txt"));
+}
+
+// k1 -> n1 and so on, each new name taken by a file of its own.
+class OverwriteTest : public CliTest {
+protected:
+    void SetUp() override {
+        d = cli.dir().mkdir(QStringLiteral("d"));
+        for (const char* f : {"k1.txt", "k2.txt", "k3.txt", "n1.txt", "n2.txt", "n3.txt"})
+            cli.dir().write(QStringLiteral("d/") + QLatin1String(f), f);
+    }
+    QStringList args(const QStringList& extra = {}) const {
+        return QStringList{"individual",    "--json", "--no-protocol", "--replace-old", "k",
+                           "--replace-new", "n"} +
+               extra + QStringList{d + "/k1.txt", d + "/k2.txt", d + "/k3.txt"};
+    }
+    // Contents of the n files, "-" for a k file still there.
+    QString state() const {
+        const Files t = Tree(d);
+        QString s;
+        for (int i = 1; i <= 3; ++i)
+            s += QString::fromUtf8(t.value(QStringLiteral("n%1.txt").arg(i)).left(2)) +
+                 (t.contains(QStringLiteral("k%1.txt").arg(i)) ? QStringLiteral("+ ")
+                                                               : QStringLiteral("  "));
+        return s.trimmed();
+    }
+    QString d;
+};
+
+TEST_F(OverwriteTest, StandingAnswersWithoutATerminal) {
+    // Without a terminal the question cannot be asked: refused before any rename.
+    CliOutcome r = cli.run(args());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"--overwrite all")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(d + QStringLiteral("/n1.txt")));
+    EXPECT_EQ(state(), QStringLiteral("n1+ n2+ n3+"));
+
+    r = cli.run(args({"--overwrite", "none"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(state(), QStringLiteral("n1+ n2+ n3+"));
+    const QJsonObject none = Json(r.out);
+    EXPECT_EQ(none[QStringLiteral("failed")].toInt(), 3);
+    EXPECT_EQ(none[QStringLiteral("rows")].toArray().at(0)[QStringLiteral("error")].toString(),
+              EnglishMessage(26));
+
+    r = cli.run(args({"--overwrite", "all"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(state(), QStringLiteral("k1  k2  k3"));
+
+    // Nothing taken: 'ask' needs no terminal.
+    cli.dir().write(QStringLiteral("d/k4.txt"), "k4");
+    r = cli.run({"individual", "--replace-old", "k", "--replace-new", "n", d + "/k4.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/n4.txt")));
+}
+
+TEST_F(OverwriteTest, QuestionOnATerminal) {
+    struct Case {
+        QByteArray typed;
+        int exitCode;
+        int questions;
+        QString state;
+        int rows;
+    };
+    const Case cases[] = {
+        {"o\no\no\n", 0, 3, "k1  k2  k3", 3},
+        {"a\n", 0, 1, "k1  k2  k3", 3},
+        {"s\no\nS\n", 1, 3, "n1+ k2  n3+", 3},
+        {"n\n", 1, 1, "n1+ n2+ n3+", 3},
+        {"o\nc\n", 1, 2, "k1  n2+ n3+", 1},
+        {"yes\n\no\no\no\n", 0, 5, "k1  k2  k3", 3}, // unknown answers ask again
+        {"o\n", 1, 2, "k1  n2+ n3+", 1},             // end of input cancels
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.constData());
+        SetUp();
+        CliCall call{args()};
+        call.terminal = true;
+        call.typed = c.typed;
+        if (c.typed == "o\n")
+            call.typed += '\x04'; // Ctrl-D: end of input
+        const CliOutcome r = cli.run(call);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u"Answer [o/a/s/n/c]"), c.questions) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(EnglishMessage(24) + QStringLiteral("\n\n") + d +
+                                   QStringLiteral("/n1.txt\n\n") + EnglishMessage(25)))
+            << r.err.toStdString();
+        EXPECT_EQ(state(), c.state);
+        EXPECT_EQ(Json(r.out)[QStringLiteral("rows")].toArray().size(), c.rows);
+        QDir(d).removeRecursively();
+    }
+}
+
+TEST_F(OverwriteTest, CtrlCStopsTheRunAndKeepsItsRecord) {
+    QFile::remove(d + QStringLiteral("/n1.txt")); // k1 is renamed, k2 asks
+    CliCall call{{"individual", "--replace-old", "k", "--replace-new", "n", d + "/k1.txt",
+                  d + "/k2.txt", d + "/k3.txt"}};
+    call.terminal = true;
+    call.waitFor = QStringLiteral("Answer [o/a/s/n/c]");
+    call.onSeen = [](qint64 pid) { ::kill(pid_t(pid), SIGINT); };
+    const CliOutcome r = cli.run(call);
+    EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
+    EXPECT_EQ(state(), QStringLiteral("k1  n2+ n3+"));
+    EXPECT_TRUE(r.out.contains(u"  ok      k1.txt -> n1.txt\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(EnglishSummary(1, 0)));
+    const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
+    ASSERT_EQ(protocols.size(), 1);
+    const QByteArray protocol = TempDir::read(cli.protocolFolder() + u'/' + protocols.first());
+    EXPECT_TRUE(protocol.contains("n1.txt"));
+    EXPECT_FALSE(protocol.contains("k2.txt"));
+}
+
+TEST_F(CliTest, BadPathsAreRefusedBeforeAnythingIsRenamed) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    const QString fifo = cli.dir().path(QStringLiteral("pipe"));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(fifo).constData(), 0600));
+    struct Case {
+        QString path;
+        QString expected;
+    };
+    const Case cases[] = {
+        {cli.dir().path(QStringLiteral("missing")), QStringLiteral("no such file or folder")},
+        {fifo, QStringLiteral("is neither a file nor a folder")},
+        {QStringLiteral("/dev/null"), QStringLiteral("is neither a file nor a folder")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CliOutcome r = cli.run({"number", d, c.path});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.path)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.expected)) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a.txt")));
+    }
+    // An empty selection is refused with the window's message.
+    cli.dir().mkdir(QStringLiteral("empty/inner"));
+    const CliOutcome empty = cli.run({"number", cli.dir().path(QStringLiteral("empty"))});
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.err.contains(EnglishMessage(42))) << empty.err.toStdString();
+
+    // The same file through a folder, a relative path and twice: one row.
+    const QMap<QString, QString> once = NewNames(
+        Json(cli.run({"number", "-n", "--json", d + "/a.txt", "d/./a.txt", d, "d/../d"}).out));
+    EXPECT_EQ(once.size(), 1);
+}
+
+TEST_F(CliTest, FailuresOfSingleFilesBecomeRows) {
+    const QString d =
+        folder(QStringLiteral("d"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    cli.dir().mkdir(QStringLiteral("d/x_(1).txt")); // a folder holds a.txt's new name
+    const CliOutcome r =
+        cli.run({"number", "--json", "--new-name", "x", d + "/a.txt", d + "/b.txt"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonObject json = Json(r.out);
+    const QJsonArray rows = json[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0)[QStringLiteral("status")].toString(), QStringLiteral("failed"));
+    EXPECT_TRUE(rows.at(0)[QStringLiteral("error")].toString().startsWith(EnglishMessage(27)));
+    EXPECT_EQ(rows.at(1)[QStringLiteral("newName")].toString(), QStringLiteral("x_(2).txt"));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/x_(2).txt")));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a.txt")));
+}
+
+TEST_F(CliTest, PermissionsAreReportedNotFatal) {
+    // Run as an unprivileged user so that the modes below are enforced.
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("free.txt")});
+    folder(QStringLiteral("d/locked"), {QStringLiteral("inside.txt")});
+    folder(QStringLiteral("d/readonly"), {QStringLiteral("kept.txt")});
+    for (const QString& p : {cli.dir().path(), d, cli.configHome(), cli.dataHome()}) {
+        QDir().mkpath(p);
+        ::chmod(QFile::encodeName(p).constData(), 0777);
+    }
+    for (const QString& f : {d + "/free.txt", d + "/readonly/kept.txt", d + "/locked/inside.txt"})
+        ::chmod(QFile::encodeName(f).constData(), 0666);
+    ::chmod(QFile::encodeName(d + "/locked").constData(), 0);
+    ::chmod(QFile::encodeName(d + "/readonly").constData(), 0555);
+    if (::geteuid() != 0 && ::access(QFile::encodeName(d + "/locked").constData(), R_OK) == 0)
+        GTEST_SKIP() << "permissions are not enforced here";
+
+    CliCall call{{"number", "--json", d}};
+    call.unprivileged = true;
+    const CliOutcome r = cli.run(call);
+    ::chmod(QFile::encodeName(d + "/locked").constData(), 0755);
+    ::chmod(QFile::encodeName(d + "/readonly").constData(), 0755);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot read folder '%1/locked").arg(d)))
+        << r.err.toStdString();
+    const QJsonObject json = Json(r.out);
+    EXPECT_EQ(json[QStringLiteral("renamed")].toInt(), 1);
+    EXPECT_EQ(json[QStringLiteral("failed")].toInt(), 1);
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/readonly/kept.txt")));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/locked/inside.txt")));
+}
+
+TEST_F(CliTest, ProtocolTroubleDoesNotHideTheResult) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    // The protocol folder is taken by a file.
+    cli.dir().write(QStringLiteral("data/Brisko Software/Zarnex/Logs"), "not a folder");
+    CliOutcome r = cli.run({"number", d});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(EnglishSummary(1, 0))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1).txt")));
+
+    // A reader that goes away does not stop the run or its protocol.
+    QFile::remove(cli.dir().path(QStringLiteral("data/Brisko Software/Zarnex/Logs")));
+    CliCall call{{"number", d}};
+    call.closeOutput = true;
+    r = cli.run(call);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1)_(1).txt")));
+    EXPECT_EQ(QDir(cli.protocolFolder()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(CliTest, FullDiskWhileWritingTheProtocol) {
+    const QString mountPoint = cli.dir().mkdir(QStringLiteral("small"));
+    const QByteArray native = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    QDir().mkpath(mountPoint + QStringLiteral("/Brisko Software/Zarnex/Logs"));
+    {
+        QFile filler(mountPoint + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    QStringList names;
+    for (int i = 0; i < 50; ++i)
+        names << QStringLiteral("file%1.txt").arg(i);
+    const QString d = folder(QStringLiteral("d"), names);
+    cli.environment().insert(QStringLiteral("XDG_DATA_HOME"), mountPoint);
+    const CliOutcome r = cli.run({"number", "--quiet", d});
+    ::umount2(native.constData(), MNT_DETACH);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(EnglishSummary(50, 0))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
+    EXPECT_EQ(Tree(d).size(), 50);
+}
+
+TEST_F(CliTest, HundredThousandFilesInOneFolder) {
+    const QString d = cli.dir().mkdir(QStringLiteral("many"));
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        const QByteArray name = QFile::encodeName(d) + "/f" + QByteArray::number(i) + ".dat";
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const CliOutcome r = cli.run({"number", "--quiet", "--pad", "2", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Quiet: the summary, the protocol, no rows.
+    EXPECT_EQ(r.out.count(u'\n'), 2) << r.out.left(500).toStdString();
+    EXPECT_TRUE(r.out.contains(EnglishSummary(kCount, 0)));
+    const QStringList after = QDir(d).entryList(QDir::Files);
+    EXPECT_EQ(after.size(), kCount);
+    // The width is raised to the digits of the file count.
+    EXPECT_TRUE(after.contains(QStringLiteral("f0_(000001).dat")));
+    EXPECT_TRUE(after.contains(QStringLiteral("f99999_(100000).dat")));
+}
+
+} // namespace
+} // namespace zarnex::test
