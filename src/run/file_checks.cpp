@@ -1,5 +1,7 @@
 #include "run/file_checks.h"
 
+#include <QStringEncoder>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -8,6 +10,14 @@
 #include <unistd.h>
 
 namespace zarnex {
+
+void AppendNative(QByteArray& out, QStringView text) {
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype start = out.size();
+    out.resize(start + encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(out.data() + start, text);
+    out.truncate(end - out.constData());
+}
 
 bool FileExistsPlain(const QString& path) {
     if (path.isEmpty())

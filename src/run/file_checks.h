@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace zarnex {
 
@@ -16,6 +17,9 @@ bool FolderExists(const QString& path);
 inline QByteArray NativePath(const QString& path) {
     return path.toUtf8();
 }
+
+// Appends the bytes of text to out without a temporary.
+void AppendNative(QByteArray& out, QStringView text);
 
 // Moves from to to without ever replacing an existing entry, for file systems
 // that refuse the no-replace flag: link the new name, then drop the old one.

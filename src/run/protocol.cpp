@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,6 +34,20 @@ int TitleMessage(RenameMode mode) {
     return 29;
 }
 
+// Appends one data cell line: the text as the reader sees it, never as markup.
+void AppendCell(QByteArray& out, const QString& text, const char* empty) {
+    out.append("<td nowrap>");
+    if (text.isEmpty()) {
+        out.append(empty);
+    } else {
+        const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c == u'<' || c == u'>' || c == u'&' || c == u'"';
+        });
+        AppendNative(out, plain ? text : text.toHtmlEscaped());
+    }
+    out.append("</td>\r\n");
+}
+
 // Writes through one buffer and remembers the first error.
 class ProtocolFile {
 public:
@@ -49,21 +64,26 @@ public:
     void line(const QByteArray& text) {
         m_buffer.append(text);
         m_buffer.append("\r\n");
-        if (m_buffer.size() >= kFlushSize)
-            flush();
+        flushWhenFull();
     }
-    // A data cell: the text as the reader sees it, never as markup.
     void cell(const QString& text, const char* empty) {
-        m_buffer.append("<td nowrap>");
-        m_buffer.append(text.isEmpty() ? QByteArray(empty) : text.toHtmlEscaped().toUtf8());
-        line(QByteArrayLiteral("</td>"));
+        AppendCell(m_buffer, text, empty);
+        flushWhenFull();
+    }
+    // Rows of one folder repeat the same cell; it is escaped once.
+    void folderCell(const QString& folder) {
+        if (m_folderCell.isEmpty() || folder != m_folder) {
+            m_folder = folder;
+            m_folderCell.truncate(0);
+            AppendCell(m_folderCell, folder, "<BR>");
+        }
+        m_buffer.append(m_folderCell);
+        flushWhenFull();
     }
 
     // Returns 0 or the errno of the first failure.
     int finish() {
         flush();
-        if (!m_error && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-            m_error = errno;
         if (::close(m_fd) != 0 && !m_error)
             m_error = errno;
         m_fd = -1;
@@ -71,6 +91,10 @@ public:
     }
 
 private:
+    void flushWhenFull() {
+        if (m_buffer.size() >= kFlushSize)
+            flush();
+    }
     void flush() {
         const char* data = m_buffer.constData();
         qsizetype left = m_buffer.size();
@@ -84,12 +108,14 @@ private:
             data += written;
             left -= written;
         }
-        m_buffer.clear();
+        m_buffer.truncate(0);
     }
 
     int m_fd;
     int m_error = 0;
     QByteArray m_buffer;
+    QString m_folder;
+    QByteArray m_folderCell;
 };
 
 QString ErrorText(const QString& path, int error) {
@@ -150,7 +176,7 @@ ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const Messa
     for (const ResultRow& row : run.rows) {
         file.line(QByteArrayLiteral("<tr>"));
         file.cell(QString(), "<br>");
-        file.cell(row.folder, "<BR>");
+        file.folderCell(row.folder);
         file.cell(row.oldName, "<BR>");
         file.cell(row.newName, "<BR>");
         file.cell(row.errorText, "<BR>");

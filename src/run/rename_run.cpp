@@ -97,7 +97,7 @@ private:
             fail(row, systemError(problem));
             return true;
         }
-        const QByteArray oldPath = nativeFolder(folder) + NativePath(row.oldName);
+        const QByteArray& oldPath = pathIn(m_oldPath, folder, row.oldName);
         if (LostItsBytes(row.oldName, oldPath)) {
             fail(row, systemError(EILSEQ));
             return true;
@@ -108,14 +108,13 @@ private:
         }
 
         int problem = NameProblem(row.newName);
-        const QByteArray newName = NativePath(row.newName);
-        if (!problem && newName.size() > NAME_MAX)
+        const QByteArray& newPath = pathIn(m_newPath, folder, row.newName);
+        if (!problem && newPath.size() - m_nativeFolder.size() > NAME_MAX)
             problem = ENAMETOOLONG;
         if (problem) {
             fail(row, systemError(problem));
             return true;
         }
-        const QByteArray newPath = nativeFolder(folder) + newName;
 
         bool replace = false;
         if (ExistsAsFile(newPath)) {
@@ -172,13 +171,17 @@ private:
         return m_messages.text(27) + QString::number(error) + m_messages.text(28);
     }
 
-    // Rows of one folder share their folder text; encode it once per folder.
-    const QByteArray& nativeFolder(const QString& folder) {
+    // folder + name as bytes, in a buffer kept from row to row. Rows of one
+    // folder share their folder text, so it is encoded once per folder.
+    const QByteArray& pathIn(QByteArray& buffer, const QString& folder, const QString& name) {
         if (folder != m_folder) {
             m_folder = folder;
             m_nativeFolder = NativePath(folder);
         }
-        return m_nativeFolder;
+        buffer.truncate(0);
+        buffer.append(m_nativeFolder.constData(), m_nativeFolder.size());
+        AppendNative(buffer, name);
+        return buffer;
     }
 
     void fail(const PreviewRow& row, const QString& error) { fail(row, error, row.newName); }
@@ -196,6 +199,7 @@ private:
     std::vector<ResultRow> m_successes;
     QString m_folder;
     QByteArray m_nativeFolder;
+    QByteArray m_oldPath, m_newPath;
 };
 
 } // namespace

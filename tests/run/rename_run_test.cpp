@@ -249,6 +249,7 @@ TEST_F(RunFixture, NameThatIsNotUtf8IsNotRenamedToAMangledName) {
     struct stat st;
     EXPECT_EQ(0, ::lstat(bad.constData(), &st));
     EXPECT_FALSE(exists(QStringLiteral("good.txt")));
+    ::unlink(bad.constData()); // the temporary folder cannot remove it by its text
 }
 
 TEST_F(RunFixture, NoValueMarkerRowsFailUntouched) {
