@@ -82,8 +82,9 @@ TEST(MediaLibraryLoader, ALibraryPutInPlaceLaterIsPickedUp) {
 // The library turns wide paths into bytes through the C library's locale.
 TEST(EnsureUtf8Locale, NonAsciiVideoPathsOpenEvenFromTheCLocale) {
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-    const QByteArray savedLang = qgetenv("LANG"), savedAll = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "C");
+    const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C"); // the environment offers no UTF-8 locale either
     std::setlocale(LC_CTYPE, "C");
 
     EXPECT_TRUE(EnsureUtf8Locale());
@@ -97,8 +98,10 @@ TEST(EnsureUtf8Locale, NonAsciiVideoPathsOpenEvenFromTheCLocale) {
     }
     EXPECT_EQ(ReadVideoFacts(path).width, QStringLiteral("64"));
 
-    qputenv("LC_ALL", savedAll);
-    qputenv("LANG", savedLang);
+    if (hadLcAll)
+        qputenv("LC_ALL", savedAll);
+    else
+        qunsetenv("LC_ALL");
     std::setlocale(LC_CTYPE, saved.c_str());
 }
 
