@@ -57,9 +57,16 @@ public:
                 break;
             }
             const PreviewRow& row = rows[size_t(i)];
-            if (progress)
-                progress(i, total, folderOf(row) + row.oldName);
             try {
+                if (progress) {
+                    // One buffer for every row's path: a million rows, no million strings.
+                    m_current.resize(0);
+                    m_current.append(row.folder);
+                    if (!row.folder.endsWith(QLatin1Char('/')))
+                        m_current.append(QLatin1Char('/'));
+                    m_current.append(row.oldName);
+                    progress(i, total, m_current);
+                }
                 if (!handleRow(row))
                     break;
             } catch (...) {
@@ -200,6 +207,7 @@ private:
     QString m_folder;
     QByteArray m_nativeFolder;
     QByteArray m_oldPath, m_newPath;
+    QString m_current;
 };
 
 } // namespace
