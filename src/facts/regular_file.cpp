@@ -11,6 +11,7 @@ namespace zarnex {
 
 RegularFile::RegularFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK gets past a FIFO's open; on a regular file it changes nothing.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
@@ -19,10 +20,6 @@ RegularFile::RegularFile(const QString& path) {
         ::close(fd);
         return;
     }
-    // Non-blocking mode was only needed to get past a FIFO's open.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_fd = fd;
     m_size = st.st_size;
 }
