@@ -23,9 +23,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +78,15 @@ private:
     int renameFiles(const std::vector<PreviewRow>& rows, int exitCode);
     std::optional<QString> takenTarget(const std::vector<PreviewRow>& rows) const;
     QStringList overwriteAnswers() const;
+    // Progress for the line on standard error; none when nobody would see it,
+    // which spares the work its per-file calls.
+    ProgressFn progress(const char* what) {
+        if (!m_progress.enabled())
+            return {};
+        return [this, what](qint64 done, qint64 total, const QString&) {
+            m_progress.update(what, done, total);
+        };
+    }
     const MessageTable& messages() const { return m_language->langStrings(); }
     SettingsStore& store() {
         if (!m_store)
@@ -197,9 +210,7 @@ Selection Cli::listSelection() {
     entries.reserve(m_req.paths.size());
     for (const QString& p : m_req.paths)
         entries << QDir::cleanPath(QDir::current().absoluteFilePath(p));
-    return ListSelection(entries, &m_cancel, [this](qint64 done, qint64, const QString&) {
-        m_progress.update("Listing files:", done, 0);
-    });
+    return ListSelection(entries, &m_cancel, progress("Listing files:"));
 }
 
 void Cli::saveDefaults() {
@@ -224,10 +235,7 @@ void Cli::saveDefaults() {
 
 std::vector<PreviewRow> Cli::buildPreview(const QStringList& files) {
     FileFacts facts(&m_cancel);
-    PreviewContext ctx{facts, messages(), m_cancel,
-                       [this](qint64 done, qint64 total, const QString&) {
-                           m_progress.update("Building preview:", done, total);
-                       }};
+    PreviewContext ctx{facts, messages(), m_cancel, progress("Building preview:")};
     switch (*m_req.mode) {
     case RenameMode::Numbering:
         return BuildNumberPreview(files, m_req.sort, m_req.number, ctx);
@@ -305,27 +313,71 @@ int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
     return exitCode;
 }
 
+// The names of a folder's entries that are not folders (what FileExistsPlain
+// would find there), with room for the names a run adds. One listing per
+// folder costs far less than one lstat per row.
+QSet<QString> TakenNames(const QString& folder) {
+    QStringList names;
+    if (DIR* dir = ::opendir(NativePath(folder).constData())) {
+        while (const dirent* e = ::readdir(dir)) {
+            if (e->d_type == DT_DIR)
+                continue;
+            struct stat st;
+            if (e->d_type == DT_UNKNOWN &&
+                ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(st.st_mode))
+                continue;
+            names << QFile::decodeName(e->d_name);
+        }
+        ::closedir(dir);
+    }
+    QSet<QString> set;
+    set.reserve(2 * names.size()); // the rows of a folder are among its files
+    for (QString& name : names)
+        set.insert(std::move(name));
+    return set;
+}
+
 // A target that is taken now, or that two rows share: the overwrite question
 // could come up during the run.
 std::optional<QString> Cli::takenTarget(const std::vector<PreviewRow>& rows) const {
-    QSet<QString> targets;
-    targets.reserve(qsizetype(rows.size()));
+    QHash<QString, QSet<QString>> taken; // folder -> names met there during the run
+    QSet<QString>* names = nullptr;
+    const QString* lastFolder = nullptr;
     for (const PreviewRow& row : rows) {
         if (HasNoValueMarker(row, *m_req.mode, messages()))
             continue;
-        QString target = row.folder + row.newName;
-        if (targets.contains(target) || FileExistsPlain(target))
-            return target;
-        targets.insert(std::move(target));
+        // Rows of one folder mostly follow each other and share its text.
+        if (!lastFolder || lastFolder->constData() != row.folder.constData() ||
+            *lastFolder != row.folder) {
+            auto it = taken.find(row.folder);
+            if (it == taken.end())
+                it = taken.insert(row.folder, TakenNames(row.folder));
+            names = &*it;
+            lastFolder = &row.folder;
+        }
+        if (names->contains(row.newName))
+            return row.folder + row.newName;
+        names->insert(row.newName);
     }
     return std::nullopt;
 }
 
+// The captions of the overwrite dialog's five buttons: from the language file
+// where it has them, else the dialog's own German texts for German and
+// English ones for every other language.
 QStringList Cli::overwriteAnswers() const {
-    QStringList answers{
-        QStringLiteral("Overwrite this file"), QStringLiteral("Overwrite all files"),
-        QStringLiteral("Do not overwrite this file"), QStringLiteral("Do not overwrite any file"),
-        QStringLiteral("Cancel renaming")};
+    QStringList answers = m_language->currentCode() == u"de"
+                              ? QStringList{QStringLiteral("Datei überschreiben"),
+                                            QStringLiteral("Alle Dateien überschreiben"),
+                                            QStringLiteral("Datei nicht überschreiben"),
+                                            QStringLiteral("Keine Dateien überschreiben"),
+                                            QStringLiteral("Umbenennung abbrechen")}
+                              : QStringList{QStringLiteral("Overwrite this file"),
+                                            QStringLiteral("Overwrite all files"),
+                                            QStringLiteral("Do not overwrite this file"),
+                                            QStringLiteral("Do not overwrite any file"),
+                                            QStringLiteral("Cancel renaming")};
     const LanguageFile file =
         LanguageFile::read(m_language->languageFilePath(m_language->currentCode()));
     for (int i = 0; i < answers.size(); ++i)
@@ -355,10 +407,7 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
     RunSettings settings;
     settings.mode = *m_req.mode;
     settings.overwrite = m_req.overwrite;
-    RunResult result = RenameRun(rows, settings, m, asker, m_cancel,
-                                 [this](qint64 done, qint64 total, const QString&) {
-                                     m_progress.update("Renaming:", done, total);
-                                 });
+    RunResult result = RenameRun(rows, settings, m, asker, m_cancel, progress("Renaming:"));
     m_progress.clear();
 
     // A stopped run still leaves its record: every file it renamed is in the protocol.

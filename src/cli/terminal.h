@@ -23,6 +23,8 @@ public:
     ProgressLine();
     ~ProgressLine() { clear(); }
 
+    // False when standard error is no terminal: nobody would see the line.
+    bool enabled() const { return m_enabled; }
     void update(const char* what, qint64 done, qint64 total);
     void clear();
 
