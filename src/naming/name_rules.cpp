@@ -237,19 +237,35 @@ NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& opt
 
 QString PlaceInsertedText(const NameParts& parts, const QString& inserted,
                           const FilenameOptions& options) {
-    QString text = inserted;
-    if (options.useClamps) {
-        static constexpr char16_t kOpen[] = {u'(', u'[', u'{'};
-        static constexpr char16_t kClose[] = {u')', u']', u'}'};
-        int i = int(options.clamps);
-        if (i < 0 || i > 2)
-            i = 0;
-        text = QChar(kOpen[i]) + text + QChar(kClose[i]);
+    static constexpr char16_t kOpen[] = {u'(', u'[', u'{'};
+    static constexpr char16_t kClose[] = {u')', u']', u'}'};
+    int clamp = int(options.clamps);
+    if (clamp < 0 || clamp > 2)
+        clamp = 0;
+    const QStringView separator =
+        options.useSeparator ? QStringView(options.separator) : QStringView();
+    // One allocation per name: this runs once for every file of a preview.
+    QString out;
+    out.reserve(parts.baseName.size() + separator.size() + inserted.size() + 2 +
+                parts.extension.size());
+    const auto appendText = [&] {
+        if (options.useClamps)
+            out.append(QChar(kOpen[clamp]));
+        out.append(inserted);
+        if (options.useClamps)
+            out.append(QChar(kClose[clamp]));
+    };
+    if (options.position == Position::Front) {
+        appendText();
+        out.append(separator);
+        out.append(parts.baseName);
+    } else {
+        out.append(parts.baseName);
+        out.append(separator);
+        appendText();
     }
-    const QString separator = options.useSeparator ? options.separator : QString();
-    if (options.position == Position::Front)
-        return text + separator + parts.baseName + parts.extension;
-    return parts.baseName + separator + text + parts.extension;
+    out.append(parts.extension);
+    return out;
 }
 
 QString ComposeNewName(QStringView path, const FilenameOptions& options, const QString& inserted) {

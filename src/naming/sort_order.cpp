@@ -3,6 +3,7 @@
 #include "naming/facts_source.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace zarnex {
@@ -21,9 +22,23 @@ bool Cancelled(const CancelFlag* cancel) {
 
 int CompareFoldedOrdinal(QStringView a, QStringView b) {
     const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = Fold(a[i].unicode());
-        const char16_t y = Fold(b[i].unicode());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    qsizetype i = 0;
+    // Names in one folder often share long prefixes; equal code units stay
+    // equal after folding, so skip them four at a time.
+    for (; i + 4 <= n; i += 4) {
+        quint64 x, y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t x = Fold(pa[i]);
+        const char16_t y = Fold(pb[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
