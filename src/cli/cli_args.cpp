@@ -67,7 +67,7 @@ struct Parse {
         static const QString all = QStringLiteral("\\/:*?\"<>|");
         for (QChar c : value) {
             if (all.contains(c) && !(allowAngles && (c == u'<' || c == u'>')))
-                return fail(QStringLiteral("%1 may not contain '%2' (a file name cannot hold %3)")
+                return fail(QStringLiteral("%1 may not contain '%2' (none of %3)")
                                 .arg(option, c,
                                      allowAngles ? QStringLiteral("\\ / : * ? \" |")
                                                  : QStringLiteral("\\ / : * ? \" < > |")));

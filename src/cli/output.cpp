@@ -98,6 +98,18 @@ OutputWriter& OutputWriter::operator<<(long long n) {
     return *this;
 }
 
+void OutputWriter::name(QStringView text) {
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        *this << text.mid(runStart, i - runStart) << '?';
+        runStart = i + 1;
+    }
+    *this << text.mid(runStart);
+}
+
 void OutputWriter::jsonString(QStringView text) {
     *this << '"';
     qsizetype runStart = 0;

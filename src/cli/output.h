@@ -25,6 +25,10 @@ public:
     OutputWriter& operator<<(long long n);
     OutputWriter& operator<<(int n) { return *this << static_cast<long long>(n); }
 
+    // A name for a human reader: control characters (a line break in a file
+    // name, a terminal escape) are shown as '?' so that one row stays one line.
+    void name(QStringView text);
+
     // The text as a JSON string literal, quotes included.
     void jsonString(QStringView text);
 

@@ -20,7 +20,8 @@ public:
         if (m_first || folder != m_last) {
             if (!m_first)
                 out << '\n';
-            out << folder << '\n';
+            out.name(folder);
+            out << '\n';
             m_last = folder;
             m_first = false;
         }
@@ -64,7 +65,11 @@ qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, Rena
             out << ",\"noValue\":" << (noValue ? "true}" : "false}");
         } else {
             headings.write(out, row.folder);
-            out << (noValue ? "! " : "  ") << row.oldName << " -> " << row.newName << '\n';
+            out << (noValue ? "! " : "  ");
+            out.name(row.oldName);
+            out << " -> ";
+            out.name(row.newName);
+            out << '\n';
         }
         first = false;
     }
@@ -115,7 +120,10 @@ void WriteRunResult(OutputWriter& out, const RunReport& report, bool json) {
         if (report.quiet && !failed)
             continue;
         headings.write(out, row.folder);
-        out << (failed ? "  failed  " : "  ok      ") << row.oldName << " -> " << row.newName;
+        out << (failed ? "  failed  " : "  ok      ");
+        out.name(row.oldName);
+        out << " -> ";
+        out.name(row.newName);
         if (failed && !row.errorText.isEmpty())
             out << "  (" << PlainText(row.errorText).simplified() << ')';
         out << '\n';
@@ -123,8 +131,11 @@ void WriteRunResult(OutputWriter& out, const RunReport& report, bool json) {
     if (!run.rows.empty() && !(report.quiet && run.failureCount == 0))
         out << '\n';
     out << report.summary << '\n';
-    if (!report.protocol.path.isEmpty())
-        out << "Protocol: " << report.protocol.path << '\n';
+    if (!report.protocol.path.isEmpty()) {
+        out << "Protocol: ";
+        out.name(report.protocol.path);
+        out << '\n';
+    }
 }
 
 void WriteReports(OutputWriter& out, const QVector<ReportEntry>& reports, bool json) {
@@ -144,8 +155,10 @@ void WriteReports(OutputWriter& out, const QVector<ReportEntry>& reports, bool j
         out << "\n]\n";
         return;
     }
-    for (const ReportEntry& r : reports)
-        out << r.path << "\n    " << PlainText(r.caption).simplified() << '\n';
+    for (const ReportEntry& r : reports) {
+        out.name(r.path);
+        out << "\n    " << PlainText(r.caption).simplified() << '\n';
+    }
 }
 
 } // namespace zarnex

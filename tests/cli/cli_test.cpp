@@ -484,6 +484,17 @@ TEST_F(CliTest, BadPathsAreRefusedBeforeAnythingIsRenamed) {
     EXPECT_EQ(once.size(), 1);
 }
 
+TEST_F(CliTest, OddNamesStayOneLineAndExactInJson) {
+    const QString odd = QStringLiteral("two\nlines & <b>.txt");
+    const QString d = folder(QStringLiteral("d"), {odd});
+    const CliOutcome text = cli.run({"number", "-n", d});
+    EXPECT_TRUE(text.out.contains(u"  two?lines & <b>.txt -> two?lines & <b>_(1).txt\n"))
+        << text.out.toStdString();
+    const QJsonObject json = Json(cli.run({"number", "--json", d}).out);
+    EXPECT_EQ(NewNames(json).value(odd), QStringLiteral("two\nlines & <b>_(1).txt"));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/two\nlines & <b>_(1).txt")));
+}
+
 TEST_F(CliTest, FailuresOfSingleFilesBecomeRows) {
     const QString d =
         folder(QStringLiteral("d"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
