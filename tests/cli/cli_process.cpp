@@ -77,6 +77,10 @@ CliOutcome CliRunner::run(const CliCall& call) {
         EXPECT_TRUE(QString::fromUtf8(err).contains(call.waitFor)) << err.constData();
         if (call.onSeen)
             call.onSeen(proc.processId());
+        if (master >= 0 && !call.typedLater.isEmpty()) {
+            EXPECT_EQ(::write(master, call.typedLater.constData(), size_t(call.typedLater.size())),
+                      call.typedLater.size());
+        }
     }
     EXPECT_TRUE(proc.waitForFinished(kTimeoutMs));
     if (master >= 0)
@@ -91,19 +95,27 @@ CliOutcome CliRunner::run(const CliCall& call) {
 }
 
 namespace {
-const MessageTable& English() {
-    static const LanguageManager* manager = [] {
-        auto* m = new LanguageManager(QStringLiteral(ZARNEX_BIN_DIR));
+const MessageTable& Messages(const QString& language) {
+    static QMap<QString, LanguageManager*> managers;
+    LanguageManager*& m = managers[language];
+    if (!m) {
+        m = new LanguageManager(QStringLiteral(ZARNEX_BIN_DIR));
         m->translateWithDefault();
-        m->applyLanguage(QStringLiteral("en"));
-        return m;
-    }();
-    return manager->langStrings();
+        m->applyLanguage(language);
+    }
+    return m->langStrings();
+}
+const MessageTable& English() {
+    return Messages(QStringLiteral("en"));
 }
 } // namespace
 
+QString Message(const QString& language, int id) {
+    return PlainText(Messages(language).text(id)).simplified();
+}
+
 QString EnglishMessage(int id) {
-    return PlainText(English().text(id)).simplified();
+    return Message(QStringLiteral("en"), id);
 }
 
 QString EnglishSummary(int renamed, int failed) {

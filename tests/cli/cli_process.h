@@ -29,9 +29,11 @@ struct CliCall {
     // Runs the program as an unprivileged user (when the tests run as root,
     // so that permissions are enforced).
     bool unprivileged = false;
-    // Called with the process id once standard error shows this text.
+    // Called with the process id once standard error shows this text; then
+    // typedLater goes to the terminal.
     QString waitFor;
     std::function<void(qint64 pid)> onSeen;
+    QByteArray typedLater;
     // Our end of standard output is closed at once, as "| head -0" would.
     bool closeOutput = false;
 };
@@ -58,7 +60,8 @@ private:
     QProcessEnvironment m_env;
 };
 
-// A message of the English language file as the program prints it.
+// A message of a language as the program prints it.
+QString Message(const QString& language, int id);
 QString EnglishMessage(int id);
 // The summary line of a run in English.
 QString EnglishSummary(int renamed, int failed);

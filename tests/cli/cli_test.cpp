@@ -110,6 +110,14 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
         EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
     }
     EXPECT_EQ(Tree(d), before);
+    // Without language files the program cannot speak: it says so and stops.
+    cli.environment().insert(QStringLiteral("ZARNEX_DATA_DIR"),
+                             cli.dir().mkdir(QStringLiteral("nolang")));
+    const CliOutcome mute = cli.run({"number", d});
+    cli.environment().remove(QStringLiteral("ZARNEX_DATA_DIR"));
+    EXPECT_EQ(mute.exitCode, 2);
+    EXPECT_TRUE(mute.err.contains(u"nolang")) << mute.err.toStdString();
+    EXPECT_EQ(Tree(d), before);
     EXPECT_TRUE(
         cli.run({"number", "--sepraator", "x", d}).err.contains(u"Try 'zarnex-cli help number'"));
 }
@@ -165,6 +173,13 @@ TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
         QJsonDocument::fromJson(cli.run({"reports", "--json"}).out.toUtf8());
     ASSERT_EQ(listedJson.array().size(), 1);
     EXPECT_EQ(listedJson.array().at(0)[QStringLiteral("path")].toString(), protocolPath);
+
+    // Protocols switched off in the settings: none, not even the folder's content changes.
+    cli.dir().write(QStringLiteral("config/Brisko/Zarnex.conf"), "[General]\nCreateProtocols=0\n");
+    cli.dir().write(QStringLiteral("off/x.txt"));
+    EXPECT_EQ(cli.run({"number", cli.dir().path(QStringLiteral("off"))}).exitCode, 0);
+    EXPECT_EQ(QDir(cli.protocolFolder()).entryList(QDir::Files).size(), 1);
+    QFile::remove(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf"));
 
     // --no-protocol leaves none; delete-all empties the folder.
     cli.dir().write(QStringLiteral("one/x.txt"));
@@ -307,6 +322,11 @@ TEST_F(CliTest, RefusedTemplatesStopBeforeAnythingHappens) {
     }
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a.txt")));
     EXPECT_FALSE(QFile::exists(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf")));
+    // The messages follow --lang.
+    const CliOutcome german = cli.run({"--lang", "de", "tag", "--template", "x", d});
+    EXPECT_EQ(german.exitCode, 2);
+    EXPECT_TRUE(german.err.contains(Message(QStringLiteral("de"), 44))) << german.err.toStdString();
+    EXPECT_NE(Message(QStringLiteral("de"), 44), EnglishMessage(44));
     // A template that no placeholder check can refuse in Individual: plain text.
     EXPECT_EQ(cli.run({"individual", "-n", "--template", "plain", d}).exitCode, 0);
 }
@@ -449,6 +469,22 @@ TEST_F(OverwriteTest, CtrlCStopsTheRunAndKeepsItsRecord) {
     const QByteArray protocol = TempDir::read(cli.protocolFolder() + u'/' + protocols.first());
     EXPECT_TRUE(protocol.contains("n1.txt"));
     EXPECT_FALSE(protocol.contains("k2.txt"));
+}
+
+TEST_F(OverwriteTest, FileDeletedBetweenPreviewAndRun) {
+    // While the question about k1 waits, k2 goes away.
+    CliCall call{args()};
+    call.terminal = true;
+    call.waitFor = QStringLiteral("Answer [o/a/s/n/c]");
+    call.onSeen = [this](qint64) { QFile::remove(d + QStringLiteral("/k2.txt")); };
+    call.typedLater = "s\ns\n";
+    const CliOutcome r = cli.run(call);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    const QJsonArray rows = Json(r.out)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(1)[QStringLiteral("oldName")].toString(), QStringLiteral("k2.txt"));
+    EXPECT_EQ(rows.at(1)[QStringLiteral("error")].toString(), EnglishMessage(23));
+    EXPECT_EQ(r.err.count(u"Answer [o/a/s/n/c]"), 2); // no question for the vanished file
 }
 
 TEST_F(CliTest, BadPathsAreRefusedBeforeAnythingIsRenamed) {
