@@ -28,8 +28,9 @@ Try --dry-run first to see every old and new name.
 
 const char* const kCommonOptions = R"(Common options:
   -n, --dry-run          show the new names, rename nothing
-      --overwrite WHEN   a new name is taken: ask (the default, needs a
-                         terminal), all (replace), none (skip)
+      --overwrite WHEN   when a new name is taken: ask (default; without a
+                         terminal it refuses to start), all (replace the
+                         other file), none (skip)
   -q, --quiet            print only failed files and the summary
       --json             print the rows as JSON
       --no-protocol      keep no protocol of this run
@@ -51,8 +52,9 @@ const char* const kFilenameBlock = R"(File name (what happens to the present nam
       --filename WHAT    keep (default), new, replace, add or convert; the
                          options below choose it for you
       --new-name TEXT    use TEXT as the name                 (new)
-      --replace-old TEXT --replace-new TEXT
-                         replace every TEXT, in any case      (replace)
+      --replace-old OLD --replace-new NEW
+                         replace every OLD, in any letter case, by NEW
+                                                              (replace)
       --add-front TEXT --add-end TEXT
                          put text around the name             (add)
       --convert HOW      name-upper, ext-upper, all-upper, name-lower,
@@ -75,8 +77,9 @@ The files are numbered in the chosen order; with the defaults
 'photo.jpg' becomes 'photo_(1).jpg', or 'photo_(01).jpg' among ten or more.
 
 Numbering:
-      --pad WIDTH        fill with zeros: auto (default, from the number of
-                         files), off, or a width from 1 to 99
+      --pad WIDTH        fill with zeros: auto (default: as many digits as
+                         the file count has), off, or a width from 1 to 99
+                         (raised to the digits of the file count)
       --start N          first number (default 1)
       --no-start         start at 1 whatever the stored start number is
       --sort ORDER       name (default), name-desc, created, created-desc,
@@ -151,12 +154,14 @@ template replaces the name without its extension.
 New name (on by default):
       --template TEXT    the new name, default '<FILENAME>' (unchanged)
       --no-new           leave this step out
-      --date-base FROM   date family the window's date tiles insert:
-                         created, changed, captured, today, media
+      --date-base FROM   created, changed, captured, today or media: the date
+                         family the window's date tiles insert; kept with
+                         --save-defaults, no effect on the names
 
 Replace (on with any of its options, or --replace):
-      --replace-old TEXT --replace-new TEXT
-                         the new text may hold placeholders
+      --replace-old OLD --replace-new NEW
+                         replace OLD (in any letter case) by NEW, which
+                         may hold placeholders
       --replace-count N  all (default) or only the N-th occurrence, 1 to 9
       --replace-case-sensitive   match letter case exactly
       --replace-extension        also replace in the extension
