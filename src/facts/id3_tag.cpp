@@ -16,18 +16,23 @@ QString DecodeField(QByteArrayView bytes) {
     const qsizetype end = bytes.indexOf('\0');
     if (end >= 0)
         bytes = bytes.first(end);
+    // Bytes up to 0x20 decode to the same code points, so trimming the bytes first
+    // trims the text and leaves one allocation.
+    const auto blank = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]) <= 0x20; };
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && blank(first))
+        ++first;
+    while (last > first && blank(last - 1))
+        --last;
+    bytes = bytes.sliced(first, last - first);
     QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(char16_t(b));
     }
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 0x20)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 0x20)
-        --last;
-    return text.mid(first, last - first);
+    return text;
 }
 
 // Size of the ID3v2 tag at the start of the file, 0 when there is none, or -1
@@ -69,7 +74,9 @@ AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qin
     const bool hasTrack = tail[125] == '\0' && tail[126] != '\0';
     tags.comment = DecodeField(tail.sliced(97, hasTrack ? 28 : 30));
     const int track = hasTrack ? static_cast<unsigned char>(tail[126]) : 0;
-    tags.track = QStringLiteral("%1").arg(track, 2, 10, QLatin1Char('0'));
+    tags.track = QString::number(track);
+    if (tags.track.size() < 2)
+        tags.track.prepend(u'0');
     return result;
 }
 

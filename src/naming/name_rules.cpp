@@ -25,10 +25,16 @@ qsizetype CharLength(QStringView s, qsizetype i) {
 // units). Upper forms may be longer than the character ("ß" -> "SS"); comparing
 // per character keeps every match position inside the original text.
 bool SameUpper(QStringView a, QStringView b) {
-    if (a == b)
+    if (a.size() == 1 && b.size() == 1) {
+        const char16_t x = a[0].unicode();
+        const char16_t y = b[0].unicode();
+        if (x == y)
+            return true;
+        if (x < 128 && y < 128)
+            return AsciiUpperOf(x) == AsciiUpperOf(y);
+    } else if (a == b) {
         return true;
-    if (a.size() == 1 && b.size() == 1 && a[0].unicode() < 128 && b[0].unicode() < 128)
-        return AsciiUpperOf(a[0].unicode()) == AsciiUpperOf(b[0].unicode());
+    }
     return a.toString().toUpper() == b.toString().toUpper();
 }
 
@@ -52,6 +58,15 @@ qsizetype MatchAt(QStringView text, qsizetype pos, QStringView needle, CaseMatch
         while (n < needle.size()) {
             if (t >= text.size())
                 return -1;
+            const char16_t tc = text[t].unicode();
+            const char16_t nc = needle[n].unicode();
+            if (tc < 128 && nc < 128) { // the common case, without building views
+                if (AsciiUpperOf(tc) != AsciiUpperOf(nc))
+                    return -1;
+                ++t;
+                ++n;
+                continue;
+            }
             const qsizetype tl = CharLength(text, t);
             const qsizetype nl = CharLength(needle, n);
             if (!SameUpper(text.mid(t, tl), needle.mid(n, nl)))
@@ -190,12 +205,16 @@ QString ApplyCaseRule(CaseRule rule, QStringView text) {
 QString RemoveInvalidChars(QStringView text) {
     static constexpr std::array<char16_t, 9> kInvalid = {u'\\', u'/', u':', u'*', u'?',
                                                          u'"',  u'<', u'>', u'|'};
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (std::find(kInvalid.begin(), kInvalid.end(), c.unicode()) == kInvalid.end())
-            out += c;
-    }
+    const auto invalid = [](QChar c) {
+        return c.unicode() < 128 &&
+               std::find(kInvalid.begin(), kInvalid.end(), c.unicode()) != kInvalid.end();
+    };
+    // Most texts hold none; they are copied whole (this runs for every tag of every file).
+    if (std::none_of(text.begin(), text.end(), invalid))
+        return text.toString();
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* end = std::remove_copy_if(text.begin(), text.end(), out.data(), invalid);
+    out.truncate(end - out.constData());
     return out;
 }
 
@@ -327,8 +346,12 @@ QString FillTemplate(QStringView text, const QStringList& names, const QStringLi
                 continue;
             }
         }
-        out += text[i];
-        ++i;
+        // The plain text up to the next '<' goes in as one piece.
+        qsizetype next = text.indexOf(u'<', i + 1);
+        if (next < 0)
+            next = text.size();
+        out += text.mid(i, next - i);
+        i = next;
     }
     return out;
 }
