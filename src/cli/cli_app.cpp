@@ -4,6 +4,7 @@
 #include "cli/cli_help.h"
 #include "cli/output.h"
 #include "cli/render.h"
+#include "cli/taken_targets.h"
 #include "cli/terminal.h"
 #include "facts/file_facts.h"
 #include "i18n/language_file.h"
@@ -25,11 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +73,6 @@ private:
     std::vector<PreviewRow> buildPreview(const QStringList& files);
     int dryRun(const std::vector<PreviewRow>& rows, int exitCode);
     int renameFiles(const std::vector<PreviewRow>& rows, int exitCode);
-    std::optional<QString> takenTarget(const std::vector<PreviewRow>& rows) const;
     QStringList overwriteAnswers() const;
     // Progress for the line on standard error; none when nobody would see it,
     // which spares the work its per-file calls.
@@ -313,56 +309,6 @@ int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
     return exitCode;
 }
 
-// The names of a folder's entries that are not folders (what FileExistsPlain
-// would find there), with room for the names a run adds. One listing per
-// folder costs far less than one lstat per row.
-QSet<QString> TakenNames(const QString& folder) {
-    QStringList names;
-    if (DIR* dir = ::opendir(NativePath(folder).constData())) {
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_type == DT_DIR)
-                continue;
-            struct stat st;
-            if (e->d_type == DT_UNKNOWN &&
-                ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISDIR(st.st_mode))
-                continue;
-            names << QFile::decodeName(e->d_name);
-        }
-        ::closedir(dir);
-    }
-    QSet<QString> set;
-    set.reserve(2 * names.size()); // the rows of a folder are among its files
-    for (QString& name : names)
-        set.insert(std::move(name));
-    return set;
-}
-
-// A target that is taken now, or that two rows share: the overwrite question
-// could come up during the run.
-std::optional<QString> Cli::takenTarget(const std::vector<PreviewRow>& rows) const {
-    QHash<QString, QSet<QString>> taken; // folder -> names met there during the run
-    QSet<QString>* names = nullptr;
-    const QString* lastFolder = nullptr;
-    for (const PreviewRow& row : rows) {
-        if (HasNoValueMarker(row, *m_req.mode, messages()))
-            continue;
-        // Rows of one folder mostly follow each other and share its text.
-        if (!lastFolder || lastFolder->constData() != row.folder.constData() ||
-            *lastFolder != row.folder) {
-            auto it = taken.find(row.folder);
-            if (it == taken.end())
-                it = taken.insert(row.folder, TakenNames(row.folder));
-            names = &*it;
-            lastFolder = &row.folder;
-        }
-        if (names->contains(row.newName))
-            return row.folder + row.newName;
-        names->insert(row.newName);
-    }
-    return std::nullopt;
-}
-
 // The captions of the overwrite dialog's five buttons: from the language file
 // where it has them, else the dialog's own German texts for German and
 // English ones for every other language.
@@ -390,7 +336,10 @@ QStringList Cli::overwriteAnswers() const {
 int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
     const bool interactive = IsTerminal(STDIN_FILENO);
     if (m_req.overwrite == OverwriteMode::Ask && !interactive) {
-        if (auto target = takenTarget(rows)) {
+        const auto noValue = [this](const PreviewRow& row) {
+            return HasNoValueMarker(row, *m_req.mode, messages());
+        };
+        if (auto target = FirstTakenTarget(rows, noValue)) {
             Error(QStringLiteral("'%1' already exists, and the question whether to overwrite it "
                                  "needs a terminal.\nRun again with --overwrite all (replace) or "
                                  "--overwrite none (skip). Nothing was renamed.")

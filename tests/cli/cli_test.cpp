@@ -408,6 +408,12 @@ TEST_F(OverwriteTest, StandingAnswersWithoutATerminal) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(state(), QStringLiteral("k1  k2  k3"));
 
+    // Two rows sharing a name that is free now: the second would ask.
+    r = cli.run({"individual", "--template", "same", d + "/n1.txt", d + "/n2.txt"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(d + QStringLiteral("/same.txt"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(d + QStringLiteral("/same.txt")));
+
     // Nothing taken: 'ask' needs no terminal.
     cli.dir().write(QStringLiteral("d/k4.txt"), "k4");
     r = cli.run({"individual", "--replace-old", "k", "--replace-new", "n", d + "/k4.txt"});
