@@ -49,17 +49,43 @@ QString FolderNameOf(QStringView path) {
     return folder.mid(folder.lastIndexOf(u'/') + 1).toString();
 }
 
+// What the templates ask for depends on the options only; a preview calls the
+// builder once per file with the same options, so it is worked out once.
+struct Detection {
+    bool newOn = false;
+    bool replaceOn = false;
+    QString newFilename;
+    QString replaceNew;
+    QString text;
+    unsigned families = 0; // bit per PlaceholderFamily
+};
+
+const Detection& DetectionFor(const IndividualOptions& o) {
+    thread_local Detection cached;
+    thread_local bool valid = false;
+    if (!valid || cached.newOn != o.newOn || cached.replaceOn != o.replaceOn ||
+        cached.newFilename != o.newFilename || cached.replaceNew != o.replaceNew) {
+        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0};
+        for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
+            if (FamilyRequested(cached.text, PlaceholderFamily(f)))
+                cached.families |= 1u << f;
+        }
+        valid = true;
+    }
+    return cached;
+}
+
 QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint64 index,
-                              qint64 fileCount, QStringView detection, FactsSource& facts) {
+                              qint64 fileCount, const Detection& detected, FactsSource& facts) {
     QStringList v(kSlotCount);
     SetDates(v, kMedia, DateFields::zeros());
-    auto wanted = [&](PlaceholderFamily f) { return FamilyRequested(detection, f); };
+    const QStringView detection = detected.text;
+    auto wanted = [&](PlaceholderFamily f) { return (detected.families >> int(f)) & 1u; };
 
     if (wanted(PlaceholderFamily::File)) {
         v[kFileName] = parts.baseName;
         v[kFileExt] = parts.extension.mid(1);
-        v[kFileNumber] = QStringLiteral("%1").arg(std::max<qint64>(index, 0) + 1,
-                                                  AutoDigitCount(fileCount), 10, QLatin1Char('0'));
+        v[kFileNumber] = ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount));
         v[kFolderName] = FolderNameOf(path);
     }
     if (wanted(PlaceholderFamily::Md5))
@@ -161,9 +187,8 @@ void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
                             const IndividualOptions& options, FactsSource& facts) {
     const NameParts parts = SplitFileName(path);
-    const QString detection = DetectionText(options);
     const QStringList values =
-        PlaceholderValues(path, parts, filesListIndex, fileCount, detection, facts);
+        PlaceholderValues(path, parts, filesListIndex, fileCount, DetectionFor(options), facts);
     const QStringList& names = IndividualPlaceholderNames();
 
     QString base = parts.baseName;

@@ -104,17 +104,19 @@ QString ReplaceAll(QStringView text, QStringView needle, QStringView replacement
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
+    qsizetype kept = 0; // start of the text not yet copied
     while (i < text.size()) {
         const qsizetype len = MatchAt(text, i, needle, match);
         if (len > 0) {
+            out += text.mid(kept, i - kept);
             out += replacement;
             i += len;
+            kept = i;
         } else {
-            const qsizetype cl = CharLength(text, i);
-            out += text.mid(i, cl);
-            i += cl;
+            i += CharLength(text, i);
         }
     }
+    out += text.mid(kept);
     return out;
 }
 
@@ -289,6 +291,19 @@ QString PlaceInsertedText(const NameParts& parts, const QString& inserted,
 
 QString ComposeNewName(QStringView path, const FilenameOptions& options, const QString& inserted) {
     return PlaceInsertedText(ApplyFilenameChoice(SplitFileName(path), options), inserted, options);
+}
+
+QString ZeroPadded(qint64 n, int width) {
+    // Written by hand: QString::arg costs more than the rest of a name together.
+    char16_t digits[20];
+    int count = 0;
+    for (qint64 v = std::max<qint64>(n, 0); count == 0 || v > 0; v /= 10)
+        digits[count++] = char16_t(u'0' + v % 10);
+    QString text(std::max(width, count), u'0');
+    QChar* end = text.data() + text.size();
+    for (int i = 0; i < count; ++i)
+        *--end = QChar(digits[i]);
+    return text;
 }
 
 int AutoDigitCount(qint64 fileCount) {

@@ -64,6 +64,8 @@ QString ComposeNewName(QStringView path, const FilenameOptions& options, const Q
 
 // Padding width for a file count: 1 up to 9 files, ..., 9 above 99,999,999.
 int AutoDigitCount(qint64 fileCount);
+// n (not negative) in decimal with zeros in front up to width digits; never cut.
+QString ZeroPadded(qint64 n, int width);
 
 // The placeholders of the Dating and Tagging templates, in substitution order.
 const QStringList& DatePlaceholders();

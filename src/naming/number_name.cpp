@@ -19,15 +19,7 @@ QString BuildNumberName(const QString& pathOrName, qint64 index, qint64 fileCoun
     if (options.useNulls) {
         const int width = options.customWidth ? std::clamp(options.width, 1, kMaxWidth)
                                               : AutoDigitCount(fileCount);
-        // Written by hand: QString::arg costs more than the rest of the name together.
-        char16_t digits[20];
-        int count = 0;
-        for (qint64 v = n; count == 0 || v > 0; v /= 10)
-            digits[count++] = char16_t(u'0' + v % 10);
-        number = QString(std::max(width, count), u'0');
-        QChar* end = number.data() + number.size();
-        for (int i = 0; i < count; ++i)
-            *--end = QChar(digits[i]);
+        number = ZeroPadded(n, width);
     } else {
         number = QString::number(n);
     }
