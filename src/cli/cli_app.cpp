@@ -24,7 +24,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -34,7 +33,7 @@ namespace zarnex {
 
 namespace {
 
-enum ExitCode { kAllRenamed = 0, kSomeFailed = 1, kRefused = 2, kInterrupted = 130 };
+enum ExitCode { kOk = 0, kSomeFailed = 1, kRefused = 2, kInterrupted = 130 };
 
 void Error(const QString& text) {
     PrintError(QStringLiteral("zarnex-cli: ") + text + QLatin1Char('\n'));
@@ -115,13 +114,13 @@ int Cli::run() {
     case CliCommand::Version: {
         OutputWriter out(STDOUT_FILENO);
         out << "zarnex-cli " << ZARNEX_VERSION_STRING << '\n';
-        return kAllRenamed;
+        return kOk;
     }
     case CliCommand::Help: {
         OutputWriter out(STDOUT_FILENO);
         const bool reportsHelp = !m_req.mode && m_args.contains(QStringLiteral("reports"));
         out << HelpText(m_req.mode, reportsHelp);
-        return kAllRenamed;
+        return kOk;
     }
     case CliCommand::Reports:
         return reports();
@@ -168,13 +167,13 @@ int Cli::reports() {
                       .arg(ProtocolFolder()));
             return kSomeFailed;
         }
-        return kAllRenamed;
+        return kOk;
     }
     const QVector<ReportEntry> entries = ListReports();
     WriteReports(out, entries, m_req.json);
     if (entries.isEmpty() && !m_req.json)
         PrintError(QStringLiteral("No protocols in %1\n").arg(ProtocolFolder()));
-    return kAllRenamed;
+    return kOk;
 }
 
 bool Cli::templateAccepted() {
@@ -266,7 +265,7 @@ int Cli::rename() {
         Error(QStringLiteral("nothing was renamed"));
         return kRefused;
     }
-    int exitCode = kAllRenamed;
+    int exitCode = kOk;
     for (const QString& folder : selection.skippedFolders) {
         Error(QStringLiteral("cannot read folder '%1'; its files are left out").arg(folder));
         exitCode = kSomeFailed;

@@ -400,28 +400,8 @@ const OptionDef kOptions[] = {
                p.r.individual.newOn = true;
                return true;
            }),
-    OPTION("new", false, kIndividual,
-           {
-               p.r.individual.newOn = true;
-               return true;
-           }),
-    OPTION("no-new", false, kIndividual,
-           {
-               p.r.individual.newOn = false;
-               return true;
-           }),
     OPTION("date-base", true, kIndividual,
            { return Pick(p, v, kDateSources, p.r.individual.newDateBase); }),
-    OPTION("replace", false, kIndividual,
-           {
-               p.r.individual.replaceOn = true;
-               return true;
-           }),
-    OPTION("no-replace", false, kIndividual,
-           {
-               p.r.individual.replaceOn = false;
-               return true;
-           }),
     OPTION("replace-old", true, kIndividual,
            {
                if (!p.refuseChars(v, false))
@@ -450,26 +430,6 @@ const OptionDef kOptions[] = {
                p.r.individual.replaceCount = int(*n);
                return true;
            }),
-    OPTION("replace-case-sensitive", false, kIndividual,
-           {
-               p.r.individual.replaceCaseSensitive = true;
-               return true;
-           }),
-    OPTION("no-replace-case-sensitive", false, kIndividual,
-           {
-               p.r.individual.replaceCaseSensitive = false;
-               return true;
-           }),
-    OPTION("replace-extension", false, kIndividual,
-           {
-               p.r.individual.replaceExtension = true;
-               return true;
-           }),
-    OPTION("no-replace-extension", false, kIndividual,
-           {
-               p.r.individual.replaceExtension = false;
-               return true;
-           }),
     OPTION("convert", true, kIndividual,
            {
                if (!Pick(p, v, kCaseRules, p.r.individual.convertOption))
@@ -477,49 +437,14 @@ const OptionDef kOptions[] = {
                p.r.individual.convertOn = true;
                return true;
            }),
-    OPTION("no-convert", false, kIndividual,
-           {
-               p.r.individual.convertOn = false;
-               return true;
-           }),
     OPTION("convert-apply", true, kIndividual,
            { return Pick(p, v, kTargets, p.r.individual.convertApply); }),
-    OPTION("remove", false, kIndividual,
-           {
-               p.r.individual.removeOn = true;
-               return true;
-           }),
-    OPTION("no-remove", false, kIndividual,
-           {
-               p.r.individual.removeOn = false;
-               return true;
-           }),
     OPTION("remove-chars", true, kIndividual,
            {
                if (!p.refuseChars(v, false))
                    return false;
                p.r.individual.removeChars = v;
                p.r.individual.removeOn = true;
-               return true;
-           }),
-    OPTION("remove-case-sensitive", false, kIndividual,
-           {
-               p.r.individual.removeCaseSensitive = true;
-               return true;
-           }),
-    OPTION("no-remove-case-sensitive", false, kIndividual,
-           {
-               p.r.individual.removeCaseSensitive = false;
-               return true;
-           }),
-    OPTION("remove-extension", false, kIndividual,
-           {
-               p.r.individual.removeExtension = true;
-               return true;
-           }),
-    OPTION("no-remove-extension", false, kIndividual,
-           {
-               p.r.individual.removeExtension = false;
                return true;
            }),
     OPTION("remove-from", true, kIndividual,
@@ -531,11 +456,6 @@ const OptionDef kOptions[] = {
                p.r.individual.removeOn = true;
                return true;
            }),
-    OPTION("no-remove-from", false, kIndividual,
-           {
-               p.r.individual.removeFrom = false;
-               return true;
-           }),
     OPTION("remove-to", true, kIndividual,
            {
                if (!Digits(v, 2))
@@ -545,14 +465,57 @@ const OptionDef kOptions[] = {
                p.r.individual.removeOn = true;
                return true;
            }),
-    OPTION("no-remove-to", false, kIndividual,
-           {
-               p.r.individual.removeTo = false;
-               return true;
-           }),
 };
 
 #undef OPTION
+
+// Switches of the Individual steps: "--name" turns one on, "--no-name" off
+// (a stored default among them). Some are turned on by their value option
+// instead ("--convert RULE", "--remove-from N").
+struct Switch {
+    const char* name;
+    bool IndividualOptions::*field;
+    bool onForm;
+};
+
+const Switch kSwitches[] = {
+    {"new", &IndividualOptions::newOn, true},
+    {"replace", &IndividualOptions::replaceOn, true},
+    {"replace-case-sensitive", &IndividualOptions::replaceCaseSensitive, true},
+    {"replace-extension", &IndividualOptions::replaceExtension, true},
+    {"convert", &IndividualOptions::convertOn, false},
+    {"remove", &IndividualOptions::removeOn, true},
+    {"remove-case-sensitive", &IndividualOptions::removeCaseSensitive, true},
+    {"remove-extension", &IndividualOptions::removeExtension, true},
+    {"remove-from", &IndividualOptions::removeFrom, false},
+    {"remove-to", &IndividualOptions::removeTo, false},
+};
+
+// The switch a name stands for and the state it sets.
+std::optional<std::pair<const Switch*, bool>> FindSwitch(const QString& name) {
+    for (const Switch& sw : kSwitches) {
+        if (sw.onForm && name == QLatin1String(sw.name))
+            return std::make_pair(&sw, true);
+        if (name.startsWith(u"no-") && name.mid(3) == QLatin1String(sw.name))
+            return std::make_pair(&sw, false);
+    }
+    return std::nullopt;
+}
+
+// Every option name that applies in a scope, for suggestions.
+QStringList OptionNames(unsigned scope) {
+    QStringList names;
+    for (const OptionDef& o : kOptions)
+        if (o.scope & scope)
+            names << QLatin1String(o.name);
+    if (scope & kIndividual)
+        for (const Switch& sw : kSwitches) {
+            if (sw.onForm)
+                names << QLatin1String(sw.name);
+            names << QStringLiteral("no-") + QLatin1String(sw.name);
+        }
+    return names;
+}
 
 const std::array<std::pair<const char*, char>, 4> kShortOptions{{
     {"dry-run", 'n'},
@@ -569,7 +532,7 @@ const OptionDef* FindOption(const QString& name, unsigned scope) {
 }
 
 bool KnownAnywhere(const QString& name) {
-    return FindOption(name, ~0u) || name == u"help" || name == u"version";
+    return OptionNames(~0u).contains(name) || name == u"help" || name == u"version";
 }
 
 int EditDistance(const QString& a, const QString& b) {
@@ -596,11 +559,11 @@ QString UnknownOption(const QString& name, unsigned scope, const QString& comman
         message = QStringLiteral("unknown option '--%1'").arg(name);
     QString best;
     int bestDistance = 3;
-    for (const OptionDef& o : kOptions) {
-        const int d = EditDistance(name, QLatin1String(o.name));
-        if ((o.scope & scope) && d < bestDistance) {
+    for (const QString& candidate : OptionNames(scope)) {
+        const int d = EditDistance(name, candidate);
+        if (d < bestDistance) {
             bestDistance = d;
-            best = QLatin1String(o.name);
+            best = candidate;
         }
     }
     if (!best.isEmpty() && best != name)
@@ -779,6 +742,14 @@ CliParseResult ParseCommandLine(const QStringList& args,
                 return result;
             }
             r.paths << it.value;
+            continue;
+        }
+        if (auto sw = scope == kIndividual ? FindSwitch(it.name) : std::nullopt) {
+            if (it.hasValue) {
+                result.error = QStringLiteral("--%1 takes no value").arg(it.name);
+                return result;
+            }
+            r.individual.*(sw->first->field) = sw->second;
             continue;
         }
         const OptionDef* def = FindOption(it.name, scope);
