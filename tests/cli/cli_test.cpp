@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -569,6 +570,14 @@ TEST_F(CliTest, PermissionsAreReportedNotFatal) {
     ::chmod(QFile::encodeName(d + "/readonly").constData(), 0555);
     if (::geteuid() != 0 && ::access(QFile::encodeName(d + "/locked").constData(), R_OK) == 0)
         GTEST_SKIP() << "permissions are not enforced here";
+
+    // The unprivileged user must reach the program: every folder on its way searchable by all.
+    for (QString p = QStringLiteral(ZARNEX_BIN_DIR "/zarnex-cli"); p != u"/";
+         p = QFileInfo(p).path()) {
+        struct stat st;
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            GTEST_SKIP() << "the unprivileged user cannot run the program from here";
+    }
 
     CliCall call{{"number", "--json", d}};
     call.unprivileged = true;
