@@ -619,6 +619,10 @@ TEST_F(CliTest, FullDiskWhileWritingTheProtocol) {
     const QByteArray native = QFile::encodeName(mountPoint);
     if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{native};
     QDir().mkpath(mountPoint + QStringLiteral("/Brisko Software/Zarnex/Logs"));
     {
         QFile filler(mountPoint + QStringLiteral("/filler"));
@@ -633,7 +637,6 @@ TEST_F(CliTest, FullDiskWhileWritingTheProtocol) {
     const QString d = folder(QStringLiteral("d"), names);
     cli.environment().insert(QStringLiteral("XDG_DATA_HOME"), mountPoint);
     const CliOutcome r = cli.run({"number", "--quiet", d});
-    ::umount2(native.constData(), MNT_DETACH);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(EnglishSummary(50, 0))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
