@@ -298,6 +298,11 @@ int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
     {
         OutputWriter out(STDOUT_FILENO);
         marked = WritePreview(out, rows, *m_req.mode, messages(), m_req.json);
+        out.flush();
+        if (!out.ok()) {
+            Error(QStringLiteral("could not write the preview to standard output"));
+            exitCode = kSomeFailed;
+        }
     }
     if (!m_req.json && IsTerminal(STDERR_FILENO)) {
         QString note = QStringLiteral("\n%1 file(s), nothing renamed (dry run)").arg(rows.size());
@@ -374,6 +379,10 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
         OutputWriter out(STDOUT_FILENO);
         WriteRunResult(out, RunReport{result, *m_req.mode, summary, protocol, m_req.quiet},
                        m_req.json);
+        out.flush();
+        if (!out.ok())
+            Error(QStringLiteral("could not write the results to standard output; the "
+                                 "protocol holds them"));
     }
     if (!protocol.error.isEmpty())
         Error(QStringLiteral("the protocol could not be written: %1").arg(protocol.error));

@@ -53,6 +53,8 @@ CliOutcome CliRunner::run(const CliCall& call) {
                 ::_exit(99);
         }
     });
+    if (!call.outputFile.isEmpty())
+        proc.setStandardOutputFile(call.outputFile);
     proc.start(QStringLiteral(ZARNEX_BIN_DIR "/zarnex-cli"), call.args);
     EXPECT_TRUE(proc.waitForStarted());
     if (call.closeOutput)

@@ -36,6 +36,8 @@ struct CliCall {
     QByteArray typedLater;
     // Our end of standard output is closed at once, as "| head -0" would.
     bool closeOutput = false;
+    // Standard output goes to this file instead ("/dev/full": a full disk).
+    QString outputFile;
 };
 
 // Runs the built zarnex-cli with its settings and data folders inside a

@@ -612,6 +612,14 @@ TEST_F(CliTest, ProtocolTroubleDoesNotHideTheResult) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1)_(1).txt")));
     EXPECT_EQ(QDir(cli.protocolFolder()).entryList(QDir::Files).size(), 1);
+
+    // Output that cannot be written is reported; the renames stand.
+    CliCall full{{"number", "-q", d}};
+    full.outputFile = QStringLiteral("/dev/full");
+    r = cli.run(full);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(u"could not write the results")) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1)_(1)_(1).txt")));
 }
 
 TEST_F(CliTest, FullDiskWhileWritingTheProtocol) {
