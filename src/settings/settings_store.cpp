@@ -14,10 +14,10 @@ using V = SettingsValue;
 // The number a stored value holds, if it is a whole number in the value's range.
 // An INI file hands every value back as text; values written by this process
 // and not yet re-read come back with their own type.
-std::optional<int> StoredNumber(const QSettings& s, const SettingsValueSpec& spec) {
-    if (!s.contains(spec.name))
+std::optional<int> StoredNumber(const QSettings& s, const SettingsValueDecl& decl) {
+    if (!s.contains(decl.name))
         return std::nullopt;
-    const QVariant v = s.value(spec.name);
+    const QVariant v = s.value(decl.name);
     bool ok = false;
     qlonglong n = 0;
     switch (v.typeId()) {
@@ -33,15 +33,15 @@ std::optional<int> StoredNumber(const QSettings& s, const SettingsValueSpec& spe
     default:
         break;
     }
-    if (!ok || n < spec.min || n > spec.max)
+    if (!ok || n < decl.min || n > decl.max)
         return std::nullopt;
     return int(n);
 }
 
-std::optional<QString> StoredText(const QSettings& s, const SettingsValueSpec& spec) {
-    if (!s.contains(spec.name))
+std::optional<QString> StoredText(const QSettings& s, const SettingsValueDecl& decl) {
+    if (!s.contains(decl.name))
         return std::nullopt;
-    const QVariant v = s.value(spec.name);
+    const QVariant v = s.value(decl.name);
     // A hand-edited value with an unquoted comma reads as a list: not a text.
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -54,21 +54,21 @@ public:
         : m_s(s) {}
 
     bool boolean(V id) const {
-        const auto& spec = SettingsSpec(id);
-        return StoredNumber(m_s, spec).value_or(spec.defaultNumber) != 0;
+        const auto& decl = SettingsDecl(id);
+        return StoredNumber(m_s, decl).value_or(decl.defaultNumber) != 0;
     }
     int integer(V id) const {
-        const auto& spec = SettingsSpec(id);
-        return StoredNumber(m_s, spec).value_or(spec.defaultNumber);
+        const auto& decl = SettingsDecl(id);
+        return StoredNumber(m_s, decl).value_or(decl.defaultNumber);
     }
-    std::optional<int> optionalInteger(V id) const { return StoredNumber(m_s, SettingsSpec(id)); }
+    std::optional<int> optionalInteger(V id) const { return StoredNumber(m_s, SettingsDecl(id)); }
     QString text(V id) const {
-        const auto& spec = SettingsSpec(id);
-        if (auto t = StoredText(m_s, spec))
+        const auto& decl = SettingsDecl(id);
+        if (auto t = StoredText(m_s, decl))
             return *t;
-        return QString::fromUtf16(spec.defaultText);
+        return QString::fromUtf16(decl.defaultText);
     }
-    std::optional<QString> optionalText(V id) const { return StoredText(m_s, SettingsSpec(id)); }
+    std::optional<QString> optionalText(V id) const { return StoredText(m_s, SettingsDecl(id)); }
 
 private:
     const QSettings& m_s;
@@ -80,15 +80,15 @@ public:
         : m_s(s) {}
 
     // Booleans are stored as the numbers 1 and 0, never as "true"/"false".
-    void boolean(V id, bool b) { m_s.setValue(SettingsSpec(id).name, b ? 1 : 0); }
-    void integer(V id, int n) { m_s.setValue(SettingsSpec(id).name, n); }
+    void boolean(V id, bool b) { m_s.setValue(SettingsDecl(id).name, b ? 1 : 0); }
+    void integer(V id, int n) { m_s.setValue(SettingsDecl(id).name, n); }
     void optionalInteger(V id, const std::optional<int>& n) {
         if (n)
             integer(id, *n);
         else
-            m_s.remove(SettingsSpec(id).name);
+            m_s.remove(SettingsDecl(id).name);
     }
-    void text(V id, const QString& t) { m_s.setValue(SettingsSpec(id).name, t); }
+    void text(V id, const QString& t) { m_s.setValue(SettingsDecl(id).name, t); }
 
 private:
     QSettings& m_s;

@@ -12,25 +12,25 @@ using T = SettingsType;
 constexpr int kAny = INT_MIN;
 constexpr int kAll = INT_MAX;
 
-constexpr SettingsValueSpec Bool(V id, const char* name, bool def) {
+constexpr SettingsValueDecl Bool(V id, const char* name, bool def) {
     return {id, QLatin1String(name), T::Boolean, true, def ? 1 : 0, nullptr, kAny, kAll};
 }
-constexpr SettingsValueSpec Int(V id, const char* name, int def, int min, int max) {
+constexpr SettingsValueDecl Int(V id, const char* name, int def, int min, int max) {
     return {id, QLatin1String(name), T::Integer, true, def, nullptr, min, max};
 }
-constexpr SettingsValueSpec IntNone(V id, const char* name, int min, int max) {
+constexpr SettingsValueDecl IntNone(V id, const char* name, int min, int max) {
     return {id, QLatin1String(name), T::Integer, false, 0, nullptr, min, max};
 }
-constexpr SettingsValueSpec Text(V id, const char* name, const char16_t* def) {
+constexpr SettingsValueDecl Text(V id, const char* name, const char16_t* def) {
     return {id, QLatin1String(name), T::String, true, 0, def, 0, 0};
 }
-constexpr SettingsValueSpec TextNone(V id, const char* name) {
+constexpr SettingsValueDecl TextNone(V id, const char* name) {
     return {id, QLatin1String(name), T::String, false, 0, nullptr, 0, 0};
 }
 
 // Choice values are positions in a list; positions count any number other
 // than 0 as "in front".
-constexpr std::array<SettingsValueSpec, kSettingsValueCount> kTable = {{
+constexpr std::array<SettingsValueDecl, kSettingsValueCount> kTable = {{
     Bool(V::UpdateCheck, "UpdateCheck", true),
     Bool(V::CreateProtocols, "CreateProtocols", true),
     Bool(V::SaveWindowPos, "SaveWindowPos", false),
@@ -119,7 +119,7 @@ static_assert(InIdOrder(), "the settings table must follow the order of Settings
 
 } // namespace
 
-const SettingsValueSpec& SettingsSpec(SettingsValue v) {
+const SettingsValueDecl& SettingsDecl(SettingsValue v) {
     return kTable[std::size_t(v)];
 }
 

@@ -95,7 +95,7 @@ enum class SettingsType { Boolean, Integer, String };
 // One stored value: its name in the store, its type, its built-in default and,
 // for integers, the range a read accepts. A value without a built-in default
 // reads as "none" when it is absent or unusable.
-struct SettingsValueSpec {
+struct SettingsValueDecl {
     SettingsValue id;
     QLatin1String name;
     SettingsType type;
@@ -107,7 +107,7 @@ struct SettingsValueSpec {
 };
 
 // The table, indexed by SettingsValue.
-const SettingsValueSpec& SettingsSpec(SettingsValue v);
+const SettingsValueDecl& SettingsDecl(SettingsValue v);
 constexpr std::size_t kSettingsValueCount = std::size_t(SettingsValue::Count);
 
 } // namespace zarnex

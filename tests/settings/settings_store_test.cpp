@@ -169,9 +169,9 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
     QSettings s(iniPath(), QSettings::IniFormat);
     QStringList expected;
     for (std::size_t k = 0; k < kSettingsValueCount; ++k) {
-        const SettingsValueSpec& spec = SettingsSpec(SettingsValue(k));
-        if (spec.id >= SettingsValue::NumberFile || spec.id <= SettingsValue::SaveWindowPos)
-            expected << spec.name;
+        const SettingsValueDecl& decl = SettingsDecl(SettingsValue(k));
+        if (decl.id >= SettingsValue::NumberFile || decl.id <= SettingsValue::SaveWindowPos)
+            expected << decl.name;
     }
     QStringList stored = s.allKeys();
     expected.sort();
