@@ -4,6 +4,7 @@
 #include "naming/placeholders.h"
 
 #include <algorithm>
+#include <bitset>
 
 namespace zarnex {
 
@@ -57,7 +58,8 @@ struct Detection {
     QString newFilename;
     QString replaceNew;
     QString text;
-    unsigned families = 0; // bit per PlaceholderFamily
+    unsigned families = 0;        // bit per PlaceholderFamily
+    std::bitset<kSlotCount> used; // the placeholders themselves, by slot
 };
 
 const Detection& DetectionFor(const IndividualOptions& o) {
@@ -65,11 +67,14 @@ const Detection& DetectionFor(const IndividualOptions& o) {
     thread_local bool valid = false;
     if (!valid || cached.newOn != o.newOn || cached.replaceOn != o.replaceOn ||
         cached.newFilename != o.newFilename || cached.replaceNew != o.replaceNew) {
-        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0};
+        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {}};
         for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
             if (FamilyRequested(cached.text, PlaceholderFamily(f)))
                 cached.families |= 1u << f;
         }
+        const std::vector<Placeholder>& table = IndividualPlaceholders();
+        for (size_t k = 0; k < table.size() && k < kSlotCount; ++k)
+            cached.used[k] = cached.text.contains(AsciiLower(table[k].name));
         valid = true;
     }
     return cached;
@@ -83,10 +88,14 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
     auto wanted = [&](PlaceholderFamily f) { return (detected.families >> int(f)) & 1u; };
 
     if (wanted(PlaceholderFamily::File)) {
+        // Only the texts the templates hold: a value never substituted is never seen.
         v[kFileName] = parts.baseName;
-        v[kFileExt] = parts.extension.mid(1);
-        v[kFileNumber] = ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount));
-        v[kFolderName] = FolderNameOf(path);
+        if (detected.used[kFileExt])
+            v[kFileExt] = parts.extension.mid(1);
+        if (detected.used[kFileNumber])
+            v[kFileNumber] = ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount));
+        if (detected.used[kFolderName])
+            v[kFolderName] = FolderNameOf(path);
     }
     if (wanted(PlaceholderFamily::Md5))
         v[kMd5] = facts.md5(path);
@@ -201,7 +210,12 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
         ConvertStep(base, ext, options);
     if (options.removeOn)
         RemoveStep(base, ext, options);
-    return base + ext;
+    // Exactly as long as it needs to be: a preview keeps a million of these.
+    QString name;
+    name.reserve(base.size() + ext.size());
+    name.append(base);
+    name.append(ext);
+    return name;
 }
 
 } // namespace zarnex
