@@ -63,7 +63,8 @@ AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qin
     const qint64 v2Size = Id3v2TagSize(head);
     result.failed = v2Size < 0 || v2Size > fileSize;
 
-    if (tail.size() != kId3v1TagSize || !tail.startsWith("TAG"))
+    // A failed read ends before the ID3v1 tag: the values of a file without tag.
+    if (result.failed || tail.size() != kId3v1TagSize || !tail.startsWith("TAG"))
         return result;
     AudioTags& tags = result.tags;
     tags.title = DecodeField(tail.sliced(3, 30));

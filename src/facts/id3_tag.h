@@ -16,7 +16,7 @@ constexpr int kId3v1TagSize = 128;
 // min(10, fileSize) bytes (head) and its last min(128, fileSize) bytes (tail).
 // The texts are trimmed and Track is padded, but nothing is removed yet for use
 // in a file name. Fails when an ID3v2 header is cut short or claims more bytes
-// than the file holds; the values still come from the ID3v1 tag.
+// than the file holds; a failed read gives the values of a file without tag.
 AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qint64 fileSize);
 
 } // namespace zarnex
