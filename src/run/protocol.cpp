@@ -34,18 +34,38 @@ int TitleMessage(RenameMode mode) {
     return 29;
 }
 
+// QByteArray::append goes through insert(); a protocol makes about twenty
+// appends per row, so they grow the buffer and copy instead.
+void Put(QByteArray& out, const char* data, qsizetype n) {
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, data, size_t(n));
+}
+void Put(QByteArray& out, const char* text) {
+    Put(out, text, qsizetype(std::strlen(text)));
+}
+
 // Appends one data cell line: the text as the reader sees it, never as markup.
 void AppendCell(QByteArray& out, const QString& text, const char* empty) {
-    out.append("<td nowrap>");
+    Put(out, "<td nowrap>");
     if (text.isEmpty()) {
-        out.append(empty);
+        Put(out, empty);
     } else {
-        const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c == u'<' || c == u'>' || c == u'&' || c == u'"';
-        });
-        AppendNative(out, plain ? text : text.toHtmlEscaped());
+        bool plain = true;
+        bool ascii = true;
+        for (const QChar c : text) {
+            plain = plain && c != u'<' && c != u'>' && c != u'&' && c != u'"';
+            ascii = ascii && c.unicode() < 0x80;
+        }
+        if (plain && ascii) { // most names: the bytes are the code units
+            const qsizetype at = out.size();
+            out.resize(at + text.size());
+            std::copy(text.utf16(), text.utf16() + text.size(), out.data() + at);
+        } else {
+            AppendNative(out, plain ? text : text.toHtmlEscaped());
+        }
     }
-    out.append("</td>\r\n");
+    Put(out, "</td>\r\n");
 }
 
 // Writes through one buffer and remembers the first error.
@@ -62,8 +82,8 @@ public:
 
     void line(const QString& text) { line(text.toUtf8()); }
     void line(const QByteArray& text) {
-        m_buffer.append(text);
-        m_buffer.append("\r\n");
+        Put(m_buffer, text.constData(), text.size());
+        Put(m_buffer, "\r\n", 2);
         flushWhenFull();
     }
     void cell(const QString& text, const char* empty) {
@@ -77,7 +97,7 @@ public:
             m_folderCell.truncate(0);
             AppendCell(m_folderCell, folder, "<BR>");
         }
-        m_buffer.append(m_folderCell);
+        Put(m_buffer, m_folderCell.constData(), m_folderCell.size());
         flushWhenFull();
     }
 
