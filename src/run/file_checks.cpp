@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -12,8 +13,14 @@
 namespace zarnex {
 
 void AppendNative(QByteArray& out, QStringView text) {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const qsizetype start = out.size();
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        // Most names are ASCII: their bytes are their code units, no encoder needed.
+        out.resize(start + text.size());
+        std::copy(text.utf16(), text.utf16() + text.size(), out.data() + start);
+        return;
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     out.resize(start + encoder.requiredSpace(text.size()));
     char* end = encoder.appendToBuffer(out.data() + start, text);
     out.truncate(end - out.constData());

@@ -16,10 +16,16 @@ constexpr QChar kReplacementChar(0xFFFD);
 
 // Why a name cannot be used as one entry of a folder, as an errno value; 0 when it can.
 int NameProblem(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(QLatin1Char('/')) ||
-        name.contains(QChar(0)))
+    if (name.isEmpty() || name == u"." || name == u"..")
         return EINVAL;
-    if (!name.isValidUtf16())
+    // One pass for the common case; the full check only when surrogates occur.
+    bool surrogates = false;
+    for (const QChar c : name) {
+        if (c == u'/' || c.unicode() == 0)
+            return EINVAL;
+        surrogates = surrogates || c.isSurrogate();
+    }
+    if (surrogates && !name.isValidUtf16())
         return EILSEQ;
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -41,6 +43,19 @@ bool LinkCountsAsFile(const QByteArray& native) {
     if (::stat(native.constData(), &target) != 0)
         return true;
     return S_ISREG(target.st_mode);
+}
+
+// folder + the decoded name, in one allocation; the decoder is needed only
+// for names that are not plain ASCII, which decode to their own bytes.
+QString JoinName(const QString& folder, const char* name) {
+    const qsizetype length = qsizetype(std::strlen(name));
+    if (!std::all_of(name, name + length, [](char c) { return (unsigned char)c < 0x80; }))
+        return folder + QFile::decodeName(name);
+    QString path(folder.size() + length, Qt::Uninitialized);
+    QChar* out = std::copy(folder.cbegin(), folder.cend(), path.data());
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = QLatin1Char(name[i]);
+    return path;
 }
 
 struct DirId {
@@ -126,7 +141,7 @@ private:
             }
             if (type == DT_LNK ? !LinkCountsAsFile(native) : type != DT_REG)
                 continue;
-            QString path = folder + QFile::decodeName(name);
+            QString path = JoinName(folder, name);
             if (!m_tickedFiles.isEmpty() && m_tickedFiles.contains(path))
                 continue; // already listed as a ticked file
             m_out.files.append(std::move(path));
