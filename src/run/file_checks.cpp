@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,7 +74,15 @@ int RenameNoReplace(const char* from, const char* to) {
 }
 
 int RenameReplace(const char* from, const char* to) {
-    return ::rename(from, to) == 0 ? 0 : errno;
+    if (::rename(from, to) != 0)
+        return errno;
+    // When both names are links to one file, rename() succeeds without doing
+    // anything; dropping the old name finishes the move and loses nothing.
+    struct stat fromSt, toSt;
+    if (std::strcmp(from, to) != 0 && ::lstat(from, &fromSt) == 0 && ::lstat(to, &toSt) == 0 &&
+        fromSt.st_dev == toSt.st_dev && fromSt.st_ino == toSt.st_ino)
+        return ::unlink(from) == 0 ? 0 : errno;
+    return 0;
 }
 
 } // namespace zarnex

@@ -29,7 +29,8 @@ int RenameByLink(const char* from, const char* to);
 // Moves from to to and never replaces an existing entry. Returns 0 or an errno value.
 int RenameNoReplace(const char* from, const char* to);
 
-// Moves from to to, replacing an existing file of that name. Returns 0 or an errno value.
+// Moves from to to, replacing an existing file of that name (also another
+// link of the same file). Returns 0 or an errno value.
 int RenameReplace(const char* from, const char* to);
 
 } // namespace zarnex

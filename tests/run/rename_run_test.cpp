@@ -168,6 +168,24 @@ TEST_F(RunFixture, SameNameAsksAndOverwriteKeepsTheFile) {
     }
 }
 
+// rename(2) does nothing at all when both names are links to one file; an
+// allowed overwrite must still leave the file under its new name only.
+TEST_F(RunFixture, OverwritingAHardLinkOfTheSameFileMovesIt) {
+    for (int answer : {int(OverwriteThis), int(OverwriteAll)}) {
+        SCOPED_TRACE(answer);
+        tmp.write(QStringLiteral("a"), "same inode");
+        ASSERT_EQ(0, ::link(QFile::encodeName(tmp.path(QStringLiteral("a"))).constData(),
+                            QFile::encodeName(tmp.path(QStringLiteral("b"))).constData()));
+        ScriptedAsker asker(answer);
+        const RunResult r = run({row(QStringLiteral("a"), QStringLiteral("b"))}, asker);
+        EXPECT_EQ(asker.questions.size(), 1);
+        EXPECT_EQ(r.successCount, 1);
+        EXPECT_FALSE(exists(QStringLiteral("a")));
+        EXPECT_EQ(content(QStringLiteral("b")), "same inode");
+        QFile::remove(tmp.path(QStringLiteral("b")));
+    }
+}
+
 TEST_F(RunFixture, LetterCaseIsAnotherNameOnLinux) {
     tmp.write(QStringLiteral("photo.jpg"), "p");
     ScriptedAsker asker;
