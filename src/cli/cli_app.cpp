@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +35,23 @@ namespace zarnex {
 
 namespace {
 
-enum ExitCode { kOk = 0, kSomeFailed = 1, kRefused = 2, kInterrupted = 130 };
+enum ExitCode { kOk = 0, kSomeFailed = 1, kRefused = 2 };
+
+// 128 + the signal, as a shell reports a program ended by it (130 for Ctrl-C).
+int InterruptedExit() {
+    return 128 + InterruptSignal();
+}
+
+QString StopCause() {
+    switch (InterruptSignal()) {
+    case SIGINT:
+        return QStringLiteral("Ctrl-C");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    default:
+        return QStringLiteral("SIGHUP");
+    }
+}
 
 void Error(const QString& text) {
     PrintError(QStringLiteral("zarnex-cli: ") + text + QLatin1Char('\n'));
@@ -253,7 +271,7 @@ int Cli::rename() {
     m_progress.clear();
     if (WasInterrupted()) {
         Error(QStringLiteral("stopped; nothing was renamed"));
-        return kInterrupted;
+        return InterruptedExit();
     }
     if (!selection.skippedEntries.isEmpty()) {
         for (const QString& entry : selection.skippedEntries) {
@@ -288,7 +306,7 @@ int Cli::rename() {
     m_progress.clear();
     if (WasInterrupted()) {
         Error(QStringLiteral("stopped; nothing was renamed"));
-        return kInterrupted;
+        return InterruptedExit();
     }
     return m_req.dryRun ? dryRun(rows, exitCode) : renameFiles(rows, exitCode);
 }
@@ -388,8 +406,9 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
         Error(QStringLiteral("the protocol could not be written: %1").arg(protocol.error));
 
     if (WasInterrupted()) {
-        Error(QStringLiteral("stopped by Ctrl-C; the files listed above were renamed"));
-        return kInterrupted;
+        Error(
+            QStringLiteral("stopped by %1; the files listed above were renamed").arg(StopCause()));
+        return InterruptedExit();
     }
     if (result.failureCount > 0 || result.stopped)
         return kSomeFailed;

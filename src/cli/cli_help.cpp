@@ -44,8 +44,8 @@ const char* const kCommonOptions = R"(Common options:
 
 const char* const kExitStatus = R"(
 Exit status: 0 every file renamed, 1 some files failed, 2 usage error or
-refused input, 130 stopped by Ctrl-C (the files done so far are kept and
-recorded in the protocol).
+refused input, 130 stopped by Ctrl-C (143 by SIGTERM, 129 by SIGHUP; the
+files done so far are kept and recorded in the protocol).
 )";
 
 const char* const kFilenameBlock = R"(File name (what happens to the present name):

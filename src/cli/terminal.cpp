@@ -14,8 +14,9 @@ namespace {
 CancelFlag* g_cancel = nullptr;
 volatile std::sig_atomic_t g_interrupted = 0;
 
-extern "C" void OnInterrupt(int) {
-    g_interrupted = 1;
+extern "C" void OnInterrupt(int signal) {
+    if (!g_interrupted)
+        g_interrupted = signal;
     if (g_cancel)
         g_cancel->store(true);
 }
@@ -71,11 +72,16 @@ void InstallInterruptHandler(CancelFlag* flag) {
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &sa, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &sa, nullptr);
 }
 
 bool WasInterrupted() {
     return g_interrupted != 0;
+}
+
+int InterruptSignal() {
+    return int(g_interrupted);
 }
 
 void PrintError(const QString& text) {

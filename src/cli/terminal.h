@@ -11,10 +11,13 @@ namespace zarnex {
 
 bool IsTerminal(int fd);
 
-// Ctrl-C sets the flag: the work in hand stops at its next check. A second
-// Ctrl-C ends the program at once, as the default would.
+// Ctrl-C (and TERM or HUP, as a closed terminal or a shutdown sends) sets the
+// flag: the work in hand stops at its next check, so what was renamed is still
+// printed and recorded. The same signal again ends the program at once.
 void InstallInterruptHandler(CancelFlag* flag);
 bool WasInterrupted();
+// The signal that stopped the work, 0 when none did.
+int InterruptSignal();
 
 // One self-overwriting line on standard error while long work goes on; silent
 // unless standard error is a terminal. Redraws at most a few times a second.

@@ -459,23 +459,30 @@ TEST_F(OverwriteTest, QuestionOnATerminal) {
     }
 }
 
-TEST_F(OverwriteTest, CtrlCStopsTheRunAndKeepsItsRecord) {
-    QFile::remove(d + QStringLiteral("/n1.txt")); // k1 is renamed, k2 asks
-    CliCall call{{"individual", "--replace-old", "k", "--replace-new", "n", d + "/k1.txt",
-                  d + "/k2.txt", d + "/k3.txt"}};
-    call.terminal = true;
-    call.waitFor = QStringLiteral("Answer [o/a/s/n/c]");
-    call.onSeen = [](qint64 pid) { ::kill(pid_t(pid), SIGINT); };
-    const CliOutcome r = cli.run(call);
-    EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
-    EXPECT_EQ(state(), QStringLiteral("k1  n2+ n3+"));
-    EXPECT_TRUE(r.out.contains(u"  ok      k1.txt -> n1.txt\n")) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(EnglishSummary(1, 0)));
-    const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
-    ASSERT_EQ(protocols.size(), 1);
-    const QByteArray protocol = TempDir::read(cli.protocolFolder() + u'/' + protocols.first());
-    EXPECT_TRUE(protocol.contains("n1.txt"));
-    EXPECT_FALSE(protocol.contains("k2.txt"));
+// Ctrl-C, and the TERM or HUP of a closed terminal or a shutdown, stop the run
+// at its next check; what was renamed is printed and kept in the protocol.
+TEST_F(OverwriteTest, StopSignalsEndTheRunAndKeepItsRecord) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        SetUp();
+        QDir(cli.protocolFolder()).removeRecursively();
+        QFile::remove(d + QStringLiteral("/n1.txt")); // k1 is renamed, k2 asks
+        CliCall call{{"individual", "--replace-old", "k", "--replace-new", "n", d + "/k1.txt",
+                      d + "/k2.txt", d + "/k3.txt"}};
+        call.terminal = true;
+        call.waitFor = QStringLiteral("Answer [o/a/s/n/c]");
+        call.onSeen = [signal](qint64 pid) { ::kill(pid_t(pid), signal); };
+        const CliOutcome r = cli.run(call);
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.err.toStdString();
+        EXPECT_EQ(state(), QStringLiteral("k1  n2+ n3+"));
+        EXPECT_TRUE(r.out.contains(u"  ok      k1.txt -> n1.txt\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(EnglishSummary(1, 0)));
+        const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
+        ASSERT_EQ(protocols.size(), 1);
+        const QByteArray protocol = TempDir::read(cli.protocolFolder() + u'/' + protocols.first());
+        EXPECT_TRUE(protocol.contains("n1.txt"));
+        EXPECT_FALSE(protocol.contains("k2.txt"));
+    }
 }
 
 TEST_F(OverwriteTest, FileDeletedBetweenPreviewAndRun) {
