@@ -3,14 +3,27 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace zarnex {
 
 namespace {
 
-qint64 ToMSecs(const struct statx_timestamp& t) {
+// Milliseconds since the epoch; nothing for seconds too far out to count in
+// them (tmpfs keeps whatever a program sets), which are times that cannot be
+// converted.
+std::optional<qint64> ToMSecs(const struct statx_timestamp& t) {
+    constexpr qint64 kMaxSecs = std::numeric_limits<qint64>::max() / 1000 - 1;
+    if (t.tv_sec > kMaxSecs || t.tv_sec < -kMaxSecs)
+        return std::nullopt;
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+Timestamp Local(const struct statx_timestamp& t) {
+    const std::optional<qint64> ms = ToMSecs(t);
+    return ms ? Timestamp::fromUtcMSecs(*ms) : Timestamp::zero();
 }
 
 bool Stat(const QString& path, unsigned int mask, struct statx& st) {
@@ -23,13 +36,13 @@ bool Stat(const QString& path, unsigned int mask, struct statx& st) {
 Timestamp Birth(const struct statx& st) {
     if (!(st.stx_mask & STATX_BTIME) || (st.stx_btime.tv_sec == 0 && st.stx_btime.tv_nsec == 0))
         return Timestamp::zero();
-    return Timestamp::fromUtcMSecs(ToMSecs(st.stx_btime));
+    return Local(st.stx_btime);
 }
 
 Timestamp Modified(const struct statx& st) {
     if (!(st.stx_mask & STATX_MTIME))
         return Timestamp::zero();
-    return Timestamp::fromUtcMSecs(ToMSecs(st.stx_mtime));
+    return Local(st.stx_mtime);
 }
 
 } // namespace

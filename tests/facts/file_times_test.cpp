@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,27 @@ TEST(FileTimes, MissingEntriesGiveTheZeroValue) {
         const FileTimes both = ReadFileTimes(p);
         EXPECT_EQ(both.creation, Timestamp::zero());
         EXPECT_EQ(both.change, Timestamp::zero());
+    }
+}
+
+TEST(FileTimes, TimesTooFarOutToConvertGiveTheZeroValue) {
+    // tmpfs keeps any seconds it is given; most disk file systems clamp them.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/zarnex-XXXXXX"));
+    if (!shm.isValid())
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    const QString file = shm.filePath(QStringLiteral("far.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const qint64 seconds[] = {qint64(1) << 62, -(qint64(1) << 62), 9'223'372'036'854'776LL};
+    for (qint64 s : seconds) {
+        struct timespec times[2] = {{time_t(s), 0}, {time_t(s), 0}};
+        struct stat st {};
+        if (utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) != 0 ||
+            stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_mtime != s)
+            GTEST_SKIP() << "the file system does not keep " << s;
+        EXPECT_EQ(ReadChangeTime(file), Timestamp::zero()) << s;
+        EXPECT_EQ(ReadFileTimes(file).change, Timestamp::zero()) << s;
     }
 }
 
