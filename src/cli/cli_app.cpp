@@ -362,10 +362,18 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
             return HasNoValueMarker(row, *m_req.mode, messages());
         };
         if (auto target = FirstTakenTarget(rows, noValue)) {
-            Error(QStringLiteral("'%1' already exists, and the question whether to overwrite it "
-                                 "needs a terminal.\nRun again with --overwrite all (replace) or "
-                                 "--overwrite none (skip). Nothing was renamed.")
-                      .arg(*target));
+            Error(target->existsNow
+                      ? QStringLiteral("'%1' already exists, and the question whether to "
+                                       "overwrite it needs a terminal.\nRun again with "
+                                       "--overwrite all (replace) or --overwrite none (skip). "
+                                       "Nothing was renamed.")
+                            .arg(target->path)
+                      : QStringLiteral("two files would both be renamed to '%1', and the "
+                                       "question whether the second may replace the first needs "
+                                       "a terminal.\nRun again with --overwrite none (keep the "
+                                       "second under its old name) or --overwrite all (replace "
+                                       "the first). Nothing was renamed.")
+                            .arg(target->path));
             return kRefused;
         }
     }

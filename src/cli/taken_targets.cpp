@@ -34,7 +34,7 @@ public:
     }
 
     // A name met twice where at least one of the two is a target.
-    std::optional<QString> firstClash() {
+    std::optional<TakenTarget> firstClash() {
         readEntries();
         const auto view = [this](const Name& n) {
             return std::string_view(m_bytes.data() + n.offset, n.length);
@@ -43,12 +43,15 @@ public:
                   [&](const Name& a, const Name& b) { return view(a) < view(b); });
         for (std::size_t i = 0; i < m_names.size();) {
             std::size_t j = i + 1;
-            bool target = m_names[i].target;
-            while (j < m_names.size() && view(m_names[j]) == view(m_names[i]))
-                target |= m_names[j++].target;
+            bool target = m_names[i].target, entry = !m_names[i].target;
+            for (; j < m_names.size() && view(m_names[j]) == view(m_names[i]); ++j) {
+                target |= m_names[j].target;
+                entry |= !m_names[j].target;
+            }
             if (j - i > 1 && target) {
                 const std::string_view v = view(m_names[i]);
-                return m_folder + QString::fromUtf8(v.data(), qsizetype(v.size()));
+                return TakenTarget{m_folder + QString::fromUtf8(v.data(), qsizetype(v.size())),
+                                   entry};
             }
             i = j;
         }
@@ -89,8 +92,8 @@ private:
 
 } // namespace
 
-std::optional<QString> FirstTakenTarget(const std::vector<PreviewRow>& rows,
-                                        const std::function<bool(const PreviewRow&)>& skip) {
+std::optional<TakenTarget> FirstTakenTarget(const std::vector<PreviewRow>& rows,
+                                            const std::function<bool(const PreviewRow&)>& skip) {
     QHash<QString, std::size_t> index;
     std::vector<FolderNames> folders;
     FolderNames* names = nullptr;

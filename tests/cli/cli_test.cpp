@@ -413,6 +413,8 @@ TEST_F(OverwriteTest, StandingAnswersWithoutATerminal) {
     r = cli.run({"individual", "--template", "same", d + "/n1.txt", d + "/n2.txt"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains(d + QStringLiteral("/same.txt"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"already exists")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"two files")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(d + QStringLiteral("/same.txt")));
 
     // Nothing taken: 'ask' needs no terminal.
