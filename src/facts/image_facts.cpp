@@ -183,10 +183,11 @@ ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) 
     if ((wantWidth && facts.width == zero) || (wantHeight && facts.height == zero)) {
         // Format found by content as well, so a misnamed file is still measured.
         QImageReader reader(path);
+        // A picture Qt cannot load reads as 0 by 0, which is no size.
         QSize size = reader.size();
-        if (!size.isValid())
+        if (size.isEmpty())
             size = reader.read().size();
-        if (size.isValid()) {
+        if (!size.isEmpty()) {
             facts.width = QString::number(size.width());
             facts.height = QString::number(size.height());
         }

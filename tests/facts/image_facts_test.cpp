@@ -188,16 +188,27 @@ TEST(ReadImageFacts, DecoderMeasuresWhenTheMetadataHasNoSize) {
     const QString jpeg = dir.write(QStringLiteral("nosize.jpg"), PictureBytes("JPEG", 12, 34));
     WriteExif(jpeg, [](Exiv2::ExifData& d) { d["Exif.Image.Artist"] = "Someone"; });
     const QString text = dir.write(QStringLiteral("notes.txt"), "just text\n");
+    // Width in EXIF, no height, and a frame header of width 0 that no decoder measures.
+    const QString broken = dir.write(QStringLiteral("broken.jpg"), PictureBytes("JPEG", 12, 34));
+    WriteExif(broken, [](Exiv2::ExifData& d) { d["Exif.Photo.PixelXDimension"] = uint32_t(4000); });
+    QByteArray brokenBytes = TempDir::read(broken);
+    const qsizetype frame = brokenBytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(frame, 0);
+    brokenBytes[frame + 7] = 0;
+    brokenBytes[frame + 8] = 0;
+    dir.write(QStringLiteral("broken.jpg"), brokenBytes);
 
     struct Case {
         QString path;
         bool wantWidth, wantHeight;
         const char *width, *height;
     } const cases[] = {
-        {png, true, false, "31", "17"},  {misnamed, true, true, "5", "9"},
+        {png, true, false, "31", "17"},
+        {misnamed, true, true, "5", "9"},
         {jpeg, false, true, "12", "34"}, // only the height asked: both are measured
         {jpeg, false, false, "0", "0"},  // not asked: no decoding
         {text, true, true, "0", "0"},
+        {broken, false, true, "4000", "0"}, // the decoder failed: the values stay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
