@@ -30,8 +30,10 @@ bool CarriesExif(int type) {
 }
 
 // The EXIF block of a file: false when the file cannot be opened or its
-// metadata not read; true with no data for a file of another type.
-bool LoadExif(const QString& path, Exiv2::ExifData& data) {
+// metadata not read; true with no data for a file of another type. pixels,
+// when given, receives the image size the library read from the file's own
+// header (empty when it found none).
+bool LoadExif(const QString& path, Exiv2::ExifData& data, QSize* pixels = nullptr) {
     // Opening it ourselves first tells a file we may not read from one of
     // another type, and keeps FIFOs away from the library.
     if (!RegularFile(path).isOpen())
@@ -52,6 +54,8 @@ bool LoadExif(const QString& path, Exiv2::ExifData& data) {
             return false;
         image->readMetadata();
         data = image->exifData();
+        if (pixels)
+            *pixels = QSize(image->pixelWidth(), image->pixelHeight());
         return true;
     } catch (...) {
         return false;
@@ -155,7 +159,8 @@ std::optional<Timestamp> ReadCaptureTime(const QString& path) {
 ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) {
     ImageFacts facts;
     Exiv2::ExifData data;
-    if (!LoadExif(path, data))
+    QSize headerSize;
+    if (!LoadExif(path, data, &headerSize))
         return facts;
     try {
         facts.captureTime = CaptureTime(data);
@@ -187,6 +192,10 @@ ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) 
         QSize size = reader.size();
         if (size.isEmpty())
             size = reader.read().size();
+        // Qt decodes TIFF only with an optional plugin and PSD not at all;
+        // their headers still tell the size.
+        if (size.isEmpty())
+            size = headerSize;
         if (!size.isEmpty()) {
             facts.width = QString::number(size.width());
             facts.height = QString::number(size.height());

@@ -197,6 +197,9 @@ TEST(ReadImageFacts, DecoderMeasuresWhenTheMetadataHasNoSize) {
     brokenBytes[frame + 7] = 0;
     brokenBytes[frame + 8] = 0;
     dir.write(QStringLiteral("broken.jpg"), brokenBytes);
+    // No EXIF block at all; Qt may have no decoder for either format.
+    const QString tiff = dir.write(QStringLiteral("scan.tif"), Tiff());
+    const QString psd = dir.write(QStringLiteral("layers.psd"), Psd());
 
     struct Case {
         QString path;
@@ -208,6 +211,8 @@ TEST(ReadImageFacts, DecoderMeasuresWhenTheMetadataHasNoSize) {
         {jpeg, false, true, "12", "34"}, // only the height asked: both are measured
         {jpeg, false, false, "0", "0"},  // not asked: no decoding
         {text, true, true, "0", "0"},
+        {tiff, true, false, "8", "6"},
+        {psd, false, true, "8", "6"},
         {broken, false, true, "4000", "0"}, // the decoder failed: the values stay
     };
     for (const Case& c : cases) {
