@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace zarnex;
 using zarnex::test::FakeFacts;
 using zarnex::test::S;
@@ -50,6 +52,34 @@ TEST(SortForPreview, NameOrdersFoldOnlyAsciiLettersThenCompareFolders) {
         std::reverse(descending.begin(), descending.end());
         EXPECT_EQ(Sorted(c.input, PreviewSortOrder::NameDescending), descending);
     }
+}
+
+TEST(SortForPreview, NamesThatDifferOnlyInLetterCaseKeepTheirListOrder) {
+    // "img.jpg" and "IMG.jpg" may stand side by side on Linux. Their numbers
+    // must follow the file list, not whatever an unstable sort makes of them;
+    // a few dozen are needed before an unstable sort shows.
+    QStringList variants;
+    for (int bits = 0; bits < 64; ++bits) {
+        QString name = S(u"abcdef");
+        for (int k = 0; k < 6; ++k) {
+            if (bits & (1 << k))
+                name[k] = name[k].toUpper();
+        }
+        variants << S(u"/d/") + name;
+    }
+    std::mt19937 shuffle(5);
+    std::shuffle(variants.begin(), variants.end(), shuffle);
+    QStringList input = variants;
+    input.prepend(S(u"/d/b"));
+    input.append(S(u"/d/a"));
+    QStringList ascending = variants;
+    ascending.prepend(S(u"/d/a"));
+    ascending.append(S(u"/d/b"));
+    EXPECT_EQ(Sorted(input, PreviewSortOrder::NameAscending), ascending);
+    QStringList descending = variants;
+    descending.prepend(S(u"/d/b"));
+    descending.append(S(u"/d/a"));
+    EXPECT_EQ(Sorted(input, PreviewSortOrder::NameDescending), descending);
 }
 
 TEST(SortForPreview, TimeOrdersReadEachFileOnceAndPutUnreadableFirst) {
