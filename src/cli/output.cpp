@@ -102,7 +102,8 @@ void OutputWriter::name(QStringView text) {
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != 0x7F)
+        // C0, DEL and the C1 controls (U+0080..U+009F: U+009B acts as ESC [).
+        if (c >= 0x20 && (c < 0x7F || c > 0x9F))
             continue;
         *this << text.mid(runStart, i - runStart) << '?';
         runStart = i + 1;

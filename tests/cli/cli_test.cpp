@@ -537,14 +537,16 @@ TEST_F(CliTest, BadPathsAreRefusedBeforeAnythingIsRenamed) {
 }
 
 TEST_F(CliTest, OddNamesStayOneLineAndExactInJson) {
-    const QString odd = QStringLiteral("two\nlines & <b>.txt");
+    // A line break, and CSI in its 8-bit form (U+009B), which terminals obey
+    // like ESC [.
+    const QString odd = QStringLiteral("two\nlines\u009B2J & <b>.txt");
     const QString d = folder(QStringLiteral("d"), {odd});
     const CliOutcome text = cli.run({"number", "-n", d});
-    EXPECT_TRUE(text.out.contains(u"  two?lines & <b>.txt -> two?lines & <b>_(1).txt\n"))
+    EXPECT_TRUE(text.out.contains(u"  two?lines?2J & <b>.txt -> two?lines?2J & <b>_(1).txt\n"))
         << text.out.toStdString();
     const QJsonObject json = Json(cli.run({"number", "--json", d}).out);
-    EXPECT_EQ(NewNames(json).value(odd), QStringLiteral("two\nlines & <b>_(1).txt"));
-    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/two\nlines & <b>_(1).txt")));
+    EXPECT_EQ(NewNames(json).value(odd), QStringLiteral("two\nlines\u009B2J & <b>_(1).txt"));
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/two\nlines\u009B2J & <b>_(1).txt")));
 }
 
 TEST_F(CliTest, FailuresOfSingleFilesBecomeRows) {
