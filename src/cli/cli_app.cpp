@@ -277,15 +277,17 @@ int Cli::rename() {
         for (const QString& entry : selection.skippedEntries) {
             struct stat st;
             const bool exists = ::lstat(NativePath(entry).constData(), &st) == 0;
-            Error(exists ? QStringLiteral("'%1' is neither a file nor a folder").arg(entry)
-                         : QStringLiteral("'%1': no such file or folder").arg(entry));
+            Error(exists
+                      ? QStringLiteral("'%1' is neither a file nor a folder").arg(ShownName(entry))
+                      : QStringLiteral("'%1': no such file or folder").arg(ShownName(entry)));
         }
         Error(QStringLiteral("nothing was renamed"));
         return kRefused;
     }
     int exitCode = kOk;
     for (const QString& folder : selection.skippedFolders) {
-        Error(QStringLiteral("cannot read folder '%1'; its files are left out").arg(folder));
+        Error(QStringLiteral("cannot read folder '%1'; its files are left out")
+                  .arg(ShownName(folder)));
         exitCode = kSomeFailed;
     }
     if (selection.files.isEmpty()) {
@@ -367,13 +369,13 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
                                        "overwrite it needs a terminal.\nRun again with "
                                        "--overwrite all (replace) or --overwrite none (skip). "
                                        "Nothing was renamed.")
-                            .arg(target->path)
+                            .arg(ShownName(target->path))
                       : QStringLiteral("two files would both be renamed to '%1', and the "
                                        "question whether the second may replace the first needs "
                                        "a terminal.\nRun again with --overwrite none (keep the "
                                        "second under its old name) or --overwrite all (replace "
                                        "the first). Nothing was renamed.")
-                            .arg(target->path));
+                            .arg(ShownName(target->path)));
             return kRefused;
         }
     }

@@ -10,6 +10,19 @@ namespace zarnex {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
+
+// C0, DEL and the C1 controls (U+0080..U+009F: U+009B acts as ESC [).
+bool IsControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+} // namespace
+
+QString ShownName(QStringView text) {
+    QString shown = text.toString();
+    for (QChar& c : shown)
+        if (IsControl(c.unicode()))
+            c = u'?';
+    return shown;
 }
 
 OutputWriter::OutputWriter(int fd)
@@ -101,9 +114,7 @@ OutputWriter& OutputWriter::operator<<(long long n) {
 void OutputWriter::name(QStringView text) {
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        // C0, DEL and the C1 controls (U+0080..U+009F: U+009B acts as ESC [).
-        if (c >= 0x20 && (c < 0x7F || c > 0x9F))
+        if (!IsControl(text[i].unicode()))
             continue;
         *this << text.mid(runStart, i - runStart) << '?';
         runStart = i + 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringConverter>
 #include <QStringView>
 
@@ -7,6 +8,11 @@
 #include <memory>
 
 namespace zarnex {
+
+// A name for a human reader: control characters (a line break in a file name,
+// a terminal escape) become '?', so that a name stays on its line and cannot
+// drive the terminal.
+QString ShownName(QStringView text);
 
 // A buffered UTF-8 writer on a file descriptor: rows of a million-file preview
 // go out in large writes, not one system call per row. A closed pipe ends the
@@ -25,8 +31,7 @@ public:
     OutputWriter& operator<<(long long n);
     OutputWriter& operator<<(int n) { return *this << static_cast<long long>(n); }
 
-    // A name for a human reader: control characters (a line break in a file
-    // name, a terminal escape) are shown as '?' so that one row stays one line.
+    // A name for a human reader, as ShownName gives it.
     void name(QStringView text);
 
     // The text as a JSON string literal, quotes included.

@@ -1,5 +1,7 @@
 #include "cli/terminal.h"
 
+#include "cli/output.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -128,7 +130,7 @@ int TerminalAsker::ask(const QString& question, const QString& target) {
     if (m_progress)
         m_progress->clear();
     static const char keys[] = {'o', 'a', 's', 'n', 'c'};
-    QString prompt = QStringLiteral("\n") + m_before + QStringLiteral("\n\n") + target +
+    QString prompt = QStringLiteral("\n") + m_before + QStringLiteral("\n\n") + ShownName(target) +
                      QStringLiteral("\n\n") + m_after + QStringLiteral("\n\n");
     for (int i = 0; i < 5; ++i)
         prompt += QStringLiteral("  [%1] %2\n").arg(QLatin1Char(keys[i])).arg(m_answers.value(i));

@@ -487,6 +487,30 @@ TEST_F(OverwriteTest, StopSignalsEndTheRunAndKeepItsRecord) {
     }
 }
 
+// The question and the refusal name the target as the lists do: a line break
+// or a terminal escape in it is shown as '?'.
+TEST_F(OverwriteTest, TakenTargetWithControlCharactersStaysOneLine) {
+    cli.dir().write(QStringLiteral("d/k\nx\x1b[2J.txt"), "k");
+    cli.dir().write(QStringLiteral("d/n\nx\x1b[2J.txt"), "n");
+    const QStringList line{"individual", "--replace-old",
+                           "k",          "--replace-new",
+                           "n",          d + QStringLiteral("/k\nx\x1b[2J.txt")};
+    const QString shown = d + QStringLiteral("/n?x?[2J.txt");
+
+    CliOutcome r = cli.run(line);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u'\'' + shown + u'\'')) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u'\x1b')) << r.err.toStdString();
+
+    CliCall call{line};
+    call.terminal = true;
+    call.typed = "s\n";
+    r = cli.run(call);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(u'\n' + shown + QStringLiteral("\n\n"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u'\x1b')) << r.err.toStdString();
+}
+
 TEST_F(OverwriteTest, FileDeletedBetweenPreviewAndRun) {
     // While the question about k1 waits, k2 goes away.
     CliCall call{args()};
