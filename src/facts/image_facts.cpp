@@ -1,6 +1,7 @@
 #include "facts/image_facts.h"
 
 #include "facts/regular_file.h"
+#include "facts/windows1252.h"
 #include "naming/name_rules.h"
 
 #include <QFile>
@@ -140,7 +141,7 @@ QString Artist(const Exiv2::ExifData& data) {
     if (it == data.end())
         return {};
     const std::string text = it->toString();
-    return QString::fromUtf8(text.c_str()); // up to the first zero byte
+    return DecodeUtf8OrWindows1252(text.c_str()); // up to the first zero byte
 }
 
 } // namespace

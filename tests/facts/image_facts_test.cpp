@@ -152,6 +152,12 @@ TEST(ReadImageFacts, TagValuesAndTheirFallbacks) {
              d["Exif.Photo.PixelYDimension"] = uint32_t(4000000000u);
          },
          At(2020, 2, 29, 0, 0, 0, 123), "70000", "4000000000", ""},
+        {"Artist bytes that are no UTF-8 read as Windows-1252",
+         [](Exiv2::ExifData& d) { d["Exif.Image.Artist"] = std::string("J\xF6rg \x80 Caf\xE9"); },
+         Timestamp::zero(), "0", "0", "J\u00F6rg \u20AC Caf\u00E9"},
+        {"Artist in UTF-8",
+         [](Exiv2::ExifData& d) { d["Exif.Image.Artist"] = std::string("J\u00F6rg \u65E5\u672C"); },
+         Timestamp::zero(), "0", "0", "J\u00F6rg \u65E5\u672C"},
         {"an impossible date is no date",
          [](Exiv2::ExifData& d) { d["Exif.Photo.DateTimeOriginal"] = "2021:02:30 10:00:00"; },
          Timestamp::zero(), "0", "0", ""},
