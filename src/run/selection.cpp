@@ -58,6 +58,16 @@ QString JoinName(const QString& folder, const char* name) {
     return path;
 }
 
+// True when one of the folders holds path further down (clean absolute paths).
+bool InsideOneOf(const QString& path, const QSet<QString>& folders) {
+    for (qsizetype slash = path.lastIndexOf(u'/'); slash >= 0;
+         slash = slash > 0 ? path.lastIndexOf(u'/', slash - 1) : -1) {
+        if (folders.contains(slash == 0 ? QStringLiteral("/") : path.left(slash)))
+            return true;
+    }
+    return false;
+}
+
 struct DirId {
     dev_t dev;
     ino_t ino;
@@ -183,7 +193,19 @@ Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
             break;
         }
     }
+    // A folder ticked inside another ticked folder is listed where the outer
+    // walk meets it, as if only the outer one were ticked. It is walked on its
+    // own afterwards only if that walk did not reach it (a link, no access).
+    std::vector<QString> inner;
     for (const QString& folder : folders) {
+        if (lister.cancelled())
+            break;
+        if (InsideOneOf(folder, folderSet))
+            inner.push_back(folder);
+        else
+            lister.walk(folder);
+    }
+    for (const QString& folder : inner) {
         if (lister.cancelled())
             break;
         lister.walk(folder);

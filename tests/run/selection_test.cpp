@@ -76,6 +76,34 @@ TEST(Selection, EveryFileOnceWhateverWasTickedTwice) {
     EXPECT_EQ(s.files.first(), f);
 }
 
+// A folder ticked before the folder that holds it is taken into the outer
+// folder: its files come where the outer walk meets them, as if only the outer
+// folder were ticked. One that the outer walk cannot reach keeps its files.
+TEST(Selection, FolderInsideATickedFolderTakesItsPlaceThere) {
+    TempDir tmp;
+    tmp.write(QStringLiteral("d/f1"));
+    tmp.write(QStringLiteral("d/f2"));
+    tmp.write(QStringLiteral("d/a/a1"));
+    tmp.write(QStringLiteral("d/sub/g1"));
+    tmp.write(QStringLiteral("d/sub/deep/g2"));
+    tmp.write(QStringLiteral("d/z/z1"));
+    const QString d = tmp.path(QStringLiteral("d"));
+    const QString sub = tmp.path(QStringLiteral("d/sub"));
+    const QStringList outerOnly = ListSelection({d}).files;
+    ASSERT_EQ(outerOnly.size(), 6);
+    const auto lines = [](const QStringList& files) { return files.join(u'\n').toStdString(); };
+    EXPECT_EQ(lines(ListSelection({sub, d}).files), lines(outerOnly));
+    EXPECT_EQ(lines(ListSelection({tmp.path(QStringLiteral("d/sub/deep")), sub, d}).files),
+              lines(outerOnly));
+
+    // Reached through a link only: not part of the outer walk.
+    tmp.write(QStringLiteral("elsewhere/x"));
+    Symlink(tmp.path(QStringLiteral("elsewhere")), tmp.path(QStringLiteral("d/link")));
+    const QStringList viaLink = ListSelection({tmp.path(QStringLiteral("d/link")), d}).files;
+    EXPECT_EQ(lines(viaLink.mid(0, 6)), lines(outerOnly));
+    EXPECT_EQ(viaLink.mid(6), QStringList({tmp.path(QStringLiteral("d/link/x"))}));
+}
+
 TEST(Selection, LinksAndSpecialEntries) {
     TempDir tmp;
     const QString real = tmp.write(QStringLiteral("d/real.txt"));
