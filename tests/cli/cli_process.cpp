@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <unistd.h>
@@ -45,9 +46,12 @@ CliOutcome CliRunner::run(const CliCall& call) {
         EXPECT_GE(slave, 0);
     }
     const bool dropPrivileges = call.unprivileged && ::geteuid() == 0;
-    proc.setChildProcessModifier([slave, dropPrivileges] {
+    const bool ignoreHangup = call.ignoreHangup;
+    proc.setChildProcessModifier([slave, dropPrivileges, ignoreHangup] {
         if (slave >= 0)
             ::dup2(slave, STDIN_FILENO);
+        if (ignoreHangup)
+            ::signal(SIGHUP, SIG_IGN);
         if (dropPrivileges) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
                 ::_exit(99);

@@ -34,6 +34,8 @@ struct CliCall {
     QString waitFor;
     std::function<void(qint64 pid)> onSeen;
     QByteArray typedLater;
+    // Started with SIGHUP ignored, as nohup starts a program.
+    bool ignoreHangup = false;
     // Our end of standard output is closed at once, as "| head -0" would.
     bool closeOutput = false;
     // Standard output goes to this file instead ("/dev/full": a full disk).

@@ -485,6 +485,19 @@ TEST_F(OverwriteTest, StopSignalsEndTheRunAndKeepItsRecord) {
         EXPECT_TRUE(protocol.contains("n1.txt"));
         EXPECT_FALSE(protocol.contains("k2.txt"));
     }
+
+    // Started by nohup: the hangup is not ours to act on, the run goes on.
+    SetUp();
+    QFile::remove(d + QStringLiteral("/n1.txt"));
+    CliCall call{args()};
+    call.terminal = true;
+    call.ignoreHangup = true;
+    call.waitFor = QStringLiteral("Answer [o/a/s/n/c]");
+    call.onSeen = [](qint64 pid) { ::kill(pid_t(pid), SIGHUP); };
+    call.typedLater = "o\no\n";
+    const CliOutcome r = cli.run(call);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(state(), QStringLiteral("k1  k2  k3"));
 }
 
 // The question and the refusal name the target as the lists do: a line break
