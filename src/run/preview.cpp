@@ -111,7 +111,7 @@ std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
         order[size_t(i)] = quint32(i);
         slash[size_t(i)] = quint32(files[i].lastIndexOf(u'/') + 1);
     }
-    std::sort(order.begin(), order.end(), [&](quint32 l, quint32 r) {
+    std::stable_sort(order.begin(), order.end(), [&](quint32 l, quint32 r) {
         const QStringView a(files[l]), b(files[r]);
         const int c = CompareFoldedOrdinal(a.mid(slash[l]), b.mid(slash[r]));
         return c != 0 ? c < 0 : CompareFoldedOrdinal(a.left(slash[l]), b.left(slash[r])) < 0;

@@ -178,5 +178,22 @@ TEST_F(PreviewFixture, IndividualListsByNameButNumbersByListPlace) {
     EXPECT_TRUE(BuildIndividualPreview(files, options, ctx).empty());
 }
 
+TEST_F(PreviewFixture, IndividualKeepsListOrderForNamesThatDifferOnlyInCase) {
+    // Names equal under the a-z fold compare equal; they must keep the order of
+    // the file list rather than whatever order an unstable sort leaves them in.
+    QStringList files;
+    for (int bits = 63; bits >= 0; --bits) {
+        QString name = QStringLiteral("abcdef");
+        for (int i = 0; i < 6; ++i)
+            if (bits & (1 << ((i * 5 + bits) % 6)))
+                name[i] = name[i].toUpper();
+        if (!files.contains(QStringLiteral("/d/") + name))
+            files.append(QStringLiteral("/d/") + name);
+    }
+    ASSERT_GT(files.size(), 32);
+    const auto rows = BuildIndividualPreview(files, IndividualOptions(), ctx);
+    EXPECT_EQ(OldNames(rows), files);
+}
+
 } // namespace
 } // namespace zarnex
