@@ -6,9 +6,12 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,23 +42,43 @@ public:
         const auto view = [this](const Name& n) {
             return std::string_view(m_bytes.data() + n.offset, n.length);
         };
-        std::sort(m_names.begin(), m_names.end(),
-                  [&](const Name& a, const Name& b) { return view(a) < view(b); });
-        for (std::size_t i = 0; i < m_names.size();) {
-            std::size_t j = i + 1;
-            bool target = m_names[i].target, entry = !m_names[i].target;
-            for (; j < m_names.size() && view(m_names[j]) == view(m_names[i]); ++j) {
-                target |= m_names[j].target;
-                entry |= !m_names[j].target;
+        // One hash lookup per name: sorting a folder of 100,000 names cost a
+        // tenth of a second before a run. Clashes are rare; of those found, the
+        // first in byte order is reported.
+        // An open-addressing table of positions into m_names, with what each
+        // distinct name was met as.
+        enum : unsigned char { kTarget = 1, kEntry = 2, kTwice = 4 };
+        std::size_t capacity = 16;
+        while (capacity < 2 * m_names.size())
+            capacity *= 2;
+        std::vector<std::uint32_t> table(capacity, 0); // 0: empty, else position + 1
+        std::vector<unsigned char> met(m_names.size(), 0);
+        std::vector<std::uint32_t> clashes;
+        const std::hash<std::string_view> hash;
+        for (std::size_t i = 0; i < m_names.size(); ++i) {
+            const std::string_view v = view(m_names[i]);
+            std::size_t s = hash(v) & (capacity - 1);
+            while (table[s] && view(m_names[table[s] - 1]) != v)
+                s = (s + 1) & (capacity - 1);
+            if (!table[s])
+                table[s] = std::uint32_t(i + 1);
+            unsigned char& flags = met[table[s] - 1];
+            if (flags && !(flags & kTwice)) {
+                flags |= kTwice;
+                clashes.push_back(table[s] - 1);
             }
-            if (j - i > 1 && target) {
-                const std::string_view v = view(m_names[i]);
-                return TakenTarget{m_folder + QString::fromUtf8(v.data(), qsizetype(v.size())),
-                                   entry};
-            }
-            i = j;
+            flags |= m_names[i].target ? kTarget : kEntry;
         }
-        return std::nullopt;
+        std::optional<std::uint32_t> first;
+        for (const std::uint32_t c : clashes) {
+            if ((met[c] & kTarget) && (!first || view(m_names[c]) < view(m_names[*first])))
+                first = c;
+        }
+        if (!first)
+            return std::nullopt;
+        const std::string_view v = view(m_names[*first]);
+        return TakenTarget{m_folder + QString::fromUtf8(v.data(), qsizetype(v.size())),
+                           (met[*first] & kEntry) != 0};
     }
 
 private:
