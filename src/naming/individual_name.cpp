@@ -60,6 +60,7 @@ struct Detection {
     QString text;
     unsigned families = 0;        // bit per PlaceholderFamily
     std::bitset<kSlotCount> used; // the placeholders themselves, by slot
+    std::vector<TemplatePiece> newPieces, replacePieces;
 };
 
 const Detection& DetectionFor(const IndividualOptions& o) {
@@ -67,7 +68,10 @@ const Detection& DetectionFor(const IndividualOptions& o) {
     thread_local bool valid = false;
     if (!valid || cached.newOn != o.newOn || cached.replaceOn != o.replaceOn ||
         cached.newFilename != o.newFilename || cached.replaceNew != o.replaceNew) {
-        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {}};
+        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {},
+                  {},      {}};
+        cached.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
+        cached.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
         for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
             if (FamilyRequested(cached.text, PlaceholderFamily(f)))
                 cached.families |= 1u << f;
@@ -196,16 +200,16 @@ void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
                             const IndividualOptions& options, FactsSource& facts) {
     const NameParts parts = SplitFileName(path);
+    const Detection& detected = DetectionFor(options);
     const QStringList values =
-        PlaceholderValues(path, parts, filesListIndex, fileCount, DetectionFor(options), facts);
-    const QStringList& names = IndividualPlaceholderNames();
+        PlaceholderValues(path, parts, filesListIndex, fileCount, detected, facts);
 
     QString base = parts.baseName;
     QString ext = parts.extension;
     if (options.newOn)
-        base = FillTemplate(options.newFilename, names, values);
+        base = FillParsedTemplate(detected.newPieces, values);
     if (options.replaceOn)
-        ReplaceStep(base, ext, options, FillTemplate(options.replaceNew, names, values));
+        ReplaceStep(base, ext, options, FillParsedTemplate(detected.replacePieces, values));
     if (options.convertOn)
         ConvertStep(base, ext, options);
     if (options.removeOn)

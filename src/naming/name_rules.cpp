@@ -347,6 +347,47 @@ std::pair<qsizetype, qsizetype> PlaceholderAt(QStringView text, qsizetype pos,
 
 } // namespace
 
+std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& names) {
+    std::vector<TemplatePiece> pieces;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'<') {
+            const auto [k, len] = PlaceholderAt(text, i, names);
+            if (k >= 0) {
+                pieces.push_back({QString(), int(k)});
+                i += len;
+                continue;
+            }
+        }
+        qsizetype next = text.indexOf(u'<', i + 1);
+        if (next < 0)
+            next = text.size();
+        if (!pieces.empty() && pieces.back().slot < 0)
+            pieces.back().text += text.mid(i, next - i); // a '<' that starts no placeholder
+        else
+            pieces.push_back({text.mid(i, next - i).toString(), -1});
+        i = next;
+    }
+    return pieces;
+}
+
+QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStringList& values) {
+    const auto textOf = [&](const TemplatePiece& p) -> const QString& {
+        static const QString none;
+        return p.slot < 0 ? p.text : (p.slot < values.size() ? values[p.slot] : none);
+    };
+    if (pieces.size() == 1)
+        return textOf(pieces.front()); // shared, no copy
+    qsizetype length = 0;
+    for (const TemplatePiece& p : pieces)
+        length += textOf(p).size();
+    QString out;
+    out.reserve(length);
+    for (const TemplatePiece& p : pieces)
+        out += textOf(p);
+    return out;
+}
+
 QString FillTemplate(QStringView text, const QStringList& names, const QStringList& values) {
     QString out;
     out.reserve(text.size() + 32);

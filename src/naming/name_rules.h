@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <vector>
+
 namespace zarnex {
 
 // The parts of a file name. Only '/' separates path components: a colon is an
@@ -79,6 +81,16 @@ bool CheckNameTemplate(QStringView nameTemplate, const QStringList& placeholders
 // case folding) is replaced by values[i]. Inserted values are never scanned, so
 // a value that itself looks like a placeholder stays as it is.
 QString FillTemplate(QStringView text, const QStringList& names, const QStringList& values);
+
+// A template split once into plain runs and placeholders, for filling it for
+// many files without scanning it again.
+struct TemplatePiece {
+    QString text;  // a plain run, when slot < 0
+    int slot = -1; // else the index of the placeholder in names and values
+};
+std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& names);
+// The text FillTemplate gives for the template the pieces came from.
+QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStringList& values);
 
 // True when nothing of the text but its placeholders holds '<' or '>'.
 bool OnlyKnownPlaceholders(QStringView text, const QStringList& names);
