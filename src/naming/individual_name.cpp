@@ -72,13 +72,21 @@ const Detection& DetectionFor(const IndividualOptions& o) {
                   {},      {}};
         cached.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
         cached.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
+        // Exactly the slots the filling substitutes (matched as it matches them).
+        const auto markUsed = [](const std::vector<TemplatePiece>& pieces) {
+            for (const TemplatePiece& p : pieces) {
+                if (p.slot >= 0 && p.slot < kSlotCount)
+                    cached.used[size_t(p.slot)] = true;
+            }
+        };
+        if (o.newOn)
+            markUsed(cached.newPieces);
+        if (o.replaceOn)
+            markUsed(cached.replacePieces);
         for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
             if (FamilyRequested(cached.text, PlaceholderFamily(f)))
                 cached.families |= 1u << f;
         }
-        const std::vector<Placeholder>& table = IndividualPlaceholders();
-        for (size_t k = 0; k < table.size() && k < kSlotCount; ++k)
-            cached.used[k] = cached.text.contains(AsciiLower(table[k].name));
         valid = true;
     }
     return cached;
