@@ -105,7 +105,17 @@ QString ReplaceAll(QStringView text, QStringView needle, QStringView replacement
     out.reserve(text.size());
     qsizetype i = 0;
     qsizetype kept = 0; // start of the text not yet copied
+    // An ASCII character that differs from the needle's first in every case
+    // mapping starts no match; most positions are ruled out so.
+    const char16_t first = needle[0].unicode();
+    const bool quick = first < 128;
     while (i < text.size()) {
+        const char16_t c = text[i].unicode();
+        if (quick && c < 128 &&
+            (match == CaseMatch::Exact ? c != first : AsciiUpperOf(c) != AsciiUpperOf(first))) {
+            ++i;
+            continue;
+        }
         const qsizetype len = MatchAt(text, i, needle, match);
         if (len > 0) {
             out += text.mid(kept, i - kept);
