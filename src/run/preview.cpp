@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string_view>
 
 namespace zarnex {
 namespace {
@@ -106,17 +107,41 @@ std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
     // place in the file list; so the order is a permutation of list positions.
     const qint64 count = files.size();
     std::vector<quint32> order(static_cast<size_t>(count));
-    std::vector<quint32> slash(static_cast<size_t>(count));
-    for (qint64 i = 0; i < count; ++i) {
-        order[size_t(i)] = quint32(i);
-        slash[size_t(i)] = quint32(files[i].lastIndexOf(u'/') + 1);
+    {
+        // The names, folded, side by side in one buffer: sorting a million
+        // paths then reads one compact block instead of a million scattered
+        // strings (the sort was a quarter of a million-file preview).
+        struct Key {
+            quint32 offset; // into names
+            quint32 length;
+            quint32 index; // into files
+        };
+        std::vector<char16_t> names;
+        names.reserve(size_t(count) * 16);
+        std::vector<Key> keys(static_cast<size_t>(count));
+        for (qint64 i = 0; i < count; ++i) {
+            const QString& path = files[i];
+            const qsizetype start = path.lastIndexOf(u'/') + 1;
+            keys[size_t(i)] = {quint32(names.size()), quint32(path.size() - start), quint32(i)};
+            for (qsizetype k = start; k < path.size(); ++k) {
+                const char16_t c = path[k].unicode();
+                names.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+            }
+        }
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& l, const Key& r) {
+            const std::u16string_view a(names.data() + l.offset, l.length);
+            const std::u16string_view b(names.data() + r.offset, r.length);
+            if (a != b)
+                return a < b;
+            // Same name under the fold: by folder, else the file list's order.
+            const QString& pl = files[l.index];
+            const QString& pr = files[r.index];
+            return CompareFoldedOrdinal(QStringView(pl).left(pl.size() - l.length),
+                                        QStringView(pr).left(pr.size() - r.length)) < 0;
+        });
+        for (size_t j = 0; j < keys.size(); ++j)
+            order[j] = keys[j].index;
     }
-    std::stable_sort(order.begin(), order.end(), [&](quint32 l, quint32 r) {
-        const QStringView a(files[l]), b(files[r]);
-        const int c = CompareFoldedOrdinal(a.mid(slash[l]), b.mid(slash[r]));
-        return c != 0 ? c < 0 : CompareFoldedOrdinal(a.left(slash[l]), b.left(slash[r])) < 0;
-    });
-    slash = {};
     if (Cancelled(ctx.cancel))
         return {};
     return BuildRows(
