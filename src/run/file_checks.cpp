@@ -44,44 +44,45 @@ bool FolderExists(const QString& path) {
     return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int RenameByLink(const char* from, const char* to) {
-    if (::link(from, to) != 0)
+int RenameByLink(int dir, const char* from, const char* to) {
+    if (::linkat(dir, from, dir, to, 0) != 0)
         return errno;
-    if (::unlink(from) != 0) {
+    if (::unlinkat(dir, from, 0) != 0) {
         const int error = errno;
-        ::unlink(to); // keep the file under its old name only
+        ::unlinkat(dir, to, 0); // keep the file under its old name only
         return error;
     }
     return 0;
 }
 
-int RenameNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+int RenameNoReplace(int dir, const char* from, const char* to) {
+    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
         return error;
     // The file system does not know the flag.
-    const int linkError = RenameByLink(from, to);
+    const int linkError = RenameByLink(dir, from, to);
     if (linkError != EPERM && linkError != EOPNOTSUPP)
         return linkError;
     // Nor hard links (FAT and the like): test, then move. The gap between the
     // two calls is the best such a file system allows.
     struct stat st;
-    if (::lstat(to, &st) == 0)
+    if (::fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
-    return ::rename(from, to) == 0 ? 0 : errno;
+    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
 }
 
-int RenameReplace(const char* from, const char* to) {
-    if (::rename(from, to) != 0)
+int RenameReplace(int dir, const char* from, const char* to) {
+    if (::renameat(dir, from, dir, to) != 0)
         return errno;
-    // When both names are links to one file, rename() succeeds without doing
+    // When both names are links to one file, rename succeeds without doing
     // anything; dropping the old name finishes the move and loses nothing.
     struct stat fromSt, toSt;
-    if (std::strcmp(from, to) != 0 && ::lstat(from, &fromSt) == 0 && ::lstat(to, &toSt) == 0 &&
-        fromSt.st_dev == toSt.st_dev && fromSt.st_ino == toSt.st_ino)
-        return ::unlink(from) == 0 ? 0 : errno;
+    if (std::strcmp(from, to) != 0 && ::fstatat(dir, from, &fromSt, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ::fstatat(dir, to, &toSt, AT_SYMLINK_NOFOLLOW) == 0 && fromSt.st_dev == toSt.st_dev &&
+        fromSt.st_ino == toSt.st_ino)
+        return ::unlinkat(dir, from, 0) == 0 ? 0 : errno;
     return 0;
 }
 

@@ -21,16 +21,17 @@ inline QByteArray NativePath(const QString& path) {
 // Appends the bytes of text to out without a temporary.
 void AppendNative(QByteArray& out, QStringView text);
 
-// Moves from to to without ever replacing an existing entry, for file systems
-// that refuse the no-replace flag: link the new name, then drop the old one.
-// Returns 0 or an errno value.
-int RenameByLink(const char* from, const char* to);
+// The three moves below rename an entry of the folder dir (a descriptor, or
+// AT_FDCWD for paths) from one name to another. Each returns 0 or an errno value.
 
-// Moves from to to and never replaces an existing entry. Returns 0 or an errno value.
-int RenameNoReplace(const char* from, const char* to);
+// Never replaces an existing entry, for file systems that refuse the
+// no-replace flag: link the new name, then drop the old one.
+int RenameByLink(int dir, const char* from, const char* to);
 
-// Moves from to to, replacing an existing file of that name (also another
-// link of the same file). Returns 0 or an errno value.
-int RenameReplace(const char* from, const char* to);
+// Never replaces an existing entry.
+int RenameNoReplace(int dir, const char* from, const char* to);
+
+// Replaces an existing file of that name (also another link of the same file).
+int RenameReplace(int dir, const char* from, const char* to);
 
 } // namespace zarnex

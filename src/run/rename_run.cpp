@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarnex {
 namespace {
@@ -33,16 +35,18 @@ int NameProblem(const QString& name) {
 // A name read from disk that was not valid UTF-8 came to us with U+FFFD in
 // place of its bad bytes; the text no longer names the file, so it must not be
 // renamed (nor anything else of a similar name be taken for it).
-bool LostItsBytes(const QString& name, const QByteArray& nativePath) {
+bool LostItsBytes(const QString& name, int dir, const QByteArray& nativeName) {
     if (!name.contains(kReplacementChar))
         return false;
     struct stat st;
-    return ::lstat(nativePath.constData(), &st) != 0 && errno == ENOENT;
+    return ::fstatat(dir, nativeName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-bool ExistsAsFile(const QByteArray& nativePath) {
+// An entry of the folder that is not itself a folder; a link is not followed.
+bool ExistsAsFile(int dir, const QByteArray& nativeName) {
     struct stat st;
-    return ::lstat(nativePath.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::fstatat(dir, nativeName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISDIR(st.st_mode);
 }
 
 class Run {
@@ -54,6 +58,9 @@ public:
         , m_asker(asker)
         , m_cancel(cancel)
         , m_overwrite(settings.overwrite) {}
+    ~Run() { closeFolder(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     RunResult run(const std::vector<PreviewRow>& rows, const ProgressFn& progress) {
         const qint64 total = qint64(rows.size());
@@ -110,19 +117,22 @@ private:
             fail(row, systemError(problem));
             return true;
         }
-        const QByteArray& oldPath = pathIn(m_oldPath, folder, row.oldName);
-        if (LostItsBytes(row.oldName, oldPath)) {
+        const int dir = folderFd(folder);
+        const QByteArray& oldName = nativeName(m_oldName, row.oldName);
+        if (LostItsBytes(row.oldName, dir, oldName)) {
             fail(row, systemError(EILSEQ));
             return true;
         }
-        if (!ExistsAsFile(oldPath)) {
+        // A folder that cannot be opened holds no file we can reach: the same
+        // answer a look-up of the full path would give.
+        if (!ExistsAsFile(dir, oldName)) {
             fail(row, m_messages.text(23));
             return true;
         }
 
         int problem = NameProblem(row.newName);
-        const QByteArray& newPath = pathIn(m_newPath, folder, row.newName);
-        if (!problem && newPath.size() - m_nativeFolder.size() > NAME_MAX)
+        const QByteArray& newName = nativeName(m_newName, row.newName);
+        if (!problem && newName.size() > NAME_MAX)
             problem = ENAMETOOLONG;
         if (problem) {
             fail(row, systemError(problem));
@@ -130,7 +140,7 @@ private:
         }
 
         bool replace = false;
-        if (ExistsAsFile(newPath)) {
+        if (ExistsAsFile(dir, newName)) {
             switch (m_overwrite) {
             case OverwriteMode::All:
                 replace = true;
@@ -165,8 +175,8 @@ private:
             m_stopped = true;
             return false;
         }
-        const int error = replace ? RenameReplace(oldPath.constData(), newPath.constData())
-                                  : RenameNoReplace(oldPath.constData(), newPath.constData());
+        const int error = replace ? RenameReplace(dir, oldName.constData(), newName.constData())
+                                  : RenameNoReplace(dir, oldName.constData(), newName.constData());
         if (error)
             fail(row, systemError(error));
         else
@@ -184,15 +194,27 @@ private:
         return m_messages.text(27) + QString::number(error) + m_messages.text(28);
     }
 
-    // folder + name as bytes, in a buffer kept from row to row. Rows of one
-    // folder share their folder text, so it is encoded once per folder.
-    const QByteArray& pathIn(QByteArray& buffer, const QString& folder, const QString& name) {
+    // Every look-up and move goes relative to the row's folder, opened once
+    // for all its rows: the kernel then walks one name, not the whole path,
+    // and no name can reach outside the folder.
+    int folderFd(const QString& folder) {
         if (folder != m_folder) {
+            closeFolder();
             m_folder = folder;
-            m_nativeFolder = NativePath(folder);
+            m_dirFd = ::open(NativePath(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         }
+        return m_dirFd;
+    }
+
+    void closeFolder() {
+        if (m_dirFd >= 0)
+            ::close(m_dirFd);
+        m_dirFd = -1;
+    }
+
+    // The bytes of a name, in a buffer kept from row to row.
+    static const QByteArray& nativeName(QByteArray& buffer, const QString& name) {
         buffer.truncate(0);
-        buffer.append(m_nativeFolder.constData(), m_nativeFolder.size());
         AppendNative(buffer, name);
         return buffer;
     }
@@ -211,8 +233,8 @@ private:
     std::vector<ResultRow> m_failures;
     std::vector<ResultRow> m_successes;
     QString m_folder;
-    QByteArray m_nativeFolder;
-    QByteArray m_oldPath, m_newPath;
+    int m_dirFd = -1;
+    QByteArray m_oldName, m_newName;
     QString m_current;
 };
 

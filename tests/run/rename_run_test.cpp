@@ -399,9 +399,9 @@ TEST(RenameHelpers, LinkFallbackNeverReplaces) {
     const QByteArray a = QFile::encodeName(tmp.path(QStringLiteral("a")));
     const QByteArray b = QFile::encodeName(tmp.path(QStringLiteral("b")));
     const QByteArray c = QFile::encodeName(tmp.path(QStringLiteral("c")));
-    EXPECT_EQ(RenameByLink(a.constData(), b.constData()), EEXIST);
+    EXPECT_EQ(RenameByLink(AT_FDCWD, a.constData(), b.constData()), EEXIST);
     EXPECT_EQ(TempDir::read(tmp.path(QStringLiteral("b"))), "b");
-    EXPECT_EQ(RenameByLink(a.constData(), c.constData()), 0);
+    EXPECT_EQ(RenameByLink(AT_FDCWD, a.constData(), c.constData()), 0);
     EXPECT_EQ(TempDir::read(tmp.path(QStringLiteral("c"))), "a");
     EXPECT_FALSE(QFileInfo::exists(tmp.path(QStringLiteral("a"))));
 }
