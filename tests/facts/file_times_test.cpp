@@ -21,19 +21,6 @@ namespace {
 QDateTime Utc(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
 }
-// Also before 1970, where the seconds are negative and the nanoseconds not.
-void SetModified(const QString& path, qint64 ms) {
-    qint64 secs = ms / 1000;
-    qint64 rest = ms % 1000;
-    if (rest < 0) {
-        rest += 1000;
-        --secs;
-    }
-    struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time_t(secs);
-    times[0].tv_nsec = times[1].tv_nsec = long(rest) * 1000000L;
-    ASSERT_EQ(0, utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0));
-}
 } // namespace
 
 TEST(FileTimes, ChangeTimeUsesTheZoneRulesOfItsOwnDate) {
@@ -49,7 +36,7 @@ TEST(FileTimes, ChangeTimeUsesTheZoneRulesOfItsOwnDate) {
     };
     for (const auto& c : cases) {
         const QString file = dir.write(QStringLiteral("f.txt"));
-        SetModified(file, c.written.toMSecsSinceEpoch());
+        TempDir::setModified(file, c.written);
         EXPECT_EQ(ReadChangeTime(file), c.expected) << qPrintable(c.written.toString());
         EXPECT_EQ(ReadFileTimes(file).change, c.expected);
     }
