@@ -26,7 +26,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -249,6 +251,7 @@ void Cli::saveDefaults() {
 std::vector<PreviewRow> Cli::buildPreview(const QStringList& files) {
     FileFacts facts(&m_cancel);
     PreviewContext ctx{facts, messages(), m_cancel, progress("Building preview:")};
+    ctx.tagReaders = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     switch (*m_req.mode) {
     case RenameMode::Numbering:
         return BuildNumberPreview(files, m_req.sort, m_req.number, ctx);

@@ -7,7 +7,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
+#include <thread>
 
 namespace zarnex {
 namespace {
@@ -60,6 +62,49 @@ std::vector<PreviewRow> BuildRows(const QStringList& paths, PreviewContext& ctx,
         paths.size(), [&](qint64 j) -> const QString& { return paths[j]; }, ctx, nameOf);
 }
 
+constexpr qint64 kParallelChunk = 64;
+
+// The names of paths built by several threads at once, in chunks taken in turn.
+// A tag costs an open, two small reads and a close: kernel work that grows
+// with the number of files and that a second core shares. Progress is reported
+// on the calling thread only. Returns how many leading names are built: all,
+// unless a stop left a chunk unfinished.
+template <typename NameOf>
+qint64 NamesInParallel(const QStringList& paths, PreviewContext& ctx, int threads,
+                       std::vector<QString>& names, NameOf nameOf) {
+    const qint64 total = paths.size();
+    const qint64 chunks = (total + kParallelChunk - 1) / kParallelChunk;
+    names.assign(size_t(total), QString());
+    std::vector<char> finished(size_t(chunks), 0); // one writer per element
+    std::atomic<qint64> next{0};
+    std::atomic<qint64> built{0};
+    const auto work = [&](bool reports) {
+        for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
+            const qint64 end = std::min(total, (c + 1) * kParallelChunk);
+            qint64 j = c * kParallelChunk;
+            for (; j < end && !Cancelled(ctx.cancel); ++j)
+                names[size_t(j)] = nameOf(paths[j]);
+            if (j < end)
+                return;
+            finished[size_t(c)] = 1;
+            const qint64 now = built.fetch_add(end - c * kParallelChunk) + end - c * kParallelChunk;
+            if (reports && ctx.progress)
+                ctx.progress(now, total, paths[end - 1]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work, false);
+    work(true);
+    for (std::thread& helper : helpers)
+        helper.join();
+    const auto firstOpen = std::find(finished.begin(), finished.end(), 0);
+    const qint64 done = std::min(total, qint64(firstOpen - finished.begin()) * kParallelChunk);
+    if (done == total && ctx.progress)
+        ctx.progress(total, total, paths[total - 1]);
+    return done;
+}
+
 // The paths in the order of a preview; empty when stopped while sorting.
 QStringList Sorted(const QStringList& files, PreviewSortOrder order, PreviewContext& ctx) {
     QStringList paths = files;
@@ -94,10 +139,19 @@ std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOpt
 
 std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptions& options,
                                         PreviewContext& ctx) {
-    return BuildRows(Sorted(files, PreviewSortOrder::NameAscending, ctx), ctx,
-                     [&](const QString& path, qint64) {
-                         return BuildTagName(path, options, ctx.facts, ctx.messages);
-                     });
+    const auto nameOf = [&](const QString& path) {
+        return BuildTagName(path, options, ctx.facts, ctx.messages);
+    };
+    QStringList paths = Sorted(files, PreviewSortOrder::NameAscending, ctx);
+    if (ctx.tagReaders <= 1 || paths.size() < 2 * kParallelChunk)
+        return BuildRows(paths, ctx, [&](const QString& path, qint64) { return nameOf(path); });
+
+    std::vector<QString> names;
+    const qint64 done = NamesInParallel(paths, ctx, ctx.tagReaders, names, nameOf);
+    PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}};
+    return BuildRows(
+        done, [&](qint64 j) -> const QString& { return paths[j]; }, assemble,
+        [&](const QString&, qint64 j) { return std::move(names[size_t(j)]); });
 }
 
 std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,

@@ -19,7 +19,10 @@ struct PreviewContext {
     FactsSource& facts;
     const MessageTable& messages;
     CancelFlag& cancel;       // checked between files; a stop keeps the rows built so far
-    ProgressFn progress = {}; // n of N while rows are built
+    ProgressFn progress = {}; // n of N while rows are built, always on the calling thread
+    // Threads that read ID3 tags at once in a Tagging preview. Above 1 the facts
+    // source must bear concurrent audioTags() calls (FileFacts does).
+    int tagReaders = 1;
 };
 
 // Numbering: rows in the chosen order, numbered from the top.

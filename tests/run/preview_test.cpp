@@ -1,11 +1,17 @@
 #include "run/preview.h"
 
+#include "facts/file_facts.h"
 #include "run_support.h"
+#include "support/audio_files.h"
 #include "support/fake_facts.h"
+#include "support/temp_dir.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace zarnex {
 namespace {
@@ -193,6 +199,63 @@ TEST_F(PreviewFixture, IndividualKeepsListOrderForNamesThatDifferOnlyInCase) {
     ASSERT_GT(files.size(), 32);
     const auto rows = BuildIndividualPreview(files, IndividualOptions(), ctx);
     EXPECT_EQ(OldNames(rows), files);
+}
+
+TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
+    // Enough real MP3 files for several chunks; every tenth has no tag.
+    test::TempDir dir;
+    QStringList files;
+    for (int i = 0; i < 700; ++i) {
+        test::Id3v1Texts tag;
+        tag.artist = "Artist " + QByteArray::number(i % 7);
+        tag.title = "Song " + QByteArray::number(i);
+        tag.track = i % 99 + 1;
+        const QByteArray trailer = i % 10 == 3 ? QByteArray() : test::Id3v1(tag);
+        files << dir.write(QStringLiteral("m/t%1.mp3").arg(699 - i), test::MpegFrames() + trailer);
+    }
+    FileFacts disk;
+    TagOptions options;
+    options.format = QStringLiteral("<ID3_ARTIST> - <ID3_TRACK> - <ID3_TITLE>");
+    const auto build = [&](int readers, ProgressFn progress) {
+        PreviewContext c{disk, messages, cancel, std::move(progress)};
+        c.tagReaders = readers;
+        return BuildTagPreview(files, options, c);
+    };
+
+    const auto serial = build(1, {});
+    ASSERT_EQ(serial.size(), size_t(files.size()));
+    qint64 last = 0;
+    bool onCaller = true;
+    const auto caller = std::this_thread::get_id();
+    const auto parallel = build(3, [&](qint64 done, qint64 total, const QString&) {
+        onCaller = onCaller && std::this_thread::get_id() == caller;
+        EXPECT_GE(done, last);
+        EXPECT_EQ(total, files.size());
+        last = done;
+    });
+    EXPECT_EQ(OldNames(parallel), OldNames(serial));
+    EXPECT_EQ(NewNames(parallel), NewNames(serial));
+    EXPECT_EQ(last, files.size());
+    EXPECT_TRUE(onCaller);
+    EXPECT_TRUE(HasNoValueMarker(parallel[size_t(699 - 3)], RenameMode::Tagging, messages));
+
+    // A stop while the threads read keeps a gapless run of rows from the top.
+    struct StoppingFacts : FileFacts {
+        CancelFlag& stop;
+        std::atomic<int> reads{0};
+        explicit StoppingFacts(CancelFlag& c)
+            : stop(c) {}
+        AudioTagsResult audioTags(const QString& path) override {
+            if (++reads == 300)
+                stop = true;
+            return FileFacts::audioTags(path);
+        }
+    } stopping(cancel);
+    PreviewContext c{stopping, messages, cancel, {}};
+    c.tagReaders = 3;
+    const auto stopped = BuildTagPreview(files, options, c);
+    ASSERT_LT(stopped.size(), serial.size());
+    EXPECT_EQ(NewNames(stopped), NewNames(serial).mid(0, qsizetype(stopped.size())));
 }
 
 } // namespace
