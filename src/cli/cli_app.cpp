@@ -251,7 +251,7 @@ void Cli::saveDefaults() {
 std::vector<PreviewRow> Cli::buildPreview(const QStringList& files) {
     FileFacts facts(&m_cancel);
     PreviewContext ctx{facts, messages(), m_cancel, progress("Building preview:")};
-    ctx.tagReaders = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    ctx.readers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     switch (*m_req.mode) {
     case RenameMode::Numbering:
         return BuildNumberPreview(files, m_req.sort, m_req.number, ctx);

@@ -3,6 +3,7 @@
 #include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "naming/name_rules.h"
+#include "naming/placeholders.h"
 
 #include <QHash>
 
@@ -64,15 +65,15 @@ std::vector<PreviewRow> BuildRows(const QStringList& paths, PreviewContext& ctx,
 
 constexpr qint64 kParallelChunk = 64;
 
-// The names of paths built by several threads at once, in chunks taken in turn.
-// A tag costs an open, two small reads and a close: kernel work that grows
-// with the number of files and that a second core shares. Progress is reported
-// on the calling thread only. Returns how many leading names are built: all,
-// unless a stop left a chunk unfinished.
-template <typename NameOf>
-qint64 NamesInParallel(const QStringList& paths, PreviewContext& ctx, int threads,
+// The names of total files built by several threads at once, in chunks taken
+// in turn: reading file facts costs system calls per file, kernel work that
+// grows with the number of files and that more cores share. nameOf(j) must be
+// safe to call from any thread; progress is reported on the calling thread
+// only. Returns how many leading names are built: all, unless a stop left a
+// chunk unfinished.
+template <typename PathAt, typename NameOf>
+qint64 NamesInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
                        std::vector<QString>& names, NameOf nameOf) {
-    const qint64 total = paths.size();
     const qint64 chunks = (total + kParallelChunk - 1) / kParallelChunk;
     names.assign(size_t(total), QString());
     std::vector<char> finished(size_t(chunks), 0); // one writer per element
@@ -80,29 +81,46 @@ qint64 NamesInParallel(const QStringList& paths, PreviewContext& ctx, int thread
     std::atomic<qint64> built{0};
     const auto work = [&](bool reports) {
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
-            const qint64 end = std::min(total, (c + 1) * kParallelChunk);
-            qint64 j = c * kParallelChunk;
+            const qint64 begin = c * kParallelChunk;
+            const qint64 end = std::min(total, begin + kParallelChunk);
+            qint64 j = begin;
             for (; j < end && !Cancelled(ctx.cancel); ++j)
-                names[size_t(j)] = nameOf(paths[j]);
+                names[size_t(j)] = nameOf(j);
             if (j < end)
                 return;
             finished[size_t(c)] = 1;
-            const qint64 now = built.fetch_add(end - c * kParallelChunk) + end - c * kParallelChunk;
+            const qint64 now = built.fetch_add(end - begin) + (end - begin);
             if (reports && ctx.progress)
-                ctx.progress(now, total, paths[end - 1]);
+                ctx.progress(now, total, pathAt(end - 1));
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
+    for (int t = 1; t < ctx.readers; ++t)
         helpers.emplace_back(work, false);
     work(true);
     for (std::thread& helper : helpers)
         helper.join();
     const auto firstOpen = std::find(finished.begin(), finished.end(), 0);
     const qint64 done = std::min(total, qint64(firstOpen - finished.begin()) * kParallelChunk);
-    if (done == total && ctx.progress)
-        ctx.progress(total, total, paths[total - 1]);
+    if (done == total && total > 0 && ctx.progress)
+        ctx.progress(total, total, pathAt(total - 1));
     return done;
+}
+
+// Rows whose names NamesInParallel builds; the rows themselves are put
+// together on the calling thread, in order.
+template <typename PathAt, typename NameOf>
+std::vector<PreviewRow> BuildRowsInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
+                                            NameOf nameOf) {
+    std::vector<QString> names;
+    const qint64 done = NamesInParallel(total, pathAt, ctx, names, nameOf);
+    PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}};
+    return BuildRows(done, pathAt, assemble,
+                     [&](const QString&, qint64 j) { return std::move(names[size_t(j)]); });
+}
+
+bool WorthThreads(const PreviewContext& ctx, qint64 total) {
+    return ctx.readers > 1 && total >= 2 * kParallelChunk;
 }
 
 // The paths in the order of a preview; empty when stopped while sorting.
@@ -139,19 +157,15 @@ std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOpt
 
 std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptions& options,
                                         PreviewContext& ctx) {
+    const QStringList paths = Sorted(files, PreviewSortOrder::NameAscending, ctx);
     const auto nameOf = [&](const QString& path) {
         return BuildTagName(path, options, ctx.facts, ctx.messages);
     };
-    QStringList paths = Sorted(files, PreviewSortOrder::NameAscending, ctx);
-    if (ctx.tagReaders <= 1 || paths.size() < 2 * kParallelChunk)
+    if (!WorthThreads(ctx, paths.size()))
         return BuildRows(paths, ctx, [&](const QString& path, qint64) { return nameOf(path); });
-
-    std::vector<QString> names;
-    const qint64 done = NamesInParallel(paths, ctx, ctx.tagReaders, names, nameOf);
-    PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}};
-    return BuildRows(
-        done, [&](qint64 j) -> const QString& { return paths[j]; }, assemble,
-        [&](const QString&, qint64 j) { return std::move(names[size_t(j)]); });
+    return BuildRowsInParallel(
+        paths.size(), [&](qint64 j) -> const QString& { return paths[j]; }, ctx,
+        [&](qint64 j) { return nameOf(paths[j]); });
 }
 
 std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
@@ -198,11 +212,19 @@ std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
     }
     if (Cancelled(ctx.cancel))
         return {};
-    return BuildRows(
-        count, [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; }, ctx,
-        [&](const QString& path, qint64 j) {
-            return BuildIndividualName(path, order[size_t(j)], count, options, ctx.facts);
-        });
+    const auto pathAt = [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; };
+    const auto nameOf = [&](qint64 j) {
+        return BuildIndividualName(pathAt(j), order[size_t(j)], count, options, ctx.facts);
+    };
+    // Image, media and video values come from libraries that are not known to
+    // bear reading several files at once; every other family is ours or OpenSSL's.
+    const QString detection = DetectionText(options);
+    const bool threadSafe = !FamilyRequested(detection, PlaceholderFamily::Image) &&
+                            !FamilyRequested(detection, PlaceholderFamily::Media) &&
+                            !FamilyRequested(detection, PlaceholderFamily::Video);
+    if (!threadSafe || !WorthThreads(ctx, count))
+        return BuildRows(count, pathAt, ctx, [&](const QString&, qint64 j) { return nameOf(j); });
+    return BuildRowsInParallel(count, pathAt, ctx, nameOf);
 }
 
 bool HasNoValueMarker(const PreviewRow& row, RenameMode mode, const MessageTable& messages) {

@@ -20,9 +20,10 @@ struct PreviewContext {
     const MessageTable& messages;
     CancelFlag& cancel;       // checked between files; a stop keeps the rows built so far
     ProgressFn progress = {}; // n of N while rows are built, always on the calling thread
-    // Threads that read ID3 tags at once in a Tagging preview. Above 1 the facts
-    // source must bear concurrent audioTags() calls (FileFacts does).
-    int tagReaders = 1;
+    // Threads that build names at once where the facts they read allow it
+    // (Tagging; Individual without image, media or video values). Above 1 the
+    // facts source must bear concurrent calls (FileFacts does).
+    int readers = 1;
 };
 
 // Numbering: rows in the chosen order, numbered from the top.

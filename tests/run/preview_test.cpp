@@ -218,7 +218,7 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
     options.format = QStringLiteral("<ID3_ARTIST> - <ID3_TRACK> - <ID3_TITLE>");
     const auto build = [&](int readers, ProgressFn progress) {
         PreviewContext c{disk, messages, cancel, std::move(progress)};
-        c.tagReaders = readers;
+        c.readers = readers;
         return BuildTagPreview(files, options, c);
     };
 
@@ -252,10 +252,34 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
         }
     } stopping(cancel);
     PreviewContext c{stopping, messages, cancel, {}};
-    c.tagReaders = 3;
+    c.readers = 3;
     const auto stopped = BuildTagPreview(files, options, c);
     ASSERT_LT(stopped.size(), serial.size());
     EXPECT_EQ(NewNames(stopped), NewNames(serial).mid(0, qsizetype(stopped.size())));
+}
+
+TEST_F(PreviewFixture, IndividualBuildsNamesWithSeveralThreadsLikeWithOne) {
+    test::TempDir dir;
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files << dir.write(QStringLiteral("f/%1/n%2.txt").arg(i % 3).arg(299 - i),
+                           QByteArray::number(i));
+    FileFacts disk;
+    IndividualOptions options;
+    options.newFilename = QStringLiteral("<FILENUMBER>_<FOLDERNAME>_<MD5>_<CHANGE_YEAR>");
+    options.replaceOn = true;
+    options.replaceOld = QStringLiteral("n");
+    options.replaceNew = QStringLiteral("<FILENAME>");
+    const auto build = [&](int readers) {
+        PreviewContext c{disk, messages, cancel, {}};
+        c.readers = readers;
+        return BuildIndividualPreview(files, options, c);
+    };
+    const auto serial = build(1);
+    const auto parallel = build(2);
+    ASSERT_EQ(serial.size(), size_t(files.size()));
+    EXPECT_EQ(OldNames(parallel), OldNames(serial));
+    EXPECT_EQ(NewNames(parallel), NewNames(serial));
 }
 
 } // namespace
