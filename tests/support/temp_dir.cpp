@@ -11,9 +11,13 @@
 
 namespace zarnex::test {
 
-TempDir::TempDir() { EXPECT_TRUE(m_dir.isValid()); }
+TempDir::TempDir() {
+    EXPECT_TRUE(m_dir.isValid());
+}
 
-QString TempDir::path(const QString& relative) const { return m_dir.filePath(relative); }
+QString TempDir::path(const QString& relative) const {
+    return m_dir.filePath(relative);
+}
 
 QString TempDir::write(const QString& relative, const QByteArray& contents) {
     const QString full = path(relative);
