@@ -19,9 +19,9 @@ struct AudioTagsResult {
 
 // What the EXIF read gives for one image.
 struct ImageFacts {
-    bool readable = false;              // the EXIF read ran to its end
-    Timestamp captureTime;              // zero value when the tag is missing
-    QString width, height, author;      // "0" when the metadata holds no size
+    bool readable = false;         // the EXIF read ran to its end
+    Timestamp captureTime;         // zero value when the tag is missing
+    QString width, height, author; // "0" when the metadata holds no size
 };
 
 // Texts exactly as the media library reports them; empty when it reports nothing.

@@ -79,7 +79,7 @@ struct NumberOptions {
     bool customWidth = false; // false: automatic width from the file count
     int width = 3;            // custom width, 1..99
     bool setStart = true;
-    qint64 startNumber = 1;   // at most nine digits
+    qint64 startNumber = 1; // at most nine digits
 };
 
 struct DateOptions {
