@@ -2,7 +2,6 @@
 
 #include "facts/id3_tag.h"
 #include "facts/regular_file.h"
-#include "naming/name_rules.h"
 
 #include <algorithm>
 
@@ -27,11 +26,6 @@ AudioTagsResult ReadAudioTags(const QString& path) {
         result = ParseAudioTagBytes(QByteArrayView(head, headSize), QByteArrayView(tail, tailSize),
                                     size);
     result.failed = result.failed || !read;
-
-    AudioTags& tags = result.tags;
-    for (QString* text :
-         {&tags.artist, &tags.album, &tags.track, &tags.title, &tags.comment, &tags.year})
-        *text = RemoveInvalidChars(*text);
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "naming/facts_source.h"
-#include "run/rows.h"
+#include "base/cancel.h"
+#include "facts/facts_source.h"
 
 namespace zarnex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/rows.h"
+#include "base/cancel.h"
 
 #include <QString>
 

@@ -2,7 +2,6 @@
 
 #include "facts/regular_file.h"
 #include "facts/windows1252.h"
-#include "naming/name_rules.h"
 
 #include <QFile>
 #include <QImage>
@@ -180,7 +179,7 @@ ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) 
         QString author = XpAuthor(data);
         if (author.isEmpty())
             author = Artist(data);
-        facts.author = RemoveInvalidChars(author);
+        facts.author = author;
     } catch (...) {
     }
     facts.readable = true;

@@ -38,8 +38,7 @@ bool translateLines(QStringList& lines, const QString& object, const QByteArray&
     return changed;
 }
 
-// Objects the translator never touches, like the original form component:
-// timers and menu items.
+// Objects that carry no text a language file names: timers and menu items.
 bool isSkippedClass(const QObject* object) {
     return object->inherits("QTimer") || object->inherits("QAction");
 }

@@ -1,5 +1,5 @@
+#include "facts/facts_source.h"
 #include "naming/builders.h"
-#include "naming/facts_source.h"
 #include "naming/name_rules.h"
 
 #include "i18n/message_table.h"
@@ -67,12 +67,15 @@ QString BuildDateName(const QString& path, const DateOptions& options, FactsSour
 QString BuildTagName(const QString& path, const TagOptions& options, FactsSource& facts,
                      const MessageTable& messages) {
     const AudioTagsResult read = facts.audioTags(path);
-    const AudioTags& t = read.tags;
-    if (read.failed || (t.artist.isEmpty() && t.album.isEmpty() && t.title.isEmpty()))
+    if (read.failed)
         return messages.text(kNoTagsMessage);
+    const AudioTags& t = read.tags;
+    // Cleaned before the test: a text of characters no name may hold is no value.
     const QStringList values = {RemoveInvalidChars(t.artist),  RemoveInvalidChars(t.album),
                                 RemoveInvalidChars(t.track),   RemoveInvalidChars(t.title),
                                 RemoveInvalidChars(t.comment), RemoveInvalidChars(t.year)};
+    if (values[0].isEmpty() && values[1].isEmpty() && values[3].isEmpty())
+        return messages.text(kNoTagsMessage);
     return ComposeNewName(path, options.filename,
                           FillTemplate(options.format, TagPlaceholders(), values));
 }

@@ -1,5 +1,5 @@
+#include "facts/facts_source.h"
 #include "naming/builders.h"
-#include "naming/facts_source.h"
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
 
@@ -129,7 +129,7 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
             SetDates(v, kImage, FormatDateFields(image.captureTime));
         v[kImgWidth] = image.width;
         v[kImgHeight] = image.height;
-        v[kImgAuthor] = image.author;
+        v[kImgAuthor] = RemoveInvalidChars(image.author);
     }
     if (wanted(PlaceholderFamily::Current))
         SetDates(v, kCurrent, FormatDateFields(facts.now()));
@@ -139,7 +139,7 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
         const AudioTags t = facts.audioTags(path).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
-            v[kId3 + i] = *tags[i];
+            v[kId3 + i] = RemoveInvalidChars(*tags[i]);
     }
     if (wanted(PlaceholderFamily::Video)) {
         const VideoFacts video = facts.videoFacts(path);

@@ -1,5 +1,7 @@
 #include "naming/name_rules.h"
 
+#include "base/ascii_fold.h"
+
 #include <algorithm>
 #include <array>
 
@@ -8,13 +10,6 @@ namespace zarnex {
 namespace {
 
 constexpr QChar kSeparator = u'/';
-
-char16_t AsciiUpperOf(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-char16_t AsciiLowerOf(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
 
 // Code units taken by the character at i: two for a complete surrogate pair.
 qsizetype CharLength(QStringView s, qsizetype i) {

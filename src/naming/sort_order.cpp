@@ -1,49 +1,19 @@
 #include "naming/sort_order.h"
 
-#include "naming/facts_source.h"
+#include "facts/facts_source.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace zarnex {
 
 namespace {
 
-char16_t Fold(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
 bool Cancelled(const CancelFlag* cancel) {
     return cancel && cancel->load();
 }
 
 } // namespace
-
-int CompareFoldedOrdinal(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = a.utf16();
-    const char16_t* pb = b.utf16();
-    qsizetype i = 0;
-    // Names in one folder often share long prefixes; equal code units stay
-    // equal after folding, so skip them four at a time.
-    for (; i + 4 <= n; i += 4) {
-        quint64 x, y;
-        std::memcpy(&x, pa + i, sizeof x);
-        std::memcpy(&y, pb + i, sizeof y);
-        if (x != y)
-            break;
-    }
-    for (; i < n; ++i) {
-        if (pa[i] == pb[i])
-            continue;
-        const char16_t x = Fold(pa[i]);
-        const char16_t y = Fold(pb[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,
                     const CancelFlag* cancel) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "run/rows.h"
+#include "base/ascii_fold.h"
+#include "base/cancel.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -18,10 +19,6 @@ enum class PreviewSortOrder {
     ChangedAscending = 4,
     ChangedDescending = 5,
 };
-
-// Ordinal comparison of UTF-16 code units with only a-z folded to A-Z; a
-// prefix sorts first. Negative, zero or positive.
-int CompareFoldedOrdinal(QStringView a, QStringView b);
 
 // Sorts paths into the order. Name orders compare the file names, then the
 // folders (both descending for NameDescending). Time orders read each file's

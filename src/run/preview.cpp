@@ -1,5 +1,6 @@
 #include "run/preview.h"
 
+#include "base/ascii_fold.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "naming/name_rules.h"
@@ -193,7 +194,7 @@ std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
             keys[size_t(i)] = {quint32(names.size()), quint32(path.size() - start), quint32(i)};
             for (qsizetype k = start; k < path.size(); ++k) {
                 const char16_t c = path[k].unicode();
-                names.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+                names.push_back(AsciiUpperOf(c));
             }
         }
         std::stable_sort(keys.begin(), keys.end(), [&](const Key& l, const Key& r) {

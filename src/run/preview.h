@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/progress.h"
 #include "naming/options.h"
 #include "naming/sort_order.h"
-#include "run/progress.h"
 #include "run/rows.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "run/reports.h"
 
-#include "naming/sort_order.h"
+#include "base/ascii_fold.h"
 #include "settings/app_paths.h"
 
 #include <QDir>
@@ -77,7 +77,7 @@ bool OpensLikeAProtocol(const QByteArray& line) {
         return false;
     for (qsizetype i = 0; i < kOpening.size(); ++i) {
         const char c = line[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != kOpening[i])
+        if (AsciiLowerOf(char16_t(uchar(c))) != char16_t(uchar(kOpening[i])))
             return false;
     }
     return true;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "base/cancel.h"
+#include "base/rename_mode.h"
+
 #include <QString>
 
-#include <atomic>
-
 namespace zarnex {
-
-enum class RenameMode { Numbering = 0, Dating = 1, Tagging = 2, Individual = 3 };
 
 // One planned rename: the preview is the plan that the run carries out.
 struct PreviewRow {
@@ -24,8 +23,5 @@ struct ResultRow {
     QString newName; // "-" for a row that carried the no-value marker
     QString errorText;
 };
-
-// Stop request shared by a worker and the front end that may cancel it.
-using CancelFlag = std::atomic<bool>;
 
 } // namespace zarnex

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/progress.h"
+#include "base/progress.h"
 #include "run/rows.h"
 
 #include <QString>

@@ -61,6 +61,18 @@ public:
         const auto& decl = SettingsDecl(id);
         return StoredNumber(m_s, decl).value_or(decl.defaultNumber);
     }
+    // Option values read over the built-in defaults of the option structs.
+    bool boolean(V id, bool fallback) const {
+        if (auto n = StoredNumber(m_s, SettingsDecl(id)))
+            return *n != 0;
+        return fallback;
+    }
+    int integer(V id, int fallback) const {
+        return StoredNumber(m_s, SettingsDecl(id)).value_or(fallback);
+    }
+    QString text(V id, const QString& fallback) const {
+        return StoredText(m_s, SettingsDecl(id)).value_or(fallback);
+    }
     std::optional<int> optionalInteger(V id) const { return StoredNumber(m_s, SettingsDecl(id)); }
     QString text(V id) const {
         const auto& decl = SettingsDecl(id);
@@ -134,21 +146,22 @@ constexpr FilenameKeys kTagKeys{V::TagFile,
                                 V::TagUseClamps,
                                 V::TagClamps};
 
-FilenameOptions ReadFilename(const Reader& r, const FilenameKeys& k) {
-    FilenameOptions f;
+FilenameOptions ReadFilename(const Reader& r, const FilenameKeys& k, const FilenameOptions& d) {
+    FilenameOptions f = d;
     // The conversion starts at its first entry; codes 0..3 leave it there.
     f.conversion = NameConversion::NameUpper;
-    f.setStoredCode(r.integer(k.file));
-    f.newName = r.text(k.newName);
-    f.replaceOld = r.text(k.renameOld);
-    f.replaceNew = r.text(k.renameNew);
-    f.addFront = r.text(k.addFront);
-    f.addEnd = r.text(k.addEnd);
-    f.position = r.integer(k.position) == 0 ? Position::Back : Position::Front;
-    f.useSeparator = r.boolean(k.useSeparator);
-    f.separator = r.text(k.separator);
-    f.useClamps = r.boolean(k.useClamps);
-    f.clamps = Clamps(r.integer(k.clamps));
+    f.setStoredCode(r.integer(k.file, d.storedCode()));
+    f.newName = r.text(k.newName, d.newName);
+    f.replaceOld = r.text(k.renameOld, d.replaceOld);
+    f.replaceNew = r.text(k.renameNew, d.replaceNew);
+    f.addFront = r.text(k.addFront, d.addFront);
+    f.addEnd = r.text(k.addEnd, d.addEnd);
+    f.position = r.integer(k.position, d.position == Position::Back ? 0 : 1) == 0 ? Position::Back
+                                                                                  : Position::Front;
+    f.useSeparator = r.boolean(k.useSeparator, d.useSeparator);
+    f.separator = r.text(k.separator, d.separator);
+    f.useClamps = r.boolean(k.useClamps, d.useClamps);
+    f.clamps = Clamps(r.integer(k.clamps, int(d.clamps)));
     return f;
 }
 
@@ -233,13 +246,14 @@ void SettingsStore::setWindowValues(const WindowValues& v) {
 
 NumberOptions SettingsStore::numberOptions() const {
     const Reader r(*m_settings);
+    const NumberOptions d;
     NumberOptions o;
-    o.filename = ReadFilename(r, kNumberKeys);
-    o.useNulls = r.boolean(V::NumberUseNulls);
-    o.customWidth = r.integer(V::NumberNullsAutomatic) != 0;
-    o.width = r.integer(V::NumberNulls);
-    o.setStart = r.boolean(V::NumberSetStart);
-    o.startNumber = r.integer(V::NumberStartNumber);
+    o.filename = ReadFilename(r, kNumberKeys, d.filename);
+    o.useNulls = r.boolean(V::NumberUseNulls, d.useNulls);
+    o.customWidth = r.integer(V::NumberNullsAutomatic, d.customWidth ? 1 : 0) != 0;
+    o.width = r.integer(V::NumberNulls, d.width);
+    o.setStart = r.boolean(V::NumberSetStart, d.setStart);
+    o.startNumber = r.integer(V::NumberStartNumber, int(d.startNumber));
     return o;
 }
 
@@ -255,10 +269,11 @@ void SettingsStore::setNumberOptions(const NumberOptions& o) {
 
 DateOptions SettingsStore::dateOptions() const {
     const Reader r(*m_settings);
+    const DateOptions d;
     DateOptions o;
-    o.filename = ReadFilename(r, kDateKeys);
-    o.source = DateSource(r.integer(V::DateType));
-    o.format = r.text(V::DateFormat);
+    o.filename = ReadFilename(r, kDateKeys, d.filename);
+    o.source = DateSource(r.integer(V::DateType, int(d.source)));
+    o.format = r.text(V::DateFormat, d.format);
     return o;
 }
 
@@ -271,9 +286,10 @@ void SettingsStore::setDateOptions(const DateOptions& o) {
 
 TagOptions SettingsStore::tagOptions() const {
     const Reader r(*m_settings);
+    const TagOptions d;
     TagOptions o;
-    o.filename = ReadFilename(r, kTagKeys);
-    o.format = r.text(V::TagFormat);
+    o.filename = ReadFilename(r, kTagKeys, d.filename);
+    o.format = r.text(V::TagFormat, d.format);
     return o;
 }
 
@@ -285,27 +301,28 @@ void SettingsStore::setTagOptions(const TagOptions& o) {
 
 IndividualOptions SettingsStore::individualOptions() const {
     const Reader r(*m_settings);
+    const IndividualOptions d;
     IndividualOptions o;
-    o.newOn = r.boolean(V::IndividualNew);
-    o.newFilename = r.text(V::IndividualNewFilename);
-    o.newDateBase = DateSource(r.integer(V::IndividualNewDateBase));
-    o.replaceOn = r.boolean(V::IndividualReplace);
-    o.replaceOld = r.text(V::IndividualReplaceOld);
-    o.replaceNew = r.text(V::IndividualReplaceNew);
-    o.replaceCount = r.integer(V::IndividualReplaceCount);
-    o.replaceCaseSensitive = r.boolean(V::IndividualReplaceCaseSensitive);
-    o.replaceExtension = r.boolean(V::IndividualReplaceExtension);
-    o.convertOn = r.boolean(V::IndividualConvert);
-    o.convertOption = CaseRule(r.integer(V::IndividualConvertOption));
-    o.convertApply = ConvertTarget(r.integer(V::IndividualConvertApply));
-    o.removeOn = r.boolean(V::IndividualRemove);
-    o.removeChars = r.text(V::IndividualRemoveChars);
-    o.removeCaseSensitive = r.boolean(V::IndividualRemoveCaseSensitive);
-    o.removeExtension = r.boolean(V::IndividualRemoveExtension);
-    o.removeFrom = r.boolean(V::IndividualRemoveFrom);
-    o.removeFromNumber = r.text(V::IndividualRemoveFromNumber);
-    o.removeTo = r.boolean(V::IndividualRemoveTo);
-    o.removeToNumber = r.text(V::IndividualRemoveToNumber);
+    o.newOn = r.boolean(V::IndividualNew, d.newOn);
+    o.newFilename = r.text(V::IndividualNewFilename, d.newFilename);
+    o.newDateBase = DateSource(r.integer(V::IndividualNewDateBase, int(d.newDateBase)));
+    o.replaceOn = r.boolean(V::IndividualReplace, d.replaceOn);
+    o.replaceOld = r.text(V::IndividualReplaceOld, d.replaceOld);
+    o.replaceNew = r.text(V::IndividualReplaceNew, d.replaceNew);
+    o.replaceCount = r.integer(V::IndividualReplaceCount, d.replaceCount);
+    o.replaceCaseSensitive = r.boolean(V::IndividualReplaceCaseSensitive, d.replaceCaseSensitive);
+    o.replaceExtension = r.boolean(V::IndividualReplaceExtension, d.replaceExtension);
+    o.convertOn = r.boolean(V::IndividualConvert, d.convertOn);
+    o.convertOption = CaseRule(r.integer(V::IndividualConvertOption, int(d.convertOption)));
+    o.convertApply = ConvertTarget(r.integer(V::IndividualConvertApply, int(d.convertApply)));
+    o.removeOn = r.boolean(V::IndividualRemove, d.removeOn);
+    o.removeChars = r.text(V::IndividualRemoveChars, d.removeChars);
+    o.removeCaseSensitive = r.boolean(V::IndividualRemoveCaseSensitive, d.removeCaseSensitive);
+    o.removeExtension = r.boolean(V::IndividualRemoveExtension, d.removeExtension);
+    o.removeFrom = r.boolean(V::IndividualRemoveFrom, d.removeFrom);
+    o.removeFromNumber = r.text(V::IndividualRemoveFromNumber, d.removeFromNumber);
+    o.removeTo = r.boolean(V::IndividualRemoveTo, d.removeTo);
+    o.removeToNumber = r.text(V::IndividualRemoveToNumber, d.removeToNumber);
     return o;
 }
 

@@ -24,9 +24,9 @@ struct WindowValues {
 
 // The per-user store of settings and per-mode defaults ("Brisko"/"Zarnex" in
 // INI format). Every value name, type and built-in default is declared once
-// (settings_values.cpp). Nothing is cached: every read asks the store anew. A
-// value that is absent, of another type or out of its range reads as its
-// built-in default (or "none" where it has none).
+// (settings_values.cpp; option defaults are those of the option structs). Nothing is cached: every
+// read asks the store anew. A value that is absent, of another type or out of its range reads as
+// its built-in default (or "none" where it has none).
 class SettingsStore {
 public:
     SettingsStore();

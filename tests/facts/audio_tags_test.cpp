@@ -105,7 +105,7 @@ TEST(ReadAudioTags, TagLayoutsAndHeaders) {
     }
 }
 
-TEST(ReadAudioTags, TextsAreDecodedTrimmedAndCleaned) {
+TEST(ReadAudioTags, TextsAreDecodedAndTrimmedNotCleaned) {
     V1 v;
     v.title = "AC/DC: Live?";
     v.artist = QByteArray("  \t Padded ", 11) + QByteArray(4, '\0'); // blanks and zero bytes
@@ -117,7 +117,7 @@ TEST(ReadAudioTags, TextsAreDecodedTrimmedAndCleaned) {
     const AudioTagsResult r =
         ReadAudioTags(dir.write(QStringLiteral("x.mp3"), MpegFrames() + Id3v1(v)));
     ExpectTags(
-        r, Tags("ACDC Live", "Padded", "Caf\u00E9 \u20AC \u201Cquoted\u201D", "", "kept", "123"),
+        r, Tags("AC/DC: Live?", "Padded", "Caf\u00E9 \u20AC \u201Cquoted\u201D", "", "kept", "123"),
         false);
 }
 

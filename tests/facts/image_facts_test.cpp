@@ -118,7 +118,7 @@ TEST(ReadImageFacts, ExifOfJpegTiffAndPsd) {
         EXPECT_EQ(facts.captureTime, At(2015, 7, 3, 9, 5, 7, 250));
         EXPECT_EQ(facts.width, QStringLiteral("4000"));
         EXPECT_EQ(facts.height, QStringLiteral("3000"));
-        EXPECT_EQ(facts.author, QStringLiteral("J\u00F6rg AB \u65E5\u672C"));
+        EXPECT_EQ(facts.author, QStringLiteral("J\u00F6rg: A/B \u65E5\u672C"));
         EXPECT_EQ(ReadCaptureTime(path), At(2015, 7, 3, 9, 5, 7, 250));
     }
 }
@@ -143,7 +143,7 @@ TEST(ReadImageFacts, TagValuesAndTheirFallbacks) {
              byteValue(d, "Exif.Photo.PixelYDimension", "100");
              d["Exif.Image.Artist"] = "Ann: Lee";
          },
-         At(1999, 12, 31, 23, 59, 58, 0), "200", "100", "Ann Lee"},
+         At(1999, 12, 31, 23, 59, 58, 0), "200", "100", "Ann: Lee"},
         {"long size beyond 16 bits, three-digit fraction",
          [](Exiv2::ExifData& d) {
              d["Exif.Photo.DateTimeOriginal"] = "2020:02:29 00:00:00";

@@ -174,6 +174,8 @@ TEST(BuildTagName, FillsTheTemplateFromCleanedTagValues) {
         {tags(u"a<ID3_ALBUM>b", u"X", u"00", u""), artistTitle, S(u"aID3_ALBUMb - .mp3")},
         {commented, allSix, S(u"c|1999|07.mp3")},
         {tags(u"", u"", u"05", u""), TagOptions{}, S(u"Keine Tags vorhanden")},
+        // Texts made only of characters no name may hold are no value.
+        {tags(u"?", u"", u"05", u"/:"), TagOptions{}, S(u"Keine Tags vorhanden")},
         {failed, TagOptions{}, S(u"Keine Tags vorhanden")},
     };
     for (const auto& c : cases) {

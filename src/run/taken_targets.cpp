@@ -1,4 +1,4 @@
-#include "cli/taken_targets.h"
+#include "run/taken_targets.h"
 
 #include "run/file_checks.h"
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringView>
+
+namespace zarnex {
+
+// The one ASCII fold of the program: only a-z and A-Z change; every other
+// code unit, umlauts included, stays as it is.
+constexpr char16_t AsciiUpperOf(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+constexpr char16_t AsciiLowerOf(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Ordinal comparison of UTF-16 code units with only a-z folded to A-Z; a
+// prefix sorts first. Negative, zero or positive.
+int CompareFoldedOrdinal(QStringView a, QStringView b);
+
+} // namespace zarnex
