@@ -12,7 +12,7 @@
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
 #include "run/file_checks.h"
-#include "run/preview.h"
+#include "run/pipeline.h"
 #include "run/protocol.h"
 #include "run/rename_run.h"
 #include "run/reports.h"
@@ -60,10 +60,10 @@ void Error(const QString& text) {
 }
 
 // A title and content made of messages, as the window's message dialog shows them.
-void MessageDialog(const MessageTable& m, int title, std::initializer_list<int> content) {
+void MessageDialog(const MessageTable& m, Msg title, const std::vector<Msg>& content) {
     QString text = PlainText(m.text(title)).trimmed();
     QStringList parts;
-    for (int id : content)
+    for (Msg id : content)
         parts << PlainText(m.text(id)).trimmed();
     PrintError(QStringLiteral("zarnex-cli: ") + text + QLatin1Char('\n') +
                parts.join(QStringLiteral("\n\n")) + QLatin1Char('\n'));
@@ -73,7 +73,9 @@ void MessageDialog(const MessageTable& m, int title, std::initializer_list<int> 
 // after the check below, and then the file is left alone.
 class SkipAsker : public OverwriteAsker {
 public:
-    int ask(const QString&, const QString&) override { return SkipThis; }
+    OverwriteAnswer ask(const QString&, const QString&) override {
+        return OverwriteAnswer::SkipThis;
+    }
 };
 
 class Cli {
@@ -86,21 +88,24 @@ private:
     bool loadLanguage(const QString& wanted);
     int reports();
     int rename();
-    bool templateAccepted();
-    Selection listSelection();
-    void saveDefaults();
-    std::vector<PreviewRow> buildPreview(const QStringList& files);
+    QStringList tickedEntries() const;
+    bool saveDefaults();
     int dryRun(const std::vector<PreviewRow>& rows, int exitCode);
-    int renameFiles(const std::vector<PreviewRow>& rows, int exitCode);
+    int renameFiles(std::vector<PreviewRow>& rows, int exitCode);
     QStringList overwriteAnswers() const;
-    // Progress for the line on standard error; none when nobody would see it,
-    // which spares the work its per-file calls.
-    ProgressFn progress(const char* what) {
-        if (!m_progress.enabled())
-            return {};
-        return [this, what](qint64 done, qint64 total, const QString&) {
-            m_progress.update(what, done, total);
-        };
+    // A step of the pipeline, with the line on standard error as its progress
+    // (none when nobody would see it, which spares the work its per-file calls).
+    // The job lives until the next step starts; a signal stops the one in hand.
+    Job& job(const char* what) {
+        ProgressFn progress;
+        if (m_progress.enabled())
+            progress = [this, what](qint64 done, qint64 total, const QString&) {
+                m_progress.update(what, done, total);
+            };
+        SetInterruptTarget(&m_cancel);
+        m_job = std::make_unique<Job>(messages(), std::move(progress));
+        SetInterruptTarget(&m_job->cancelFlag());
+        return *m_job;
     }
     const MessageTable& messages() const { return m_language->langStrings(); }
     SettingsStore& store() {
@@ -113,8 +118,10 @@ private:
     CliRequest m_req;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<LanguageManager> m_language;
-    CancelFlag m_cancel{false};
+    CancelFlag m_cancel{false}; // until the first step starts
     ProgressLine m_progress;
+    std::unique_ptr<RenamePipeline> m_pipeline;
+    std::unique_ptr<Job> m_job;
 };
 
 int Cli::run() {
@@ -196,88 +203,43 @@ int Cli::reports() {
     return kOk;
 }
 
-bool Cli::templateAccepted() {
-    const MessageTable& m = messages();
-    switch (*m_req.mode) {
-    case RenameMode::Numbering:
-        return true;
-    case RenameMode::Dating:
-        if (CheckNameTemplate(m_req.date.format, DatePlaceholders()))
-            return true;
-        MessageDialog(m, 38, {39, 40});
-        return false;
-    case RenameMode::Tagging:
-        if (CheckNameTemplate(m_req.tag.format, TagPlaceholders()))
-            return true;
-        MessageDialog(m, 44, {45, 46});
-        return false;
-    case RenameMode::Individual:
-        if (IndividualTemplateAccepted(m_req.individual))
-            return true;
-        MessageDialog(m, 44, {45, 46});
-        return false;
-    }
-    return false;
-}
-
-Selection Cli::listSelection() {
+QStringList Cli::tickedEntries() const {
     QStringList entries;
     entries.reserve(m_req.paths.size());
     for (const QString& p : m_req.paths)
         entries << QDir::cleanPath(QDir::current().absoluteFilePath(p));
-    return ListSelection(entries, &m_cancel, progress("Listing files:"));
+    return entries;
 }
 
-void Cli::saveDefaults() {
+// Stores the options as the mode's defaults; false when the store could not
+// be written, and then nothing else happens, as in the window's forward step.
+bool Cli::saveDefaults() {
     SettingsStore& s = store();
-    switch (*m_req.mode) {
-    case RenameMode::Numbering:
-        s.setNumberOptions(m_req.number);
-        break;
-    case RenameMode::Dating:
-        s.setDateOptions(m_req.date);
-        break;
-    case RenameMode::Tagging:
-        s.setTagOptions(m_req.tag);
-        break;
-    case RenameMode::Individual:
-        s.setIndividualOptions(m_req.individual);
-        break;
-    }
-    if (!s.flush())
-        Error(QStringLiteral("could not store the defaults in %1").arg(s.fileName()));
-}
-
-std::vector<PreviewRow> Cli::buildPreview(const QStringList& files) {
-    FileFacts facts(&m_cancel);
-    PreviewContext ctx{facts, messages(), m_cancel, progress("Building preview:")};
-    ctx.readers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    switch (*m_req.mode) {
-    case RenameMode::Numbering:
-        return BuildNumberPreview(files, m_req.sort, m_req.number, ctx);
-    case RenameMode::Dating:
-        return BuildDatePreview(files, m_req.date, ctx);
-    case RenameMode::Tagging:
-        return BuildTagPreview(files, m_req.tag, ctx);
-    case RenameMode::Individual:
-        return BuildIndividualPreview(files, m_req.individual, ctx);
-    }
-    return {};
+    m_pipeline->mode().save(s, m_req.options);
+    if (s.flush())
+        return true;
+    Error(QStringLiteral("could not store the defaults in %1; nothing was renamed")
+              .arg(s.fileName()));
+    return false;
 }
 
 int Cli::rename() {
+    m_pipeline = std::make_unique<RenamePipeline>(*m_req.mode);
     // Checked as the window's forward step checks it: before any file is read.
-    if (!templateAccepted())
+    const TemplateCheck check = m_pipeline->checkTemplate(m_req.options);
+    if (!check.accepted) {
+        MessageDialog(messages(), check.title, check.content);
         return kRefused;
+    }
 
-    Selection selection = listSelection();
+    const ListOutcome listed = m_pipeline->listSelection(tickedEntries(), job("Listing files:"));
     m_progress.clear();
     if (WasInterrupted()) {
         Error(QStringLiteral("stopped; nothing was renamed"));
         return InterruptedExit();
     }
-    if (!selection.skippedEntries.isEmpty()) {
-        for (const QString& entry : selection.skippedEntries) {
+    if (!listed.skippedEntries.isEmpty()) {
+        for (const QString& entry : listed.skippedEntries) {
             struct stat st;
             const bool exists = ::lstat(NativePath(entry).constData(), &st) == 0;
             Error(exists
@@ -288,39 +250,40 @@ int Cli::rename() {
         return kRefused;
     }
     int exitCode = kOk;
-    for (const QString& folder : selection.skippedFolders) {
+    for (const QString& folder : listed.skippedFolders) {
         Error(QStringLiteral("cannot read folder '%1'; its files are left out")
                   .arg(ShownName(folder)));
         exitCode = kSomeFailed;
     }
-    if (selection.files.isEmpty()) {
-        MessageDialog(messages(), 42, {43});
+    if (listed.fileCount == 0) {
+        MessageDialog(messages(), Msg::NothingSelectedTitle, {Msg::NothingSelectedText});
         return kRefused;
     }
     // The digits field never holds fewer digits than the file count has.
-    if (*m_req.mode == RenameMode::Numbering && m_req.number.customWidth) {
-        const int least = AutoDigitCount(selection.files.size());
-        if (m_req.number.width < least)
-            m_req.number.width = least;
+    if (m_pipeline->mode().raisesDigits) {
+        NumberOptions& number = m_req.as<NumberOptions>();
+        number.width = std::max(number.width, listed.leastDigits);
     }
-    if (m_req.saveDefaults)
-        saveDefaults();
+    if (m_req.saveDefaults && !saveDefaults())
+        return kRefused;
 
-    std::vector<PreviewRow> rows = buildPreview(selection.files);
-    selection = Selection(); // the rows hold all that is needed from here on
+    Job& building = job("Building preview:");
+    PreviewOutcome preview = m_pipeline->buildPreview(m_req.options, building, m_req.sort);
+    m_pipeline->checkPlan(preview.rows, building);
+    m_pipeline->setFiles({}); // the rows hold all that is needed from here on
     m_progress.clear();
     if (WasInterrupted()) {
         Error(QStringLiteral("stopped; nothing was renamed"));
         return InterruptedExit();
     }
-    return m_req.dryRun ? dryRun(rows, exitCode) : renameFiles(rows, exitCode);
+    return m_req.dryRun ? dryRun(preview.rows, exitCode) : renameFiles(preview.rows, exitCode);
 }
 
 int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
     qint64 marked = 0;
     {
         OutputWriter out(STDOUT_FILENO);
-        marked = WritePreview(out, rows, *m_req.mode, messages(), m_req.json);
+        marked = WritePreview(out, rows, *m_req.mode, m_req.json);
         out.flush();
         if (!out.ok()) {
             Error(QStringLiteral("could not write the preview to standard output"));
@@ -360,12 +323,10 @@ QStringList Cli::overwriteAnswers() const {
     return answers;
 }
 
-int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
+int Cli::renameFiles(std::vector<PreviewRow>& rows, int exitCode) {
     const bool interactive = IsTerminal(STDIN_FILENO);
     if (m_req.overwrite == OverwriteMode::Ask && !interactive) {
-        const auto noValue = [this](const PreviewRow& row) {
-            return HasNoValueMarker(row, *m_req.mode, messages());
-        };
+        const auto noValue = [](const PreviewRow& row) { return row.noValue(); };
         if (auto target = FirstTakenTarget(rows, noValue)) {
             Error(target->existsNow
                       ? QStringLiteral("'%1' already exists, and the question whether to "
@@ -383,29 +344,23 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
         }
     }
     const MessageTable& m = messages();
-    TerminalAsker terminal(PlainText(m.text(24)).trimmed(), PlainText(m.text(25)).trimmed(),
-                           overwriteAnswers(), m_cancel, &m_progress);
+    Job& running = job("Renaming:");
+    TerminalAsker terminal(PlainText(m.text(Msg::OverwriteQuestionBefore)).trimmed(),
+                           PlainText(m.text(Msg::OverwriteQuestionAfter)).trimmed(),
+                           overwriteAnswers(), running.cancelFlag(), &m_progress);
     SkipAsker skip;
     OverwriteAsker& asker = interactive ? static_cast<OverwriteAsker&>(terminal) : skip;
 
-    RunSettings settings;
-    settings.mode = *m_req.mode;
-    settings.overwrite = m_req.overwrite;
-    RunResult result = RenameRun(rows, settings, m, asker, m_cancel, progress("Renaming:"));
+    RunRequest request;
+    request.overwrite = m_req.overwrite;
+    request.writeProtocol = !m_req.noProtocol && store().programSettings().createProtocols;
+    request.locale = QLocale(m_language->currentCode());
+    const RunOutcome outcome = m_pipeline->run(rows, request, asker, running);
+    const RunResult& result = outcome.result;
+    const ProtocolOutcome& protocol = outcome.protocol;
     m_progress.clear();
 
-    // A stopped run still leaves its record: every file it renamed is in the protocol.
-    ProtocolOutcome protocol;
-    if (!m_req.noProtocol && store().programSettings().createProtocols) {
-        const QStringList captions{m.text(74), m.text(75), m.text(76), m.text(77)};
-        protocol = WriteProtocol(result, *m_req.mode, m, captions, QDateTime::currentDateTime(),
-                                 QString(), QLocale(m_language->currentCode()));
-    }
-
-    const QString summary =
-        PlainText(m.text(34) + QString::number(result.successCount) + m.text(35) +
-                  QString::number(result.failureCount) + m.text(36))
-            .simplified();
+    const QString summary = PlainText(outcome.summary).simplified();
     {
         OutputWriter out(STDOUT_FILENO);
         WriteRunResult(out, RunReport{result, *m_req.mode, summary, protocol, m_req.quiet},
@@ -423,7 +378,8 @@ int Cli::renameFiles(const std::vector<PreviewRow>& rows, int exitCode) {
             QStringLiteral("stopped by %1; the files listed above were renamed").arg(StopCause()));
         return InterruptedExit();
     }
-    if (result.failureCount > 0 || result.stopped)
+    // The cancel answer stops the run on purpose: only failures make the status.
+    if (result.failureCount > 0 || (result.stopped && !result.cancelledByAnswer))
         return kSomeFailed;
     return exitCode;
 }

@@ -21,18 +21,11 @@ enum Scope : unsigned {
     kAnywhere = kRename | kReports,
 };
 
+// The scope bits of the modes follow the modes' numbers.
 unsigned ScopeOf(RenameMode m) {
-    switch (m) {
-    case RenameMode::Numbering:
-        return kNumber;
-    case RenameMode::Dating:
-        return kDate;
-    case RenameMode::Tagging:
-        return kTag;
-    case RenameMode::Individual:
-        return kIndividual;
-    }
-    return 0;
+    static_assert(kNumber == 1u << int(RenameMode::Numbering) &&
+                  kIndividual == 1u << int(RenameMode::Individual));
+    return 1u << unsigned(m);
 }
 
 // State of one parse beyond the request itself.
@@ -44,15 +37,17 @@ struct Parse {
     std::optional<FilenameChoice> impliedChoice;
     QString impliedBy;
 
+    // The shared file-name block of the mode's options (the scope of the
+    // options that reach here rules Individual out).
     FilenameOptions& block() {
-        switch (*r.mode) {
-        case RenameMode::Dating:
-            return r.date.filename;
-        case RenameMode::Tagging:
-            return r.tag.filename;
-        default:
-            return r.number.filename;
-        }
+        return *std::visit(
+            [](auto& o) -> FilenameOptions* {
+                if constexpr (std::is_same_v<std::decay_t<decltype(o)>, IndividualOptions>)
+                    return nullptr;
+                else
+                    return &o.filename;
+            },
+            r.options);
     }
     bool fail(const QString& message) {
         error = message;
@@ -343,7 +338,7 @@ const OptionDef kOptions[] = {
     // Numbering.
     OPTION("pad", true, kNumber,
            {
-               NumberOptions& n = p.r.number;
+               NumberOptions& n = p.r.as<NumberOptions>();
                if (v == u"auto") {
                    n.useNulls = true;
                    n.customWidth = false;
@@ -363,31 +358,32 @@ const OptionDef kOptions[] = {
                auto s = Digits(v, 9);
                if (!s)
                    return p.badValue(v, QStringLiteral("a number of at most nine digits"));
-               p.r.number.setStart = true;
-               p.r.number.startNumber = *s;
+               p.r.as<NumberOptions>().setStart = true;
+               p.r.as<NumberOptions>().startNumber = *s;
                return true;
            }),
     OPTION("no-start", false, kNumber,
            {
-               p.r.number.setStart = false;
+               p.r.as<NumberOptions>().setStart = false;
                return true;
            }),
     OPTION("sort", true, kNumber, { return Pick(p, v, kSortOrders, p.r.sort); }),
 
     // Dating and Tagging.
-    OPTION("date-source", true, kDate, { return Pick(p, v, kDateSources, p.r.date.source); }),
+    OPTION("date-source", true, kDate,
+           { return Pick(p, v, kDateSources, p.r.as<DateOptions>().source); }),
     OPTION("template", true, kDate,
            {
                if (!p.refuseChars(v, true))
                    return false;
-               p.r.date.format = v;
+               p.r.as<DateOptions>().format = v;
                return true;
            }),
     OPTION("template", true, kTag,
            {
                if (!p.refuseChars(v, true))
                    return false;
-               p.r.tag.format = v;
+               p.r.as<TagOptions>().format = v;
                return true;
            }),
 
@@ -396,73 +392,73 @@ const OptionDef kOptions[] = {
            {
                if (!p.refuseChars(v, true))
                    return false;
-               p.r.individual.newFilename = v;
-               p.r.individual.newOn = true;
+               p.r.as<IndividualOptions>().newFilename = v;
+               p.r.as<IndividualOptions>().newOn = true;
                return true;
            }),
     OPTION("date-base", true, kIndividual,
-           { return Pick(p, v, kDateSources, p.r.individual.newDateBase); }),
+           { return Pick(p, v, kDateSources, p.r.as<IndividualOptions>().newDateBase); }),
     OPTION("replace-old", true, kIndividual,
            {
                if (!p.refuseChars(v, false))
                    return false;
-               p.r.individual.replaceOld = v;
-               p.r.individual.replaceOn = true;
+               p.r.as<IndividualOptions>().replaceOld = v;
+               p.r.as<IndividualOptions>().replaceOn = true;
                return true;
            }),
     OPTION("replace-new", true, kIndividual,
            {
                if (!p.refuseChars(v, true))
                    return false;
-               p.r.individual.replaceNew = v;
-               p.r.individual.replaceOn = true;
+               p.r.as<IndividualOptions>().replaceNew = v;
+               p.r.as<IndividualOptions>().replaceOn = true;
                return true;
            }),
     OPTION("replace-count", true, kIndividual,
            {
                if (v == u"all") {
-                   p.r.individual.replaceCount = 0;
+                   p.r.as<IndividualOptions>().replaceCount = 0;
                    return true;
                }
                auto n = Digits(v, 1);
                if (!n)
                    return p.badValue(v, QStringLiteral("all or an occurrence from 1 to 9"));
-               p.r.individual.replaceCount = int(*n);
+               p.r.as<IndividualOptions>().replaceCount = int(*n);
                return true;
            }),
     OPTION("convert", true, kIndividual,
            {
-               if (!Pick(p, v, kCaseRules, p.r.individual.convertOption))
+               if (!Pick(p, v, kCaseRules, p.r.as<IndividualOptions>().convertOption))
                    return false;
-               p.r.individual.convertOn = true;
+               p.r.as<IndividualOptions>().convertOn = true;
                return true;
            }),
     OPTION("convert-apply", true, kIndividual,
-           { return Pick(p, v, kTargets, p.r.individual.convertApply); }),
+           { return Pick(p, v, kTargets, p.r.as<IndividualOptions>().convertApply); }),
     OPTION("remove-chars", true, kIndividual,
            {
                if (!p.refuseChars(v, false))
                    return false;
-               p.r.individual.removeChars = v;
-               p.r.individual.removeOn = true;
+               p.r.as<IndividualOptions>().removeChars = v;
+               p.r.as<IndividualOptions>().removeOn = true;
                return true;
            }),
     OPTION("remove-from", true, kIndividual,
            {
                if (!Digits(v, 2))
                    return p.badValue(v, QStringLiteral("a position from 0 to 99"));
-               p.r.individual.removeFromNumber = v;
-               p.r.individual.removeFrom = true;
-               p.r.individual.removeOn = true;
+               p.r.as<IndividualOptions>().removeFromNumber = v;
+               p.r.as<IndividualOptions>().removeFrom = true;
+               p.r.as<IndividualOptions>().removeOn = true;
                return true;
            }),
     OPTION("remove-to", true, kIndividual,
            {
                if (!Digits(v, 2))
                    return p.badValue(v, QStringLiteral("a position from 0 to 99"));
-               p.r.individual.removeToNumber = v;
-               p.r.individual.removeTo = true;
-               p.r.individual.removeOn = true;
+               p.r.as<IndividualOptions>().removeToNumber = v;
+               p.r.as<IndividualOptions>().removeTo = true;
+               p.r.as<IndividualOptions>().removeOn = true;
                return true;
            }),
 };
@@ -571,28 +567,10 @@ QString UnknownOption(const QString& name, unsigned scope, const QString& comman
     return message;
 }
 
-std::optional<RenameMode> ModeOf(const QString& word) {
-    for (RenameMode m :
-         {RenameMode::Numbering, RenameMode::Dating, RenameMode::Tagging, RenameMode::Individual})
-        if (word == ModeWord(m))
-            return m;
-    return std::nullopt;
-}
-
 } // namespace
 
 QString ModeWord(RenameMode mode) {
-    switch (mode) {
-    case RenameMode::Numbering:
-        return QStringLiteral("number");
-    case RenameMode::Dating:
-        return QStringLiteral("date");
-    case RenameMode::Tagging:
-        return QStringLiteral("tag");
-    case RenameMode::Individual:
-        return QStringLiteral("individual");
-    }
-    return QString();
+    return QString(Describe(mode).word);
 }
 
 CliParseResult ParseCommandLine(const QStringList& args,
@@ -683,7 +661,7 @@ CliParseResult ParseCommandLine(const QStringList& args,
             // "help MODE": the first word after "help".
             for (const Item& it : items)
                 if (it.name.isEmpty()) {
-                    r.mode = ModeOf(it.value);
+                    r.mode = ModeOfWord(it.value);
                     if (!r.mode && it.value != u"reports") {
                         result.error = QStringLiteral("no help for '%1'").arg(it.value);
                         return result;
@@ -699,7 +677,7 @@ CliParseResult ParseCommandLine(const QStringList& args,
     if (command == u"reports") {
         r.command = wantHelp ? CliCommand::Help : CliCommand::Reports;
         scope = kReports;
-    } else if (auto m = ModeOf(command)) {
+    } else if (auto m = ModeOfWord(command)) {
         r.mode = m;
         r.command = wantHelp ? CliCommand::Help : CliCommand::Rename;
         scope = ScopeOf(*m);
@@ -716,23 +694,9 @@ CliParseResult ParseCommandLine(const QStringList& args,
     for (const Item& it : items)
         if (it.name == u"defaults" && r.mode)
             r.useStoredDefaults = true;
-    if (r.useStoredDefaults) {
-        const SettingsStore& store = storedDefaults();
-        switch (*r.mode) {
-        case RenameMode::Numbering:
-            r.number = store.numberOptions();
-            break;
-        case RenameMode::Dating:
-            r.date = store.dateOptions();
-            break;
-        case RenameMode::Tagging:
-            r.tag = store.tagOptions();
-            break;
-        case RenameMode::Individual:
-            r.individual = store.individualOptions();
-            break;
-        }
-    }
+    if (r.mode)
+        r.options = r.useStoredDefaults ? Describe(*r.mode).load(storedDefaults())
+                                        : Describe(*r.mode).builtInDefaults();
 
     Parse p{r, {}, {}, {}, {}, {}};
     for (const Item& it : items) {
@@ -749,7 +713,7 @@ CliParseResult ParseCommandLine(const QStringList& args,
                 result.error = QStringLiteral("--%1 takes no value").arg(it.name);
                 return result;
             }
-            r.individual.*(sw->first->field) = sw->second;
+            r.as<IndividualOptions>().*(sw->first->field) = sw->second;
             continue;
         }
         const OptionDef* def = FindOption(it.name, scope);

@@ -2,6 +2,7 @@
 
 #include "naming/options.h"
 #include "naming/sort_order.h"
+#include "run/mode.h"
 #include "run/rename_run.h"
 #include "run/rows.h"
 
@@ -24,10 +25,7 @@ struct CliRequest {
     std::optional<RenameMode> mode; // the mode of a rename, or the mode whose help is wanted
     QStringList paths;              // as given, in order
 
-    NumberOptions number;
-    DateOptions date;
-    TagOptions tag;
-    IndividualOptions individual;
+    ModeOptions options; // of the mode; built-in or stored defaults, then the line's options
     PreviewSortOrder sort = PreviewSortOrder::NameAscending;
 
     bool useStoredDefaults = false;
@@ -40,6 +38,9 @@ struct CliRequest {
     QString language; // empty: the stored or the system's language
 
     bool deleteAllReports = false;
+
+    // The options as the set of their mode (which the mode of the request picks).
+    template <typename Options> Options& as() { return std::get<Options>(options); }
 };
 
 struct CliParseResult {

@@ -43,9 +43,10 @@ const char* const kCommonOptions = R"(Common options:
 )";
 
 const char* const kExitStatus = R"(
-Exit status: 0 every file renamed, 1 some files failed, 2 usage error or
-refused input, 130 stopped by Ctrl-C (143 by SIGTERM, 129 by SIGHUP; the
-files done so far are kept and recorded in the protocol).
+Exit status: 0 no file failed (every file renamed, or the run cancelled at
+the overwrite question), 1 some files failed, 2 usage error or refused
+input, 130 stopped by Ctrl-C (143 by SIGTERM, 129 by SIGHUP; the files done
+so far are kept and recorded in the protocol).
 )";
 
 const char* const kFilenameBlock = R"(File name (what happens to the present name):

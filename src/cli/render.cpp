@@ -46,14 +46,14 @@ void JsonHead(OutputWriter& out, RenameMode mode, bool dryRun) {
 } // namespace
 
 qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, RenameMode mode,
-                    const MessageTable& messages, bool json) {
+                    bool json) {
     qint64 marked = 0;
     if (json)
         JsonHead(out, mode, true);
     FolderHeadings headings;
     bool first = true;
     for (const PreviewRow& row : rows) {
-        const bool noValue = HasNoValueMarker(row, mode, messages);
+        const bool noValue = row.noValue();
         marked += noValue;
         if (json) {
             out << (first ? "\n{" : ",\n{");

@@ -18,7 +18,7 @@ class OutputWriter;
 // no-value marker are marked '!' (text) or "noValue": true (JSON).
 // Returns how many rows carry the marker.
 qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, RenameMode mode,
-                    const MessageTable& messages, bool json);
+                    bool json);
 
 struct RunReport {
     const RunResult& run;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -13,14 +14,14 @@ namespace zarnex {
 
 namespace {
 
-CancelFlag* g_cancel = nullptr;
+std::atomic<CancelFlag*> g_cancel{nullptr}; // lock-free, so the handler may read it
 volatile std::sig_atomic_t g_interrupted = 0;
 
 extern "C" void OnInterrupt(int signal) {
     if (!g_interrupted)
         g_interrupted = signal;
-    if (g_cancel)
-        g_cancel->store(true);
+    if (CancelFlag* flag = g_cancel.load())
+        flag->store(true);
 }
 
 void WriteAll(int fd, const QByteArray& bytes) {
@@ -83,6 +84,12 @@ void InstallInterruptHandler(CancelFlag* flag) {
     }
 }
 
+void SetInterruptTarget(CancelFlag* flag) {
+    g_cancel.store(flag);
+    if (g_interrupted && flag)
+        flag->store(true);
+}
+
 bool WasInterrupted() {
     return g_interrupted != 0;
 }
@@ -128,7 +135,7 @@ void ProgressLine::clear() {
     m_shown = false;
 }
 
-int TerminalAsker::ask(const QString& question, const QString& target) {
+OverwriteAnswer TerminalAsker::ask(const QString& question, const QString& target) {
     // The question is composed again as plain text: the messages may hold
     // markup, the target path must stand as it is.
     Q_UNUSED(question);
@@ -144,12 +151,12 @@ int TerminalAsker::ask(const QString& question, const QString& target) {
         const auto line = ReadAnswerLine(m_cancel);
         if (!line) {
             PrintError(QStringLiteral("\n"));
-            return CancelRun;
+            return OverwriteAnswer::CancelRun;
         }
         const QByteArray answer = line->trimmed().toLower();
         for (int i = 0; i < 5; ++i)
             if (answer.size() == 1 && answer[0] == keys[i])
-                return OverwriteThis + i;
+                return OverwriteAnswer(i);
         prompt = QString();
     }
 }

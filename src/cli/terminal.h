@@ -15,6 +15,8 @@ bool IsTerminal(int fd);
 // flag: the work in hand stops at its next check, so what was renamed is still
 // printed and recorded. The same signal again ends the program at once.
 void InstallInterruptHandler(CancelFlag* flag);
+// The flag that a signal sets from now on (set at once if one came already).
+void SetInterruptTarget(CancelFlag* flag);
 bool WasInterrupted();
 // The signal that stopped the work, 0 when none did.
 int InterruptSignal();
@@ -51,7 +53,7 @@ public:
         , m_answers(answers)
         , m_cancel(cancel)
         , m_progress(progress) {}
-    int ask(const QString& question, const QString& target) override;
+    OverwriteAnswer ask(const QString& question, const QString& target) override;
 
 private:
     QString m_before, m_after;

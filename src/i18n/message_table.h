@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/message_ids.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -18,6 +20,7 @@ public:
 
     // Empty for an id outside 0 .. kCount-1.
     QString text(int id) const;
+    QString text(Msg id) const { return text(int(id)); }
     // Lookup by name ("Str18", letter case free); empty when unknown.
     QString text(QStringView name) const;
     void setText(int id, const QString& text);

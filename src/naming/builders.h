@@ -5,25 +5,26 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace zarnex {
 
 class FactsSource;
-class MessageTable;
 
 // The four name builders. Each is a pure function of its inputs: the file path
 // (Numbering also takes a bare file name), the options, and for the modes that
-// read file facts, a facts source. They return a bare file name, or for Dating
-// and Tagging the no-value message (Str0, Str1) when the file gives no value.
+// read file facts, a facts source. They return a bare file name; Dating and
+// Tagging return nothing when the file gives no value (no usable date, no tags).
 
 // index: 0-based position in the preview list; fileCount: entries of the file list.
 QString BuildNumberName(const QString& pathOrName, qint64 index, qint64 fileCount,
                         const NumberOptions& options);
 
-QString BuildDateName(const QString& path, const DateOptions& options, FactsSource& facts,
-                      const MessageTable& messages);
+std::optional<QString> BuildDateName(const QString& path, const DateOptions& options,
+                                     FactsSource& facts);
 
-QString BuildTagName(const QString& path, const TagOptions& options, FactsSource& facts,
-                     const MessageTable& messages);
+std::optional<QString> BuildTagName(const QString& path, const TagOptions& options,
+                                    FactsSource& facts);
 
 // filesListIndex: 0-based position of the path in the file list (not the preview).
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,

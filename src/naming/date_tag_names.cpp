@@ -2,16 +2,11 @@
 #include "naming/builders.h"
 #include "naming/name_rules.h"
 
-#include "i18n/message_table.h"
-
 #include <array>
 
 namespace zarnex {
 
 namespace {
-
-constexpr int kNoDateMessage = 0; // Str0
-constexpr int kNoTagsMessage = 1; // Str1
 
 // The date of the chosen source as a timestamp; components the source cannot
 // give stay 0.
@@ -52,11 +47,11 @@ Timestamp DateOf(const QString& path, DateSource source, FactsSource& facts) {
 
 } // namespace
 
-QString BuildDateName(const QString& path, const DateOptions& options, FactsSource& facts,
-                      const MessageTable& messages) {
+std::optional<QString> BuildDateName(const QString& path, const DateOptions& options,
+                                     FactsSource& facts) {
     const Timestamp t = DateOf(path, options.source, facts);
     if (t.year == 0 || t.month == 0 || t.day == 0 || t.isZeroDate())
-        return messages.text(kNoDateMessage);
+        return std::nullopt;
     const DateFields f = FormatDateFields(t);
     const QString inserted =
         FillTemplate(options.format, DatePlaceholders(),
@@ -64,18 +59,18 @@ QString BuildDateName(const QString& path, const DateOptions& options, FactsSour
     return ComposeNewName(path, options.filename, inserted);
 }
 
-QString BuildTagName(const QString& path, const TagOptions& options, FactsSource& facts,
-                     const MessageTable& messages) {
+std::optional<QString> BuildTagName(const QString& path, const TagOptions& options,
+                                    FactsSource& facts) {
     const AudioTagsResult read = facts.audioTags(path);
     if (read.failed)
-        return messages.text(kNoTagsMessage);
+        return std::nullopt;
     const AudioTags& t = read.tags;
     // Cleaned before the test: a text of characters no name may hold is no value.
     const QStringList values = {RemoveInvalidChars(t.artist),  RemoveInvalidChars(t.album),
                                 RemoveInvalidChars(t.track),   RemoveInvalidChars(t.title),
                                 RemoveInvalidChars(t.comment), RemoveInvalidChars(t.year)};
     if (values[0].isEmpty() && values[1].isEmpty() && values[3].isEmpty())
-        return messages.text(kNoTagsMessage);
+        return std::nullopt;
     return ComposeNewName(path, options.filename,
                           FillTemplate(options.format, TagPlaceholders(), values));
 }

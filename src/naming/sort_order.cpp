@@ -3,6 +3,7 @@
 #include "facts/facts_source.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace zarnex {
@@ -13,67 +14,93 @@ bool Cancelled(const CancelFlag* cancel) {
     return cancel && cancel->load();
 }
 
+// The name orders: the names, folded, side by side in one buffer, so that
+// sorting a million paths reads one compact block instead of a million
+// scattered strings (the sort was a quarter of a million-file preview).
+std::vector<quint32> SortPlacesByName(const QStringList& files, bool descending) {
+    const qint64 count = files.size();
+    struct Key {
+        quint32 offset; // into names
+        quint32 length;
+        quint32 index; // into files
+    };
+    std::vector<char16_t> names;
+    names.reserve(size_t(count) * 16);
+    std::vector<Key> keys(static_cast<size_t>(count));
+    for (qint64 i = 0; i < count; ++i) {
+        const QString& path = files[i];
+        const qsizetype start = path.lastIndexOf(u'/') + 1;
+        keys[size_t(i)] = {quint32(names.size()), quint32(path.size() - start), quint32(i)};
+        for (qsizetype k = start; k < path.size(); ++k)
+            names.push_back(AsciiUpperOf(path[k].unicode()));
+    }
+    const auto compare = [&](const Key& l, const Key& r) {
+        const std::u16string_view a(names.data() + l.offset, l.length);
+        const std::u16string_view b(names.data() + r.offset, r.length);
+        if (a != b)
+            return a < b ? -1 : 1;
+        const QString& pl = files[l.index];
+        const QString& pr = files[r.index];
+        return CompareFoldedOrdinal(QStringView(pl).left(pl.size() - l.length),
+                                    QStringView(pr).left(pr.size() - r.length));
+    };
+    // Same name and folder under the fold: the file list's order.
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& l, const Key& r) {
+        const int c = compare(l, r);
+        return descending ? c > 0 : c < 0;
+    });
+    std::vector<quint32> order(static_cast<size_t>(count));
+    for (size_t j = 0; j < keys.size(); ++j)
+        order[j] = keys[j].index;
+    return order;
+}
+
+bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
+                      std::vector<quint32>& places, const CancelFlag* cancel) {
+    const bool created =
+        order == PreviewSortOrder::CreatedAscending || order == PreviewSortOrder::CreatedDescending;
+    const bool descending = order == PreviewSortOrder::CreatedDescending ||
+                            order == PreviewSortOrder::ChangedDescending;
+    places.clear();
+    std::vector<Timestamp> times;
+    times.reserve(size_t(paths.size()));
+    for (const QString& p : paths) {
+        if (Cancelled(cancel))
+            return false;
+        times.push_back(created ? facts.creationTime(p) : facts.changeTime(p));
+    }
+    places.resize(times.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i] = quint32(i);
+    std::stable_sort(places.begin(), places.end(), [&](quint32 l, quint32 r) {
+        return descending ? times[r] < times[l] : times[l] < times[r];
+    });
+    return true;
+}
+
 } // namespace
+
+bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
+                std::vector<quint32>& places, const CancelFlag* cancel) {
+    places.clear();
+    if (Cancelled(cancel))
+        return false;
+    if (order == PreviewSortOrder::NameAscending || order == PreviewSortOrder::NameDescending) {
+        places = SortPlacesByName(paths, order == PreviewSortOrder::NameDescending);
+        return true;
+    }
+    return SortPlacesByTime(paths, order, facts, places, cancel);
+}
 
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,
                     const CancelFlag* cancel) {
-    if (Cancelled(cancel))
-        return false;
-    const qsizetype count = paths.size();
-    std::vector<qsizetype> idx(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        idx[size_t(i)] = i;
-
-    switch (order) {
-    case PreviewSortOrder::NameAscending:
-    case PreviewSortOrder::NameDescending: {
-        std::vector<qsizetype> slash(static_cast<size_t>(count));
-        for (qsizetype i = 0; i < count; ++i)
-            slash[size_t(i)] = paths[i].lastIndexOf(u'/');
-        const bool descending = order == PreviewSortOrder::NameDescending;
-        std::stable_sort(idx.begin(), idx.end(), [&](qsizetype l, qsizetype r) {
-            const QStringView a(paths[l]);
-            const QStringView b(paths[r]);
-            const qsizetype sa = slash[size_t(l)];
-            const qsizetype sb = slash[size_t(r)];
-            int c = CompareFoldedOrdinal(a.mid(sa + 1), b.mid(sb + 1));
-            if (c == 0)
-                c = CompareFoldedOrdinal(a.left(sa + 1), b.left(sb + 1));
-            return descending ? c > 0 : c < 0;
-        });
-        break;
-    }
-    case PreviewSortOrder::CreatedAscending:
-    case PreviewSortOrder::CreatedDescending:
-    case PreviewSortOrder::ChangedAscending:
-    case PreviewSortOrder::ChangedDescending: {
-        const bool created = order == PreviewSortOrder::CreatedAscending ||
-                             order == PreviewSortOrder::CreatedDescending;
-        const bool descending = order == PreviewSortOrder::CreatedDescending ||
-                                order == PreviewSortOrder::ChangedDescending;
-        std::vector<Timestamp> times;
-        times.reserve(size_t(count));
-        for (const QString& p : std::as_const(paths)) {
-            if (Cancelled(cancel))
-                return false;
-            times.push_back(created ? facts.creationTime(p) : facts.changeTime(p));
-        }
-        std::stable_sort(idx.begin(), idx.end(), [&](qsizetype l, qsizetype r) {
-            return descending ? times[size_t(r)] < times[size_t(l)]
-                              : times[size_t(l)] < times[size_t(r)];
-        });
-        break;
-    }
-    default:
-        return true;
-    }
-
-    if (Cancelled(cancel))
+    std::vector<quint32> places;
+    if (!SortPlaces(paths, order, facts, places, cancel))
         return false;
     QStringList sorted;
-    sorted.reserve(count);
-    for (qsizetype i : idx)
-        sorted.append(std::move(paths[i]));
+    sorted.reserve(paths.size());
+    for (quint32 i : places)
+        sorted.append(std::move(paths[qsizetype(i)]));
     paths = std::move(sorted);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace zarnex {
 
 class FactsSource;
@@ -25,6 +27,11 @@ enum class PreviewSortOrder {
 // time once through facts, unreadable times (the zero value) first when
 // ascending; files with equal times keep their relative order. When cancel is
 // set while the times are read, the list is left as it was and false returned.
+// The order as places in paths; the same order as SortForPreview gives. False,
+// places left empty, when cancel is set before or while times are read.
+bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
+                std::vector<quint32>& places, const CancelFlag* cancel = nullptr);
+
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,
                     const CancelFlag* cancel = nullptr);
 

@@ -1,16 +1,12 @@
 #include "run/preview.h"
 
-#include "base/ascii_fold.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
-#include "naming/name_rules.h"
-#include "naming/placeholders.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <atomic>
-#include <string_view>
 #include <thread>
 
 namespace zarnex {
@@ -32,6 +28,12 @@ QString TailOf(const QString& path, qsizetype start) {
     return QString(std::move(shared));
 }
 
+// A built name as a row takes it: the text, or for a file without a value
+// the mode's no-value message and the flag that says so.
+struct RowName {
+    QString text;
+    bool noValue = false;
+};
 // Fills rows from paths in their final order. Rows of one folder share one
 // folder text, so a preview of a million files holds each folder once.
 template <typename PathAt, typename NameOf>
@@ -48,20 +50,15 @@ std::vector<PreviewRow> BuildRows(qint64 total, PathAt pathAt, PreviewContext& c
         auto folder = folders.constFind(folderView);
         if (folder == folders.constEnd())
             folder = folders.insert(folderView, folderView.toString());
-        QString newName = nameOf(path, j);
-        if (newName.capacity() > newName.size() + 8)
-            newName.squeeze(); // builders leave room to grow; a million rows keep it otherwise
-        rows.push_back({*folder, TailOf(path, slash + 1), std::move(newName)});
+        RowName newName = nameOf(path, j);
+        if (newName.text.capacity() > newName.text.size() + 8)
+            newName.text.squeeze(); // builders leave room to grow; a million rows keep it otherwise
+        rows.push_back({*folder, TailOf(path, slash + 1), std::move(newName.text),
+                        quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)});
         if (ctx.progress)
             ctx.progress(j + 1, total, path);
     }
     return rows;
-}
-
-template <typename NameOf>
-std::vector<PreviewRow> BuildRows(const QStringList& paths, PreviewContext& ctx, NameOf nameOf) {
-    return BuildRows(
-        paths.size(), [&](qint64 j) -> const QString& { return paths[j]; }, ctx, nameOf);
 }
 
 constexpr qint64 kParallelChunk = 64;
@@ -74,9 +71,9 @@ constexpr qint64 kParallelChunk = 64;
 // chunk unfinished.
 template <typename PathAt, typename NameOf>
 qint64 NamesInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
-                       std::vector<QString>& names, NameOf nameOf) {
+                       std::vector<RowName>& names, NameOf nameOf) {
     const qint64 chunks = (total + kParallelChunk - 1) / kParallelChunk;
-    names.assign(size_t(total), QString());
+    names.assign(size_t(total), RowName());
     std::vector<char> finished(size_t(chunks), 0); // one writer per element
     std::atomic<qint64> next{0};
     std::atomic<qint64> built{0};
@@ -113,7 +110,7 @@ qint64 NamesInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
 template <typename PathAt, typename NameOf>
 std::vector<PreviewRow> BuildRowsInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
                                             NameOf nameOf) {
-    std::vector<QString> names;
+    std::vector<RowName> names;
     const qint64 done = NamesInParallel(total, pathAt, ctx, names, nameOf);
     PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}};
     return BuildRows(done, pathAt, assemble,
@@ -124,22 +121,46 @@ bool WorthThreads(const PreviewContext& ctx, qint64 total) {
     return ctx.readers > 1 && total >= 2 * kParallelChunk;
 }
 
-// The paths in the order of a preview; empty when stopped while sorting.
-QStringList Sorted(const QStringList& files, PreviewSortOrder order, PreviewContext& ctx) {
-    QStringList paths = files;
-    if (!SortForPreview(paths, order, ctx.facts, &ctx.cancel))
+} // namespace
+
+std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
+                                  FactsSource& facts, const CancelFlag* cancel) {
+    std::vector<quint32> places;
+    if (!SortPlaces(files, order, facts, places, cancel))
         return {};
-    return paths;
+    return places;
 }
 
-} // namespace
+std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vector<quint32>& order,
+                                        const ModeOptions& options, PreviewContext& ctx) {
+    const ModeDescriptor& mode = Describe(options);
+    const qint64 count = files.size();
+    const qint64 total = qint64(order.size());
+    const QString noValue = mode.noValueText ? ctx.messages.text(*mode.noValueText) : QString();
+    const auto pathAt = [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; };
+    const auto nameOf = [&](qint64 j) {
+        const NameInput file{pathAt(j), j, qint64(order[size_t(j)]), count};
+        std::optional<QString> name = mode.name(options, file, ctx.facts);
+        return name ? RowName{std::move(*name), false} : RowName{noValue, true};
+    };
+    if (!WorthThreads(ctx, total) || !mode.namesInParallel(options))
+        return BuildRows(total, pathAt, ctx, [&](const QString&, qint64 j) { return nameOf(j); });
+    return BuildRowsInParallel(total, pathAt, ctx, nameOf);
+}
+
+std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
+                                     PreviewSortOrder order, PreviewContext& ctx) {
+    if (!Describe(options).userOrder)
+        order = PreviewSortOrder::NameAscending;
+    const std::vector<quint32> places = PreviewOrder(files, order, ctx.facts, &ctx.cancel);
+    if (places.size() != size_t(files.size()))
+        return {};
+    return NamePreviewRows(files, places, options, ctx);
+}
 
 std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSortOrder order,
                                            const NumberOptions& options, PreviewContext& ctx) {
-    const qint64 count = files.size();
-    return BuildRows(Sorted(files, order, ctx), ctx, [&](const QString& path, qint64 j) {
-        return BuildNumberName(path, j, count, options);
-    });
+    return BuildPreview(files, options, order, ctx);
 }
 
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount,
@@ -150,94 +171,18 @@ void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount,
 
 std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOptions& options,
                                          PreviewContext& ctx) {
-    return BuildRows(Sorted(files, PreviewSortOrder::NameAscending, ctx), ctx,
-                     [&](const QString& path, qint64) {
-                         return BuildDateName(path, options, ctx.facts, ctx.messages);
-                     });
+    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
 }
 
 std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptions& options,
                                         PreviewContext& ctx) {
-    const QStringList paths = Sorted(files, PreviewSortOrder::NameAscending, ctx);
-    const auto nameOf = [&](const QString& path) {
-        return BuildTagName(path, options, ctx.facts, ctx.messages);
-    };
-    if (!WorthThreads(ctx, paths.size()))
-        return BuildRows(paths, ctx, [&](const QString& path, qint64) { return nameOf(path); });
-    return BuildRowsInParallel(
-        paths.size(), [&](qint64 j) -> const QString& { return paths[j]; }, ctx,
-        [&](qint64 j) { return nameOf(paths[j]); });
+    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
 }
 
 std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
                                                const IndividualOptions& options,
                                                PreviewContext& ctx) {
-    // The rows come by name then folder, but each file keeps the number of its
-    // place in the file list; so the order is a permutation of list positions.
-    const qint64 count = files.size();
-    std::vector<quint32> order(static_cast<size_t>(count));
-    {
-        // The names, folded, side by side in one buffer: sorting a million
-        // paths then reads one compact block instead of a million scattered
-        // strings (the sort was a quarter of a million-file preview).
-        struct Key {
-            quint32 offset; // into names
-            quint32 length;
-            quint32 index; // into files
-        };
-        std::vector<char16_t> names;
-        names.reserve(size_t(count) * 16);
-        std::vector<Key> keys(static_cast<size_t>(count));
-        for (qint64 i = 0; i < count; ++i) {
-            const QString& path = files[i];
-            const qsizetype start = path.lastIndexOf(u'/') + 1;
-            keys[size_t(i)] = {quint32(names.size()), quint32(path.size() - start), quint32(i)};
-            for (qsizetype k = start; k < path.size(); ++k) {
-                const char16_t c = path[k].unicode();
-                names.push_back(AsciiUpperOf(c));
-            }
-        }
-        std::stable_sort(keys.begin(), keys.end(), [&](const Key& l, const Key& r) {
-            const std::u16string_view a(names.data() + l.offset, l.length);
-            const std::u16string_view b(names.data() + r.offset, r.length);
-            if (a != b)
-                return a < b;
-            // Same name under the fold: by folder, else the file list's order.
-            const QString& pl = files[l.index];
-            const QString& pr = files[r.index];
-            return CompareFoldedOrdinal(QStringView(pl).left(pl.size() - l.length),
-                                        QStringView(pr).left(pr.size() - r.length)) < 0;
-        });
-        for (size_t j = 0; j < keys.size(); ++j)
-            order[j] = keys[j].index;
-    }
-    if (Cancelled(ctx.cancel))
-        return {};
-    const auto pathAt = [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; };
-    const auto nameOf = [&](qint64 j) {
-        return BuildIndividualName(pathAt(j), order[size_t(j)], count, options, ctx.facts);
-    };
-    // Image, media and video values come from libraries that are not known to
-    // bear reading several files at once; every other family is ours or OpenSSL's.
-    const QString detection = DetectionText(options);
-    const bool threadSafe = !FamilyRequested(detection, PlaceholderFamily::Image) &&
-                            !FamilyRequested(detection, PlaceholderFamily::Media) &&
-                            !FamilyRequested(detection, PlaceholderFamily::Video);
-    if (!threadSafe || !WorthThreads(ctx, count))
-        return BuildRows(count, pathAt, ctx, [&](const QString&, qint64 j) { return nameOf(j); });
-    return BuildRowsInParallel(count, pathAt, ctx, nameOf);
-}
-
-bool HasNoValueMarker(const PreviewRow& row, RenameMode mode, const MessageTable& messages) {
-    int marker = -1;
-    if (mode == RenameMode::Dating)
-        marker = 18;
-    else if (mode == RenameMode::Tagging)
-        marker = 19;
-    if (marker < 0)
-        return false;
-    const QString text = messages.text(marker);
-    return !text.isEmpty() && row.newName.contains(text, Qt::CaseSensitive);
+    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
 }
 
 } // namespace zarnex

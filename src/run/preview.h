@@ -3,6 +3,7 @@
 #include "base/progress.h"
 #include "naming/options.h"
 #include "naming/sort_order.h"
+#include "run/mode.h"
 #include "run/rows.h"
 
 #include <QStringList>
@@ -17,14 +18,30 @@ class MessageTable;
 // Everything a preview build needs besides the options of its mode.
 struct PreviewContext {
     FactsSource& facts;
-    const MessageTable& messages;
-    CancelFlag& cancel;       // checked between files; a stop keeps the rows built so far
-    ProgressFn progress = {}; // n of N while rows are built, always on the calling thread
-    // Threads that build names at once where the facts they read allow it
-    // (Tagging; Individual without image, media or video values). Above 1 the
-    // facts source must bear concurrent calls (FileFacts does).
+    const MessageTable& messages; // the no-value texts
+    CancelFlag& cancel;           // checked between files; a stop keeps the rows built so far
+    ProgressFn progress = {};     // n of N while rows are built, always on the calling thread
+    // Threads that build names at once where the facts the options read allow
+    // it (the mode's namesInParallel). Above 1 the facts source must bear
+    // concurrent calls (FileFacts does).
     int readers = 1;
 };
+
+// The order of a preview as places in the file list. Name orders compare the
+// A-Z folded file names, then the folders; time orders read each file's time
+// once. Equal keys keep the order of the file list. Empty when stopped.
+std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
+                                  FactsSource& facts, const CancelFlag* cancel = nullptr);
+
+// Rows for the files in the given order, named by the options' mode. A file
+// without value gets the mode's no-value message and the NoValue flag. Rows of
+// one folder share one folder text.
+std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vector<quint32>& order,
+                                        const ModeOptions& options, PreviewContext& ctx);
+
+// Order, then name. Modes without an order of the user's list by name, then folder.
+std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
+                                     PreviewSortOrder order, PreviewContext& ctx);
 
 // Numbering: rows in the chosen order, numbered from the top.
 std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSortOrder order,
@@ -40,8 +57,5 @@ std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptio
 std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
                                                const IndividualOptions& options,
                                                PreviewContext& ctx);
-
-// True when a Dating or Tagging row carries its mode's no-value marker.
-bool HasNoValueMarker(const PreviewRow& row, RenameMode mode, const MessageTable& messages);
 
 } // namespace zarnex

@@ -2,6 +2,7 @@
 
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
+#include "run/mode.h"
 #include "settings/app_paths.h"
 
 #include <QDir>
@@ -19,20 +20,6 @@ namespace {
 // Grey of a window border, standing in for the system colour of the header row.
 constexpr char kHeaderColour[] = "#B4B4B4";
 constexpr int kFlushSize = 1 << 16;
-
-int TitleMessage(RenameMode mode) {
-    switch (mode) {
-    case RenameMode::Numbering:
-        return 29;
-    case RenameMode::Dating:
-        return 41;
-    case RenameMode::Tagging:
-        return 60;
-    case RenameMode::Individual:
-        return 57;
-    }
-    return 29;
-}
 
 // QByteArray::append goes through insert(); a protocol makes about twenty
 // appends per row, so they grow the buffer and copy instead.
@@ -175,11 +162,12 @@ ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const Messa
     }
 
     ProtocolFile file(fd);
-    file.line(messages.text(TitleMessage(mode)) +
+    file.line(messages.text(Describe(mode).protocolTitle) +
               locale.toString(finished.date(), QStringLiteral("dd. MMMM yyyy")) +
-              messages.text(30) + finished.toString(QStringLiteral("hh:mm")) + messages.text(31) +
-              QString::number(run.successCount) + messages.text(32) +
-              QString::number(run.failureCount) + messages.text(33));
+              messages.text(Msg::ProtocolAfterDate) + finished.toString(QStringLiteral("hh:mm")) +
+              messages.text(Msg::ProtocolAfterTime) + QString::number(run.successCount) +
+              messages.text(Msg::ProtocolAfterSuccesses) + QString::number(run.failureCount) +
+              messages.text(Msg::ProtocolAfterFailures));
     file.line(QByteArrayLiteral("<table border=\"1\" cellspacing=\"0\" width=\"100%\">"));
     file.line(QByteArrayLiteral("<tr>"));
     const QByteArray headOpen =

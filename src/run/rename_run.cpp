@@ -2,7 +2,6 @@
 
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
-#include "run/preview.h"
 
 #include <cerrno>
 #include <climits>
@@ -93,6 +92,7 @@ public:
         result.failureCount = int(m_failures.size());
         result.successCount = int(m_successes.size());
         result.stopped = m_stopped;
+        result.cancelledByAnswer = m_cancelledByAnswer;
         result.rows = std::move(m_failures);
         result.rows.reserve(result.rows.size() + m_successes.size());
         for (ResultRow& row : m_successes)
@@ -107,7 +107,7 @@ private:
 
     // Returns false when the run is to stop here; the row then gets no result row.
     bool handleRow(const PreviewRow& row) {
-        if (HasNoValueMarker(row, m_settings.mode, m_messages)) {
+        if (row.noValue()) {
             fail(row, row.newName, QStringLiteral("-"));
             return true;
         }
@@ -126,7 +126,7 @@ private:
         // A folder that cannot be opened holds no file we can reach: the same
         // answer a look-up of the full path would give.
         if (!ExistsAsFile(dir, oldName)) {
-            fail(row, m_messages.text(23));
+            fail(row, m_messages.text(Msg::SourceNotFound));
             return true;
         }
 
@@ -146,24 +146,25 @@ private:
                 replace = true;
                 break;
             case OverwriteMode::None:
-                fail(row, m_messages.text(26));
+                fail(row, m_messages.text(Msg::TargetExists));
                 return true;
             case OverwriteMode::Ask:
                 switch (ask(folder + row.newName)) {
-                case SkipAll:
+                case OverwriteAnswer::SkipAll:
                     m_overwrite = OverwriteMode::None;
                     [[fallthrough]];
-                case SkipThis:
-                    fail(row, m_messages.text(26));
+                case OverwriteAnswer::SkipThis:
+                    fail(row, m_messages.text(Msg::TargetExists));
                     return true;
-                case CancelRun:
+                case OverwriteAnswer::CancelRun:
                     m_cancel.store(true);
                     m_stopped = true;
+                    m_cancelledByAnswer = true;
                     return false;
-                case OverwriteAll:
+                case OverwriteAnswer::OverwriteAll:
                     m_overwrite = OverwriteMode::All;
                     [[fallthrough]];
-                default:
+                case OverwriteAnswer::OverwriteThis:
                     replace = true;
                     break;
                 }
@@ -184,14 +185,16 @@ private:
         return true;
     }
 
-    int ask(const QString& target) {
+    OverwriteAnswer ask(const QString& target) {
         const QString crlf2 = QStringLiteral("\r\n\r\n");
-        return m_asker.ask(m_messages.text(24) + crlf2 + target + crlf2 + m_messages.text(25),
+        return m_asker.ask(m_messages.text(Msg::OverwriteQuestionBefore) + crlf2 + target + crlf2 +
+                               m_messages.text(Msg::OverwriteQuestionAfter),
                            target);
     }
 
     QString systemError(int error) const {
-        return m_messages.text(27) + QString::number(error) + m_messages.text(28);
+        return m_messages.text(Msg::MoveFailedBefore) + QString::number(error) +
+               m_messages.text(Msg::MoveFailedAfter);
     }
 
     // Every look-up and move goes relative to the row's folder, opened once
@@ -230,6 +233,7 @@ private:
     CancelFlag& m_cancel;
     OverwriteMode m_overwrite;
     bool m_stopped = false;
+    bool m_cancelledByAnswer = false;
     std::vector<ResultRow> m_failures;
     std::vector<ResultRow> m_successes;
     QString m_folder;

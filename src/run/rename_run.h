@@ -14,14 +14,8 @@ class MessageTable;
 // The standing answer to the overwrite question.
 enum class OverwriteMode { Ask = 0, All = 1, None = 2 };
 
-// The five answers of the overwrite question.
-enum OverwriteAnswer {
-    OverwriteThis = 100,
-    OverwriteAll = 101,
-    SkipThis = 102,
-    SkipAll = 103,
-    CancelRun = 104,
-};
+// The five answers of the overwrite question, in the order of its buttons.
+enum class OverwriteAnswer { OverwriteThis, OverwriteAll, SkipThis, SkipAll, CancelRun };
 
 // Puts the overwrite question to the user. Called on the thread that runs the
 // rename; a front end with a window blocks here until the user has answered.
@@ -29,15 +23,15 @@ class OverwriteAsker {
 public:
     virtual ~OverwriteAsker() = default;
     // question: the composed message text; target: folder + new name.
-    // Returns one of OverwriteAnswer (any other value acts as OverwriteThis).
-    virtual int ask(const QString& question, const QString& target) = 0;
+    virtual OverwriteAnswer ask(const QString& question, const QString& target) = 0;
 };
 
 struct RunResult {
     std::vector<ResultRow> rows; // failures first in the order they happened, then successes
     int successCount = 0;
     int failureCount = 0;
-    bool stopped = false; // ended by the cancel flag or the cancel answer
+    bool stopped = false;           // ended by the cancel flag or the cancel answer
+    bool cancelledByAnswer = false; // the cancel answer of the overwrite question ended it
 };
 
 struct RunSettings {

@@ -437,9 +437,9 @@ TEST_F(OverwriteTest, QuestionOnATerminal) {
         {"a\n", 0, 1, "k1  k2  k3", 3},
         {"s\no\nS\n", 1, 3, "n1+ k2  n3+", 3},
         {"n\n", 1, 1, "n1+ n2+ n3+", 3},
-        {"o\nc\n", 1, 2, "k1  n2+ n3+", 1},
+        {"o\nc\n", 0, 2, "k1  n2+ n3+", 1}, // cancelled on purpose: nothing failed
         {"yes\n\no\no\no\n", 0, 5, "k1  k2  k3", 3}, // unknown answers ask again
-        {"o\n", 1, 2, "k1  n2+ n3+", 1},             // end of input cancels
+        {"o\n", 0, 2, "k1  n2+ n3+", 1},             // end of input cancels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.constData());

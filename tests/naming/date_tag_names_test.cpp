@@ -1,4 +1,3 @@
-#include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "naming_test_util.h"
 #include "support/fake_facts.h"
@@ -21,11 +20,9 @@ using zarnex::test::TempDir;
 
 namespace {
 
-MessageTable Messages() {
-    MessageTable m;
-    m.setText(0, S(u"Kein Datum vorhanden"));
-    m.setText(1, S(u"Keine Tags vorhanden"));
-    return m;
+// What the tables below expect for a file that gives no value.
+QString Shown(const std::optional<QString>& name, const char16_t* none) {
+    return name ? *name : S(none);
 }
 
 DateFields Fields(const char16_t* y, const char16_t* mo, const char16_t* d, const char16_t* h,
@@ -69,7 +66,7 @@ TEST(BuildDateName, FillsTheTemplateFromTheFileTimeOnDisk) {
     options.source = DateSource::Change;
     for (const auto& c : cases) {
         options.format = c.format;
-        EXPECT_EQ(BuildDateName(c.path, options, facts, Messages()), c.expected)
+        EXPECT_EQ(Shown(BuildDateName(c.path, options, facts), u"Kein Datum vorhanden"), c.expected)
             << qPrintable(c.format);
     }
     EXPECT_EQ(facts.reads(FakeFacts::Change, photo), 5);
@@ -130,7 +127,8 @@ TEST(BuildDateName, EverySourceAndItsNoDateCases) {
         options.source = c.source;
         options.format = S(u"<YR>-<MONTH>-<DAY>-<HOUR>-<MINUTE>-<SECOND>");
         const QString expected = c.expected.isEmpty() ? S(u"Kein Datum vorhanden") : c.expected;
-        EXPECT_EQ(BuildDateName(path, options, facts, Messages()), expected) << c.what;
+        EXPECT_EQ(Shown(BuildDateName(path, options, facts), u"Kein Datum vorhanden"), expected)
+            << c.what;
         EXPECT_LE(facts.totalReads(), 1) << c.what;
     }
 }
@@ -181,7 +179,7 @@ TEST(BuildTagName, FillsTheTemplateFromCleanedTagValues) {
     for (const auto& c : cases) {
         FakeFacts facts;
         facts.set(path).audio = c.read;
-        EXPECT_EQ(BuildTagName(path, c.options, facts, Messages()), c.expected)
+        EXPECT_EQ(Shown(BuildTagName(path, c.options, facts), u"Keine Tags vorhanden"), c.expected)
             << qPrintable(c.options.format);
         EXPECT_EQ(facts.totalReads(), 1);
     }

@@ -1,4 +1,3 @@
-#include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
@@ -436,13 +435,12 @@ TEST(NameBuilders, SurviveHostileNamesAndOptions) {
     NumberOptions number;
     number.customWidth = true;
     number.width = 0;
-    MessageTable messages;
     for (const QString& p : paths) {
         FakeFacts facts = RichFacts();
         facts.set(p) = facts.set(kPath);
         EXPECT_FALSE(BuildNumberName(p, -1, -1, number).isNull());
-        BuildDateName(p, date, facts, messages);
-        BuildTagName(p, tag, facts, messages);
+        BuildDateName(p, date, facts);
+        BuildTagName(p, tag, facts);
         BuildIndividualName(p, -7, 0, everything, facts);
         BuildIndividualName(p, 0, 1, IndividualOptions{}, facts);
     }

@@ -156,8 +156,8 @@ TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
     EXPECT_EQ(OldNames(dated), QStringList({none, early, late}));
     EXPECT_EQ(NewNames(dated), QStringList({messages.text(0), QStringLiteral("a_(20240501).mp3"),
                                             QStringLiteral("a_(20240502).mp3")}));
-    EXPECT_TRUE(HasNoValueMarker(dated[0], RenameMode::Dating, messages));
-    EXPECT_FALSE(HasNoValueMarker(dated[1], RenameMode::Dating, messages));
+    EXPECT_TRUE(dated[0].noValue());
+    EXPECT_FALSE(dated[1].noValue());
     EXPECT_EQ(facts.reads(FakeFacts::Creation, late), 1);
 
     TagOptions tagOptions;
@@ -165,8 +165,8 @@ TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
     const auto tagged = BuildTagPreview(files, tagOptions, ctx);
     EXPECT_EQ(OldNames(tagged), QStringList({none, early, late}));
     EXPECT_EQ(tagged[2].newName, QStringLiteral("Artist - Title.mp3"));
-    EXPECT_TRUE(HasNoValueMarker(tagged[0], RenameMode::Tagging, messages));
-    EXPECT_FALSE(HasNoValueMarker(tagged[0], RenameMode::Dating, messages));
+    EXPECT_TRUE(tagged[0].noValue());
+    EXPECT_FALSE(tagged[2].noValue());
     EXPECT_EQ(facts.reads(FakeFacts::Audio, late), 1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
     EXPECT_EQ(NewNames(parallel), NewNames(serial));
     EXPECT_EQ(last, files.size());
     EXPECT_TRUE(onCaller);
-    EXPECT_TRUE(HasNoValueMarker(parallel[size_t(699 - 3)], RenameMode::Tagging, messages));
+    EXPECT_TRUE(parallel[size_t(699 - 3)].noValue());
 
     // A stop while the threads read keeps a gapless run of rows from the top.
     struct StoppingFacts : FileFacts {

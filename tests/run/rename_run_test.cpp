@@ -92,20 +92,20 @@ TEST_F(RunFixture, OverwriteAnswers) {
     struct Case {
         const char* name;
         OverwriteMode start;
-        int answer;
+        OverwriteAnswer answer;
         int questions;
         bool replaced; // both targets replaced, else both untouched
         bool stopped;
     };
     const Case cases[] = {
-        {"overwrite this (twice)", OverwriteMode::Ask, OverwriteThis, 2, true, false},
-        {"overwrite all", OverwriteMode::Ask, OverwriteAll, 1, true, false},
-        {"unknown answer acts as overwrite", OverwriteMode::Ask, 7, 2, true, false},
-        {"skip this (twice)", OverwriteMode::Ask, SkipThis, 2, false, false},
-        {"skip all", OverwriteMode::Ask, SkipAll, 1, false, false},
-        {"cancel", OverwriteMode::Ask, CancelRun, 1, false, true},
-        {"standing all", OverwriteMode::All, SkipThis, 0, true, false},
-        {"standing none", OverwriteMode::None, OverwriteThis, 0, false, false},
+        {"overwrite this (twice)", OverwriteMode::Ask, OverwriteAnswer::OverwriteThis, 2, true,
+         false},
+        {"overwrite all", OverwriteMode::Ask, OverwriteAnswer::OverwriteAll, 1, true, false},
+        {"skip this (twice)", OverwriteMode::Ask, OverwriteAnswer::SkipThis, 2, false, false},
+        {"skip all", OverwriteMode::Ask, OverwriteAnswer::SkipAll, 1, false, false},
+        {"cancel", OverwriteMode::Ask, OverwriteAnswer::CancelRun, 1, false, true},
+        {"standing all", OverwriteMode::All, OverwriteAnswer::SkipThis, 0, true, false},
+        {"standing none", OverwriteMode::None, OverwriteAnswer::OverwriteThis, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +145,7 @@ TEST_F(RunFixture, OverwriteAnswers) {
 TEST_F(RunFixture, QuestionNamesTheTarget) {
     tmp.write(QStringLiteral("a"));
     tmp.write(QStringLiteral("b & c"));
-    ScriptedAsker asker(SkipThis);
+    ScriptedAsker asker(OverwriteAnswer::SkipThis);
     run({row(QStringLiteral("a"), QStringLiteral("b & c"))}, asker);
     ASSERT_EQ(asker.questions.size(), 1);
     EXPECT_EQ(asker.targets[0], folder + QStringLiteral("b & c"));
@@ -154,16 +154,16 @@ TEST_F(RunFixture, QuestionNamesTheTarget) {
 }
 
 TEST_F(RunFixture, SameNameAsksAndOverwriteKeepsTheFile) {
-    for (int answer : {int(OverwriteThis), int(SkipThis)}) {
-        SCOPED_TRACE(answer);
+    for (OverwriteAnswer answer : {OverwriteAnswer::OverwriteThis, OverwriteAnswer::SkipThis}) {
+        SCOPED_TRACE(int(answer));
         tmp.write(QStringLiteral("same.txt"), "x");
         ScriptedAsker asker(answer);
         const RunResult r =
             run({row(QStringLiteral("same.txt"), QStringLiteral("same.txt"))}, asker);
         EXPECT_EQ(asker.questions.size(), 1);
         ASSERT_EQ(r.rows.size(), 1u);
-        EXPECT_EQ(r.rows[0].status,
-                  answer == OverwriteThis ? RowStatus::Renamed : RowStatus::Failed);
+        EXPECT_EQ(r.rows[0].status, answer == OverwriteAnswer::OverwriteThis ? RowStatus::Renamed
+                                                                             : RowStatus::Failed);
         EXPECT_EQ(content(QStringLiteral("same.txt")), "x");
     }
 }
@@ -171,8 +171,8 @@ TEST_F(RunFixture, SameNameAsksAndOverwriteKeepsTheFile) {
 // rename(2) does nothing at all when both names are links to one file; an
 // allowed overwrite must still leave the file under its new name only.
 TEST_F(RunFixture, OverwritingAHardLinkOfTheSameFileMovesIt) {
-    for (int answer : {int(OverwriteThis), int(OverwriteAll)}) {
-        SCOPED_TRACE(answer);
+    for (OverwriteAnswer answer : {OverwriteAnswer::OverwriteThis, OverwriteAnswer::OverwriteAll}) {
+        SCOPED_TRACE(int(answer));
         tmp.write(QStringLiteral("a"), "same inode");
         ASSERT_EQ(0, ::link(QFile::encodeName(tmp.path(QStringLiteral("a"))).constData(),
                             QFile::encodeName(tmp.path(QStringLiteral("b"))).constData()));
@@ -203,7 +203,7 @@ TEST_F(RunFixture, LinksAreEntriesOfTheirOwn) {
     ASSERT_EQ(0, ::symlink("nowhere",
                            QFile::encodeName(tmp.path(QStringLiteral("dangling"))).constData()));
     tmp.write(QStringLiteral("src"), "s");
-    ScriptedAsker asker(SkipThis);
+    ScriptedAsker asker(OverwriteAnswer::SkipThis);
     const RunResult r = run({row(QStringLiteral("src"), QStringLiteral("dangling")),
                              row(QStringLiteral("link"), QStringLiteral("link2"))},
                             asker);
@@ -270,20 +270,19 @@ TEST_F(RunFixture, NameThatIsNotUtf8IsNotRenamedToAMangledName) {
     ::unlink(bad.constData()); // the temporary folder cannot remove it by its text
 }
 
-TEST_F(RunFixture, NoValueMarkerRowsFailUntouched) {
+// The builder flags a row without value; the run leaves its file alone and
+// records the message. The text of the new name decides nothing: a file may
+// well be called like the marker.
+TEST_F(RunFixture, NoValueRowsFailUntouchedWhateverTheirText) {
     struct Case {
-        RenameMode mode;
         QString newName;
-        bool marked;
+        bool flagged;
     };
     const Case cases[] = {
-        {RenameMode::Dating, QStringLiteral("[no date: skipped]"), true},
-        {RenameMode::Dating, QStringLiteral("x no datex"), true}, // anywhere in the text
-        {RenameMode::Dating, QStringLiteral("NO DATE"), false},   // letter case counts
-        {RenameMode::Dating, QStringLiteral("no tags"), false},   // the other mode's marker
-        {RenameMode::Tagging, QStringLiteral("[no tags: skipped]"), true},
-        {RenameMode::Numbering, QStringLiteral("no date"), false},
-        {RenameMode::Individual, QStringLiteral("no tags"), false},
+        {QStringLiteral("[no date: skipped]"), true},
+        {QStringLiteral("plain.mp3"), true},
+        {QStringLiteral("no date found.mp3"), false}, // holds the marker text, yet a good name
+        {QStringLiteral("x no tags x"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newName.toStdString());
@@ -291,10 +290,12 @@ TEST_F(RunFixture, NoValueMarkerRowsFailUntouched) {
         dir.write(QStringLiteral("song.mp3"), "m");
         ScriptedAsker asker;
         CancelFlag cancelFlag{false};
-        const RunResult r = RenameRun({{dir.path() + u'/', QStringLiteral("song.mp3"), c.newName}},
-                                      {c.mode, OverwriteMode::Ask}, messages, asker, cancelFlag);
+        PreviewRow row{dir.path() + u'/', QStringLiteral("song.mp3"), c.newName};
+        row.set(RowFlag::NoValue, c.flagged);
+        const RunResult r =
+            RenameRun({row}, {RenameMode::Dating, OverwriteMode::Ask}, messages, asker, cancelFlag);
         ASSERT_EQ(r.rows.size(), 1u);
-        if (c.marked) {
+        if (c.flagged) {
             EXPECT_EQ(r.rows[0].status, RowStatus::Failed);
             EXPECT_EQ(r.rows[0].newName, QStringLiteral("-"));
             EXPECT_EQ(r.rows[0].errorText, c.newName);
@@ -304,13 +305,6 @@ TEST_F(RunFixture, NoValueMarkerRowsFailUntouched) {
             EXPECT_TRUE(QFileInfo::exists(dir.path(c.newName)));
         }
     }
-    // An empty marker text matches nothing.
-    messages.setText(18, QString());
-    tmp.write(QStringLiteral("x"));
-    ScriptedAsker asker;
-    const RunResult r = run({row(QStringLiteral("x"), QStringLiteral("y"))}, asker,
-                            {RenameMode::Dating, OverwriteMode::Ask});
-    EXPECT_EQ(r.successCount, 1);
 }
 
 TEST_F(RunFixture, StopsAtItsChecks) {
@@ -346,7 +340,7 @@ TEST_F(RunFixture, StopsAtItsChecks) {
 TEST_F(RunFixture, StopWhileTheQuestionIsOpen) {
     tmp.write(QStringLiteral("a"), "a");
     tmp.write(QStringLiteral("b"), "b");
-    ScriptedAsker asker(OverwriteThis);
+    ScriptedAsker asker(OverwriteAnswer::OverwriteThis);
     asker.onAsk = [&] { cancel = true; }; // the window is closed meanwhile
     const RunResult r = run({row(QStringLiteral("a"), QStringLiteral("b"))}, asker);
     EXPECT_TRUE(r.stopped);
@@ -357,7 +351,7 @@ TEST_F(RunFixture, StopWhileTheQuestionIsOpen) {
 TEST_F(RunFixture, CancelAnswerAtTheThirdOfFive) {
     for (const char* name : {"1", "2", "3", "4", "5", "taken"})
         tmp.write(QString::fromLatin1(name));
-    ScriptedAsker asker(CancelRun);
+    ScriptedAsker asker(OverwriteAnswer::CancelRun);
     const RunResult r = run({row(QStringLiteral("1"), QStringLiteral("1n")),
                              row(QStringLiteral("2"), QStringLiteral("2n")),
                              row(QStringLiteral("3"), QStringLiteral("taken")),

@@ -46,16 +46,16 @@ inline QString SystemError(int error) {
 // Answers every overwrite question the same way and remembers what was asked.
 class ScriptedAsker : public OverwriteAsker {
 public:
-    explicit ScriptedAsker(int answer = OverwriteThis)
+    explicit ScriptedAsker(OverwriteAnswer answer = OverwriteAnswer::OverwriteThis)
         : answer(answer) {}
-    int ask(const QString& question, const QString& target) override {
+    OverwriteAnswer ask(const QString& question, const QString& target) override {
         questions.append(question);
         targets.append(target);
         if (onAsk)
             onAsk();
         return answer;
     }
-    int answer;
+    OverwriteAnswer answer;
     QStringList questions, targets;
     std::function<void()> onAsk;
 };

@@ -1,0 +1,65 @@
+#pragma once
+
+namespace zarnex {
+
+// The messages the program composes texts from, by role. The numbers are the
+// message names of the language files (Str0 = 0, ...).
+enum class Msg : int {
+    NoDate = 0, // new name of a Dating row without a usable date
+    NoTags = 1, // new name of a Tagging row without usable tags
+    UpdateHeaderBefore = 6,
+    UpdateHeaderAfter = 7,
+    UpdateTextBefore = 8,
+    UpdateTextAfter = 9,
+    NoNewerVersionTitle = 10,
+    NoNewerVersionText = 11,
+    InstallerTooSmallTitle = 12,
+    InstallerTooSmallText = 13,
+    DownloadFailedTitle = 14,
+    DownloadFailedText = 15,
+    IndividualSampleBefore = 16, // + old name + IndividualSampleBetween + new name
+    IndividualSampleBetween = 17,
+    NoDateMarker = 18, // part of NoDate
+    NoTagsMarker = 19, // part of NoTags
+    RunStepLabel = 20,
+    RunWaitFirst = 21,
+    RunWaitFile = 22, // + path + "</FONT>"
+    SourceNotFound = 23,
+    OverwriteQuestionBefore = 24, // + CRLF CRLF + target + CRLF CRLF + OverwriteQuestionAfter
+    OverwriteQuestionAfter = 25,
+    TargetExists = 26,
+    MoveFailedBefore = 27, // + errno + MoveFailedAfter
+    MoveFailedAfter = 28,
+    ProtocolTitleNumbering = 29,
+    ProtocolAfterDate = 30,
+    ProtocolAfterTime = 31,
+    ProtocolAfterSuccesses = 32,
+    ProtocolAfterFailures = 33,
+    SummaryBefore = 34, // + successes + SummaryBetween + failures + SummaryAfter
+    SummaryBetween = 35,
+    SummaryAfter = 36,
+    RunDoneStepLabel = 37,
+    DateTemplateTitle = 38,
+    DateTemplateText = 39, // + CRLF CRLF + DateTemplateHint
+    DateTemplateHint = 40,
+    ProtocolTitleDating = 41,
+    NothingSelectedTitle = 42,
+    NothingSelectedText = 43,
+    NameTemplateTitle = 44,
+    NameTemplateText = 45, // + CRLF CRLF + NameTemplateHint
+    NameTemplateHint = 46,
+    ProtocolTitleIndividual = 57,
+    DeleteReportsTitle = 58,
+    DeleteReportsText = 59,
+    ProtocolTitleTagging = 60,
+    OldInstallerTitle = 61,
+    OldInstallerText = 62,
+    SampleBefore = 63, // + old name + SampleBetween + new name
+    SampleBetween = 64,
+    ColumnFolder = 74,
+    ColumnOldName = 75,
+    ColumnNewName = 76,
+    ColumnError = 77,
+};
+
+} // namespace zarnex

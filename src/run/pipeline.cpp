@@ -1,0 +1,138 @@
+#include "run/pipeline.h"
+
+#include "facts/file_facts.h"
+#include "naming/name_rules.h"
+#include "run/preview.h"
+#include "run/selection.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <thread>
+
+namespace zarnex {
+namespace {
+
+// Threads that read facts and build names at once where the mode allows it:
+// the system calls per file are kernel work that more cores share; beyond four
+// the disk, not the cores, is what waits.
+int Readers() {
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+} // namespace
+
+struct RenamePipeline::Facts {
+    FileFacts reader;
+};
+
+RenamePipeline::RenamePipeline(RenameMode mode)
+    : m_mode(&Describe(mode))
+    , m_facts(std::make_unique<Facts>()) {}
+
+RenamePipeline::~RenamePipeline() = default;
+
+ListOutcome RenamePipeline::listSelection(const QStringList& tickedEntries, Job& job) {
+    const ProgressFn progress = job.progress();
+    Selection selection = ListSelection(tickedEntries, &job.cancelFlag(), progress);
+    ListOutcome out;
+    out.skippedFolders = std::move(selection.skippedFolders);
+    out.skippedEntries = std::move(selection.skippedEntries);
+    if (job.cancelled()) {
+        out.stopped = true;
+        out.fileCount = m_files.size();
+        out.leastDigits = leastDigits();
+        return out;
+    }
+    setFiles(std::move(selection.files));
+    out.fileCount = m_files.size();
+    out.leastDigits = leastDigits();
+    if (progress)
+        progress(out.fileCount, out.fileCount, QString());
+    return out;
+}
+
+void RenamePipeline::setFiles(QStringList files) {
+    m_files = std::move(files);
+}
+
+int RenamePipeline::leastDigits() const {
+    return AutoDigitCount(m_files.size());
+}
+
+SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable& messages) {
+    SampleName out;
+    if (m_files.isEmpty())
+        return out;
+    const QString& path = m_files.front();
+    out.oldName = FileNameOf(path);
+    const ModeDescriptor& mode = Describe(options);
+    std::optional<QString> name =
+        mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, m_facts->reader);
+    if (name) {
+        out.newName = std::move(*name);
+    } else {
+        out.noValue = true;
+        out.newName = mode.noValueText ? messages.text(*mode.noValueText) : QString();
+    }
+    return out;
+}
+
+PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job,
+                                            PreviewSortOrder order) {
+    FileFacts facts(&job.cancelFlag());
+    PreviewContext ctx{facts, job.messages(), job.cancelFlag(), job.progress(), Readers()};
+    PreviewOutcome out;
+    out.rows = BuildPreview(m_files, options, order, ctx);
+    out.stopped = job.cancelled();
+    return out;
+}
+
+void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options) const {
+    RenumberPreview(rows, m_files.size(), options);
+}
+
+PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) const {
+    Q_UNUSED(job);
+    PlanOutcome out;
+    for (const PreviewRow& row : rows)
+        out.noValueRows += row.noValue();
+    return out;
+}
+
+RunOutcome RenamePipeline::run(const std::vector<PreviewRow>& rows, const RunRequest& request,
+                               OverwriteAsker& asker, Job& job) const {
+    RunOutcome out;
+    const MessageTable& m = job.messages();
+    out.result = RenameRun(rows, RunSettings{m_mode->mode, request.overwrite}, m, asker,
+                           job.cancelFlag(), job.progress());
+    // A stopped run still leaves its record: every file it renamed is in the protocol.
+    if (request.writeProtocol) {
+        const QStringList captions{m.text(Msg::ColumnFolder), m.text(Msg::ColumnOldName),
+                                   m.text(Msg::ColumnNewName), m.text(Msg::ColumnError)};
+        out.protocol =
+            WriteProtocol(out.result, m_mode->mode, m, captions, QDateTime::currentDateTime(),
+                          request.protocolFolder, request.locale);
+    }
+    out.summary = RunSummaryText(m, out.result);
+    return out;
+}
+
+QString RunSummaryText(const MessageTable& m, const RunResult& result) {
+    return m.text(Msg::SummaryBefore) + QString::number(result.successCount) +
+           m.text(Msg::SummaryBetween) + QString::number(result.failureCount) +
+           m.text(Msg::SummaryAfter);
+}
+
+MessageDialogTexts TemplateRefusalTexts(const MessageTable& messages, const TemplateCheck& check) {
+    MessageDialogTexts out;
+    out.title = messages.text(check.title);
+    for (size_t i = 0; i < check.content.size(); ++i) {
+        if (i > 0)
+            out.content += QStringLiteral("\r\n\r\n");
+        out.content += messages.text(check.content[i]);
+    }
+    return out;
+}
+
+} // namespace zarnex

@@ -1,0 +1,143 @@
+#pragma once
+
+// One road for every front end. The whole of a rename, as a newcomer would
+// read it (the command line walks it just so; the window walks the same steps
+// at different moments, each marked step on a worker thread):
+//
+//   RunOutcome RenameAll(const QStringList& ticked, const ModeOptions& options,
+//                        const MessageTable& texts, OverwriteAsker& asker) {
+//       RenamePipeline pipeline(ModeOf(options));
+//       if (!pipeline.checkTemplate(options).accepted)          // options page, forward
+//           return {};
+//       Job list(texts);
+//       pipeline.listSelection(ticked, list);                  // selection page, forward (worker)
+//       Job build(texts);
+//       PreviewOutcome preview = pipeline.buildPreview(options, build);   // preview (worker)
+//       pipeline.checkPlan(preview.rows, build);               // before the start (worker)
+//       Job run(texts);
+//       return pipeline.run(preview.rows, RunRequest{}, asker, run);      // result (worker)
+//   }
+//
+// Between those steps the window asks sample() for the live sample line (UI
+// thread), renumber() after a drag in the Numbering preview (UI thread), and
+// buildPreview() again for another Numbering order or changed options: the
+// pipeline keeps the order and the facts of its files, so only names are made
+// anew. One pipeline serves one wizard; its steps never run at the same time.
+
+#include "base/progress.h"
+#include "naming/sort_order.h"
+#include "run/job.h"
+#include "run/mode.h"
+#include "run/protocol.h"
+#include "run/rename_run.h"
+#include "run/rows.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace zarnex {
+
+struct ListOutcome {
+    qint64 fileCount = 0;       // 0: show the nothing-selected message (Msg::NothingSelected*)
+    int leastDigits = 1;        // digits of the file count (the Numbering digits field's floor)
+    QStringList skippedFolders; // folders that could not be read; their files are left out
+    QStringList skippedEntries; // ticked paths that are missing or neither file nor folder
+    bool stopped = false;       // cancelled: the file list is left as it was
+};
+
+// The live sample of the options page: the first file of the list renamed.
+struct SampleName {
+    QString oldName; // file name of the sample file; empty when the list is empty
+    QString newName; // its new name, or the mode's no-value message
+    bool noValue = false;
+};
+
+struct PreviewOutcome {
+    std::vector<PreviewRow> rows; // in preview order; a stop keeps the rows built so far
+    bool stopped = false;
+};
+
+// What the check of the plan found; it flags the rows themselves.
+struct PlanOutcome {
+    qint64 noValueRows = 0; // rows the run will leave alone for lack of a value
+};
+
+struct RunRequest {
+    OverwriteMode overwrite = OverwriteMode::Ask; // the standing answer at the start
+    bool writeProtocol = true;                    // the CreateProtocols setting
+    QString protocolFolder;                       // empty: ProtocolFolder()
+    QLocale locale;                               // the messages' language (month name)
+};
+
+struct RunOutcome {
+    RunResult result;         // result rows (failures first) and totals
+    ProtocolOutcome protocol; // the protocol written, or why not (empty when none was asked)
+    QString summary;          // the totals line, from messages (may hold markup)
+};
+
+class RenamePipeline {
+public:
+    explicit RenamePipeline(RenameMode mode);
+    ~RenamePipeline();
+    RenamePipeline(const RenamePipeline&) = delete;
+    RenamePipeline& operator=(const RenamePipeline&) = delete;
+
+    const ModeDescriptor& mode() const { return *m_mode; }
+
+    // Selection page forward (worker thread): the ticked entries, in tick
+    // order, become the file list. Progress: files found so far, total 0,
+    // the folder in hand. A stop leaves the previous list.
+    ListOutcome listSelection(const QStringList& tickedEntries, Job& job);
+    // The file list as it stands (also to set one without a listing).
+    const QStringList& files() const { return m_files; }
+    void setFiles(QStringList files);
+    int leastDigits() const;
+
+    // Options page (UI thread): the new name of the first file of the list for
+    // these options. Reads only that file's facts, and keeps them.
+    SampleName sample(const ModeOptions& options, const MessageTable& messages);
+
+    // Options page forward (any thread): ok, or the message dialog to show.
+    TemplateCheck checkTemplate(const ModeOptions& options) const {
+        return m_mode->checkTemplate(options);
+    }
+
+    // Preview page (worker thread): the rows for the options. order counts
+    // only where the mode lets the user order (Numbering). Progress: rows of N.
+    PreviewOutcome buildPreview(const ModeOptions& options, Job& job,
+                                PreviewSortOrder order = PreviewSortOrder::NameAscending);
+    // After the user dragged rows of a Numbering preview (UI thread).
+    void renumber(std::vector<PreviewRow>& rows, const NumberOptions& options) const;
+
+    // Before the start (worker thread): flags every row the run would refuse
+    // or that needs the user's eye; the window colours the rows by their flags.
+    PlanOutcome checkPlan(std::vector<PreviewRow>& rows, Job& job) const;
+
+    // The run (worker thread): renames the rows, asks asker (on this thread)
+    // when a target is taken, writes the protocol and gives the totals.
+    // Progress: rows of N, the file in hand.
+    RunOutcome run(const std::vector<PreviewRow>& rows, const RunRequest& request,
+                   OverwriteAsker& asker, Job& job) const;
+
+private:
+    const ModeDescriptor* m_mode;
+    QStringList m_files;
+    struct Facts;
+    std::unique_ptr<Facts> m_facts;
+};
+
+// The totals line of a run: message 34 + successes + 35 + failures + 36.
+QString RunSummaryText(const MessageTable& messages, const RunResult& result);
+
+// The message dialog of a refused template, as title and content texts.
+struct MessageDialogTexts {
+    QString title;
+    QString content; // the texts joined by CRLF CRLF
+};
+MessageDialogTexts TemplateRefusalTexts(const MessageTable& messages, const TemplateCheck& check);
+
+} // namespace zarnex
