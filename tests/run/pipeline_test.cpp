@@ -1,0 +1,154 @@
+#include "run/pipeline.h"
+
+#include "run_support.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace zarnex {
+namespace {
+
+using test::TempDir;
+
+// Runs one step on a thread of its own, as the window does.
+template <typename Step> void OnWorker(Step step) {
+    std::thread worker(step);
+    worker.join();
+}
+
+struct Report {
+    qint64 done, total;
+    std::thread::id thread;
+};
+
+// The road of a Numbering job, each step on a worker, the sample on this thread.
+TEST(RenamePipeline, WalksTheWholeRoadWithStepsOnWorkers) {
+    TempDir dir, other;
+    for (const char* name : {"c.txt", "a.txt", "b.txt"})
+        dir.write(QString::fromLatin1(name), name);
+    const QString ticked = other.write(QStringLiteral("d.txt"), "d");
+    const QString logs = other.mkdir(QStringLiteral("logs"));
+    const MessageTable messages = test::RunMessages();
+    RenamePipeline pipeline(RenameMode::Numbering);
+
+    std::vector<Report> reports;
+    Job listing(messages, [&](qint64 done, qint64 total, const QString&) {
+        reports.push_back({done, total, std::this_thread::get_id()});
+    });
+    ListOutcome listed;
+    std::thread::id worker;
+    OnWorker([&] {
+        worker = std::this_thread::get_id();
+        listed = pipeline.listSelection({ticked, dir.path()}, listing);
+    });
+    EXPECT_EQ(listed.fileCount, 4);
+    EXPECT_EQ(listed.leastDigits, 1);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().done, 4);
+    EXPECT_EQ(reports.back().total, 4);
+    for (const Report& r : reports)
+        EXPECT_EQ(r.thread, worker);
+
+    NumberOptions options;
+    const SampleName sample = pipeline.sample(options, messages);
+    EXPECT_EQ(sample.oldName, QStringLiteral("d.txt")); // the ticked file comes first
+    EXPECT_EQ(sample.newName, QStringLiteral("d_(1).txt"));
+    EXPECT_TRUE(pipeline.checkTemplate(options).accepted);
+
+    PreviewOutcome preview;
+    Job building(messages);
+    OnWorker([&] { preview = pipeline.buildPreview(options, building); });
+    ASSERT_EQ(preview.rows.size(), 4u);
+    EXPECT_FALSE(preview.stopped);
+    EXPECT_EQ(preview.rows[0].oldName, QStringLiteral("a.txt"));
+    EXPECT_EQ(preview.rows[3].newName, QStringLiteral("d_(4).txt"));
+
+    // Another order, then a drag: names follow the places.
+    OnWorker([&] {
+        preview = pipeline.buildPreview(options, building, PreviewSortOrder::NameDescending);
+    });
+    EXPECT_EQ(preview.rows[0].newName, QStringLiteral("d_(1).txt"));
+    std::swap(preview.rows[0], preview.rows[3]);
+    pipeline.renumber(preview.rows, options);
+    EXPECT_EQ(preview.rows[0].newName, QStringLiteral("a_(1).txt"));
+    EXPECT_EQ(preview.rows[3].newName, QStringLiteral("d_(4).txt"));
+
+    RunOutcome done;
+    test::ScriptedAsker asker;
+    RunRequest request;
+    request.protocolFolder = logs;
+    Job running(messages);
+    OnWorker([&] {
+        pipeline.checkPlan(preview.rows, running);
+        done = pipeline.run(preview.rows, request, asker, running);
+    });
+    EXPECT_EQ(done.result.successCount, 4);
+    EXPECT_TRUE(QFileInfo::exists(dir.path(QStringLiteral("a_(1).txt"))));
+    EXPECT_TRUE(QFileInfo(done.protocol.path).isFile()) << done.protocol.error.toStdString();
+    EXPECT_EQ(QFileInfo(done.protocol.path).absolutePath(), logs);
+    EXPECT_TRUE(asker.questions.isEmpty());
+}
+
+// A job composes its texts from the messages as they were when it was made,
+// and stops when cancelled from another thread.
+TEST(RenamePipeline, JobsKeepTheirMessagesAndTheirOwnStop) {
+    TempDir dir;
+    dir.write(QStringLiteral("note.txt"), "x");
+    MessageTable messages = test::RunMessages();
+    RenamePipeline pipeline(RenameMode::Dating);
+    Job listing(messages);
+    pipeline.listSelection({dir.path()}, listing);
+
+    DateOptions options;
+    options.source = DateSource::Capture; // a text file has no capture time
+    Job building(messages);
+    messages.setText(int(Msg::NoDate), QStringLiteral("switched language"));
+    PreviewOutcome preview;
+    OnWorker([&] { preview = pipeline.buildPreview(options, building); });
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_TRUE(preview.rows[0].noValue());
+    EXPECT_EQ(preview.rows[0].newName, QStringLiteral("[no date: skipped]"));
+    EXPECT_EQ(pipeline.checkPlan(preview.rows, building).noValueRows, 1);
+
+    const SampleName sample = pipeline.sample(options, messages);
+    EXPECT_TRUE(sample.noValue);
+    EXPECT_EQ(sample.newName, QStringLiteral("switched language"));
+
+    Job stopped(messages);
+    OnWorker([&] { stopped.cancel(); });
+    preview = pipeline.buildPreview(options, stopped);
+    EXPECT_TRUE(preview.stopped);
+    EXPECT_TRUE(preview.rows.empty());
+}
+
+TEST(RenamePipeline, RefusedTemplatesNameTheirMessages) {
+    MessageTable m;
+    for (int id : {38, 39, 40, 44, 45, 46})
+        m.setText(id, QStringLiteral("S%1").arg(id));
+    DateOptions date;
+    date.format = QStringLiteral("<YEAR> <NOPE>");
+    TagOptions tag;
+    tag.format = QStringLiteral("no placeholder");
+    IndividualOptions individual;
+    individual.newFilename = QStringLiteral("<FILENAME> <NOPE>");
+    const std::pair<ModeOptions, QString> cases[] = {
+        {date, QStringLiteral("S38|S39\r\n\r\nS40")},
+        {tag, QStringLiteral("S44|S45\r\n\r\nS46")},
+        {individual, QStringLiteral("S44|S45\r\n\r\nS46")},
+    };
+    for (const auto& [options, want] : cases) {
+        const TemplateCheck check = RenamePipeline(ModeOf(options)).checkTemplate(options);
+        ASSERT_FALSE(check.accepted);
+        const MessageDialogTexts texts = TemplateRefusalTexts(m, check);
+        EXPECT_EQ(texts.title + u'|' + texts.content, want);
+    }
+    EXPECT_TRUE(RenamePipeline(RenameMode::Numbering).checkTemplate(NumberOptions{}).accepted);
+}
+
+} // namespace
+} // namespace zarnex
