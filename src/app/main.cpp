@@ -1,0 +1,31 @@
+// zarnex: the window.
+#include "app/main_window.h"
+#include "app/theme.h"
+#include "facts/utf8_locale.h"
+#include "settings/app_paths.h"
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarnex"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zarnex"));
+    // Ties the window to its desktop entry (its icon and name under Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brisko.Zarnex"));
+    zarnex::EnsureUtf8Locale();
+    zarnex::ApplyTheme(app);
+
+    zarnex::SettingsStore store;
+    zarnex::MainWindowEnvironment env;
+    env.programDataFolder = zarnex::ProgramDataFolder();
+    env.store = &store;
+    zarnex::MainWindow window(env);
+    if (!window.startUp()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Zarnex"), zarnex::MissingLanguageFilesText());
+        return 2;
+    }
+    window.showPlaced();
+    return app.exec();
+}

@@ -1,0 +1,103 @@
+#include "app/pages/settings_page.h"
+
+#include "app/widgets/captioned_panel.h"
+#include "app/widgets/html_label.h"
+#include "app/widgets/tile.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace zarnex {
+
+namespace {
+
+QCheckBox* addOption(QVBoxLayout* layout, const char* boxName, const QString& caption,
+                     const char* labelName, const QString& explanation, bool divider) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QString::fromLatin1(boxName));
+    QFont f = box->font();
+    f.setBold(true);
+    box->setFont(f);
+    auto* label = new HtmlLabel(QString::fromLatin1(labelName), explanation);
+    label->setContentsMargins(26, 0, 0, 0);
+    layout->addWidget(box);
+    layout->addWidget(label);
+    if (divider) {
+        auto* line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+        line->setStyleSheet(QStringLiteral("color: #5A5A5A"));
+        layout->addSpacing(4);
+        layout->addWidget(line);
+        layout->addSpacing(4);
+    }
+    return box;
+}
+
+QString explanationHtml(const QString& text) {
+    return QStringLiteral("<span style=\"color:#C8C8C8\">") + text + QStringLiteral("</span>");
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(QWidget* parent)
+    : PageFrame(QStringLiteral("Settings"), parent) {
+    setTitle(QStringLiteral("Einstellungen"), QStringLiteral(":/pictures/settings.svg"));
+    stepLabel()->setText(QStringLiteral("<span style=\"font-size:11pt\">Legen Sie hier "
+                                        "Programmeinstellungen von Zarnex fest.</span>"));
+
+    m_panel = new CaptionedPanel(QStringLiteral("AdvSmoothPanelSettings"),
+                                 QStringLiteral("Optionen"), content());
+    auto* options = new QVBoxLayout(m_panel);
+    options->setSpacing(6);
+    m_update = addOption(
+        options, "CheckBoxSettingsUpdate", QStringLiteral("Beim Programmstart auf Updates prüfen"),
+        "HTMLabelSettingsUpdate",
+        explanationHtml(QStringLiteral(
+            "Zarnex sieht bei jedem Start nach, ob eine neuere Version verfügbar ist. Sie können "
+            "die Suche auch jederzeit selbst starten: Klicken Sie im Hauptmenü oben rechts auf "
+            "die Versionsnummer.")),
+        true);
+    m_window = addOption(
+        options, "CheckBoxSettingsWindow",
+        QStringLiteral("Fenstergröße und Fensterposition speichern"), "HTMLabelSettingsWindow",
+        explanationHtml(QStringLiteral("Zarnex merkt sich beim Beenden Größe und Position des "
+                                       "Fensters und öffnet sich beim nächsten Start wieder so.")),
+        true);
+    m_logs = addOption(
+        options, "CheckBoxSettingsLogs", QStringLiteral("Protokolle erstellen"),
+        "HTMLabelSettingsLogs",
+        explanationHtml(QStringLiteral(
+            "Nach jeder Umbenennung wird ein Protokoll gespeichert, das Sie im Hauptmenü unter "
+            "„Protokolle“ wieder öffnen können. Die Protokolle liegen im Datenordner von Zarnex "
+            "(~/.local/share/Brisko Software/Zarnex/Logs).")),
+        false);
+    options->addStretch(1);
+
+    auto* layout = new QVBoxLayout(content());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_panel);
+
+    connect(addCancelTile(QStringLiteral("Abbrechen")), &Tile::clicked, this,
+            &SettingsPage::cancelClicked);
+    connect(addForwardTile(QStringLiteral("Übernehmen"), QStringLiteral("Apply")), &Tile::clicked,
+            this, &SettingsPage::applyClicked);
+    setInitialFocus(m_update);
+}
+
+void SettingsPage::load(const ProgramSettings& s) {
+    m_update->setChecked(s.updateCheck);
+    m_window->setChecked(s.saveWindowPos);
+    m_logs->setChecked(s.createProtocols);
+}
+
+ProgramSettings SettingsPage::values() const {
+    ProgramSettings s;
+    s.updateCheck = m_update->isChecked();
+    s.saveWindowPos = m_window->isChecked();
+    s.createProtocols = m_logs->isChecked();
+    return s;
+}
+
+} // namespace zarnex

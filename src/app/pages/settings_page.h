@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/widgets/page_frame.h"
+#include "settings/settings_store.h"
+
+class QCheckBox;
+
+namespace zarnex {
+
+class CaptionedPanel;
+class HtmlLabel;
+
+// The settings page: three check boxes with their explanations, Apply at the
+// bottom right and Cancel at the bottom left. It shows and reads values; the
+// window decides what is stored.
+class SettingsPage : public PageFrame {
+    Q_OBJECT
+
+public:
+    explicit SettingsPage(QWidget* parent = nullptr);
+
+    void load(const ProgramSettings& s);
+    ProgramSettings values() const;
+
+    QCheckBox* updateBox() const { return m_update; }
+    QCheckBox* windowBox() const { return m_window; }
+    QCheckBox* logsBox() const { return m_logs; }
+    CaptionedPanel* panel() const { return m_panel; }
+
+signals:
+    void applyClicked();
+    void cancelClicked();
+
+private:
+    QCheckBox* m_update;
+    QCheckBox* m_window;
+    QCheckBox* m_logs;
+    CaptionedPanel* m_panel;
+};
+
+} // namespace zarnex

@@ -1,0 +1,73 @@
+// zarnex-screenshots: renders every page of the window into PNG files.
+//   zarnex-screenshots OUTDIR LANG WIDTHxHEIGHT [SUFFIX]
+// Files are named <scene>-<lang>-<width>x<height><suffix>.png. Run it under
+// QT_QPA_PLATFORM=offscreen (and QT_SCALE_FACTOR=2 for sharp 2x pictures).
+#include "app/main_window.h"
+#include "app/screenshots/scenes.h"
+#include "app/theme.h"
+#include "settings/app_paths.h"
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 4) {
+        std::fputs("usage: zarnex-screenshots OUTDIR LANG WIDTHxHEIGHT [SUFFIX]\n", stderr);
+        return 2;
+    }
+    const QString outDir = args.at(1);
+    const QString lang = args.at(2);
+    const QStringList size = args.at(3).split(u'x');
+    const QString suffix = args.value(4);
+    if (size.size() != 2) {
+        std::fputs("zarnex-screenshots: size must be WIDTHxHEIGHT\n", stderr);
+        return 2;
+    }
+    zarnex::ApplyTheme(app);
+
+    // A store of its own, so the pictures never depend on the user's settings.
+    QTemporaryDir storeDir;
+    zarnex::SettingsStore store(storeDir.filePath(QStringLiteral("Zarnex.conf")));
+    store.setLanguage(lang);
+    zarnex::MainWindowEnvironment env;
+    env.programDataFolder = zarnex::ProgramDataFolder();
+    env.store = &store;
+    env.openUrl = [](const QUrl&) { return true; };
+    zarnex::MainWindow window(env);
+    if (!window.startUp()) {
+        std::fputs("zarnex-screenshots: no language files\n", stderr);
+        return 2;
+    }
+    window.resize(size.at(0).toInt(), size.at(1).toInt());
+    window.show();
+    QDir().mkpath(outDir);
+
+    for (const zarnex::ScreenshotScene& scene : zarnex::ScreenshotScenes()) {
+        QWidget* target = scene.prepare(window);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QString file =
+            QDir(outDir).filePath(QString::fromLatin1(scene.name) + u'-' + lang + u'-' +
+                                  args.at(3) + suffix + QStringLiteral(".png"));
+        QImageWriter writer(file, "png");
+        writer.setCompression(9);
+        if (!writer.write(target->grab().toImage())) {
+            std::fprintf(stderr, "zarnex-screenshots: %s: %s\n", qPrintable(file),
+                         qPrintable(writer.errorString()));
+            return 1;
+        }
+        if (target != &window)
+            target->hide();
+        std::printf("%s\n", qPrintable(file));
+    }
+    return 0;
+}

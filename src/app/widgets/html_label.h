@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+namespace zarnex {
+
+// A rich-text label whose text the language files give line by line
+// ("HTMLText[0]", "HTMLText[1]", ...). A click reports where it landed.
+class HtmlLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QStringList HTMLText READ htmlLines WRITE setHtmlLines)
+
+public:
+    explicit HtmlLabel(QWidget* parent = nullptr);
+    HtmlLabel(const QString& objectName, const QString& html, QWidget* parent = nullptr);
+
+    QStringList htmlLines() const;
+    void setHtmlLines(const QStringList& lines);
+
+signals:
+    // Position in the label's own coordinates.
+    void clicked(const QPoint& pos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace zarnex

@@ -1,0 +1,190 @@
+#include "app/widgets/tile.h"
+
+#include "app/theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextDocument>
+
+namespace zarnex {
+
+namespace {
+
+QTextDocument* captionDocument(const QString& html, const QFont& font, qreal width,
+                               Qt::Alignment alignment, QObject* parent) {
+    auto* doc = new QTextDocument(parent);
+    doc->setDefaultFont(font);
+    doc->setDocumentMargin(0);
+    QTextOption option = doc->defaultTextOption();
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    doc->setDefaultTextOption(option);
+    doc->setHtml(html);
+    doc->setTextWidth(width);
+    return doc;
+}
+
+bool isPlainEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+QString plainText(const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText().simplified();
+}
+
+} // namespace
+
+Tile::Tile(QWidget* parent)
+    : QAbstractButton(parent)
+    , m_color(theme::kBlueTile) {
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+Tile::Tile(const QString& objectName, const QColor& color, QWidget* parent)
+    : Tile(parent) {
+    setObjectName(objectName);
+    m_color = color;
+}
+
+Tile::~Tile() = default;
+
+void Tile::setCaption(const QString& html) {
+    m_caption = html;
+    // Screen readers and tests see the words without markup; the button's own
+    // text stays empty so no '&' in a caption turns into a shortcut.
+    setAccessibleName(plainText(html));
+    update();
+}
+
+void Tile::setColor(const QColor& c) {
+    m_color = c;
+    update();
+}
+
+void Tile::setPicture(const QString& svgPath) {
+    m_picture = svgPath;
+    delete m_renderer;
+    m_renderer = nullptr;
+    if (!svgPath.isEmpty()) {
+        m_renderer = new QSvgRenderer(svgPath, this);
+        if (!m_renderer->isValid()) {
+            delete m_renderer;
+            m_renderer = nullptr;
+        }
+    }
+    update();
+}
+
+void Tile::setPicturePlace(PicturePlace place, int size) {
+    m_place = place;
+    m_pictureSize = size;
+    update();
+}
+
+void Tile::setTextMargins(const QMargins& m) {
+    m_margins = m;
+    update();
+}
+
+void Tile::setHorizontalTextMargin(int margin) {
+    m_margins.setLeft(margin);
+    m_margins.setRight(margin);
+    update();
+}
+
+void Tile::setTextIndent(int indent) {
+    m_indent = indent;
+    update();
+}
+
+void Tile::setAlignment(Qt::Alignment a) {
+    m_alignment = a;
+    update();
+}
+
+QSize Tile::sizeHint() const {
+    return {200, 42};
+}
+
+QColor Tile::fillColor() const {
+    if (!isEnabled())
+        return theme::kDisabledTile;
+    if (isDown())
+        return m_color.darker(115);
+    if (underMouse())
+        return m_color.lighter(112);
+    return m_color;
+}
+
+QRectF Tile::pictureRect() const {
+    const qreal s = m_pictureSize;
+    if (m_place == PicturePlace::Left) {
+        const qreal left = m_margins.left() + (m_indent - m_margins.left() - s) / 2.0;
+        return {std::max<qreal>(m_margins.left(), left), (height() - s) / 2.0, s, s};
+    }
+    return {width() - m_margins.right() - s, qreal(m_margins.top()), s, s};
+}
+
+void Tile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), fillColor());
+
+    if (m_renderer != nullptr) {
+        p.save();
+        p.setOpacity(isEnabled() ? 1.0 : 0.35);
+        m_renderer->render(&p, pictureRect());
+        p.restore();
+    }
+
+    const int left = m_margins.left() + m_indent;
+    const qreal textWidth = std::max(1, width() - left - m_margins.right());
+    QTextDocument* doc = captionDocument(m_caption, font(), textWidth, m_alignment, nullptr);
+    qreal top = m_margins.top();
+    if (m_alignment & Qt::AlignVCenter)
+        top = (height() - doc->size().height()) / 2.0;
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text,
+                             isEnabled() ? QColor(Qt::white) : QColor(0xB4, 0xB4, 0xB4));
+    p.save();
+    p.translate(left, top);
+    p.setClipRect(QRectF(0, -top, textWidth, height()));
+    doc->documentLayout()->draw(&p, context);
+    p.restore();
+    delete doc;
+
+    if (hasFocus()) {
+        QPen pen(Qt::white, 2, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
+    }
+}
+
+bool Tile::event(QEvent* event) {
+    // A focused tile answers Enter itself instead of the page's forward tile.
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (isPlainEnter(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+void Tile::keyPressEvent(QKeyEvent* event) {
+    if (isPlainEnter(event)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+} // namespace zarnex

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QMargins>
+#include <QString>
+
+class QSvgRenderer;
+
+namespace zarnex {
+
+// A flat coloured button with an HTML caption and an optional SVG picture,
+// the building block of the main menu and of every page's navigation row.
+// Enter and Space activate it when it has the focus.
+class Tile : public QAbstractButton {
+    Q_OBJECT
+    // The language files set the caption as rich text under "Caption".
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+    Q_PROPERTY(QMargins textMargins READ textMargins WRITE setTextMargins)
+    Q_PROPERTY(int textIndent READ textIndent WRITE setTextIndent)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+
+public:
+    // Where the picture sits: inside the text indent at the left, or small in
+    // the upper right corner beside the title.
+    enum class PicturePlace { Left, TopRight };
+
+    explicit Tile(QWidget* parent = nullptr);
+    Tile(const QString& objectName, const QColor& color, QWidget* parent = nullptr);
+    ~Tile() override;
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& html);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& c);
+    QString picture() const { return m_picture; }
+    // An SVG file or resource (":/pictures/x.svg"); empty for none.
+    void setPicture(const QString& svgPath);
+    void setPicturePlace(PicturePlace place, int size);
+    QMargins textMargins() const { return m_margins; }
+    void setTextMargins(const QMargins& m);
+    // Horizontal text margin on both sides, keeping the vertical ones.
+    void setHorizontalTextMargin(int margin);
+    int textIndent() const { return m_indent; }
+    void setTextIndent(int indent);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment a);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QColor fillColor() const;
+    QRectF pictureRect() const;
+
+    QString m_caption;
+    QColor m_color;
+    QString m_picture;
+    QSvgRenderer* m_renderer = nullptr;
+    PicturePlace m_place = PicturePlace::TopRight;
+    int m_pictureSize = 32;
+    QMargins m_margins{20, 10, 20, 10};
+    int m_indent = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
+} // namespace zarnex

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "settings/settings_store.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zarnex::test {
+
+// A program folder with the shipped language files, a settings store of its
+// own, and a window made from them the way main() makes it.
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture() {
+        dir.mkdir(QStringLiteral("program"));
+        for (const char* code : {"de", "en"})
+            copyLanguage(QString::fromLatin1(code), QString::fromLatin1(code));
+        store = std::make_unique<SettingsStore>(dir.path(QStringLiteral("Zarnex.conf")));
+    }
+
+    QString programFolder() const { return dir.path(QStringLiteral("program")); }
+
+    void copyLanguage(const QString& from, const QString& to) {
+        QFile::copy(QStringLiteral(ZARNEX_LANG_SOURCE_DIR "/") + from + QStringLiteral(".ini"),
+                    programFolder() + u'/' + to + QStringLiteral(".ini"));
+    }
+
+    std::unique_ptr<MainWindow> makeWindow(const QLocale& system = QLocale(QLocale::German)) {
+        MainWindowEnvironment env;
+        env.programDataFolder = programFolder();
+        env.store = store.get();
+        env.systemLocale = system;
+        env.openUrl = [this](const QUrl& url) {
+            opened.append(url);
+            return true;
+        };
+        env.missingLanguageFiles = [this] { ++missingLanguageFiles; };
+        return std::make_unique<MainWindow>(env);
+    }
+
+    // Made, started and shown.
+    std::unique_ptr<MainWindow> startWindow(const QLocale& system = QLocale(QLocale::German)) {
+        auto w = makeWindow(system);
+        EXPECT_TRUE(w->startUp());
+        w->showPlaced();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
+    TempDir dir;
+    std::unique_ptr<SettingsStore> store;
+    QList<QUrl> opened;
+    int missingLanguageFiles = 0;
+};
+
+} // namespace zarnex::test
