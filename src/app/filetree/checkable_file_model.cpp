@@ -55,11 +55,9 @@ bool CheckableFileModel::tick(const QString& path) {
 
 bool CheckableFileModel::untick(const QString& path) {
     const QString clean = CleanAbsolutePath(path);
-    // Splitting a ticked folder changes the states of its whole subtree.
-    const QString covering = m_ticks.coveringEntry(clean);
     if (!m_ticks.untick(clean))
         return false;
-    announceStates(covering.isEmpty() ? clean : covering);
+    announceStates(clean);
     emit tickedChanged();
     return true;
 }
@@ -141,30 +139,15 @@ bool CheckableFileModel::leadsBack(const QModelIndex& sourceIndex) const {
     return loops;
 }
 
-// Tells views which check boxes to redraw: the changed item with what the
-// file system model has loaded below it, and the folders above it.
+// Announces the changed item and the folders above it. The items below a
+// changed folder are not announced row by row: a folder may hold 100,000
+// loaded files, and a tree view walks every row of a changed range. Views
+// repaint on tickedChanged instead.
 void CheckableFileModel::announceStates(const QString& changed) {
-    const QModelIndex source = m_fs->index(changed);
-    if (!source.isValid())
-        return;
     const QList<int> roles{Qt::CheckStateRole};
-    for (QModelIndex item = source; item.isValid(); item = item.parent()) {
+    for (QModelIndex item = m_fs->index(changed); item.isValid(); item = item.parent()) {
         const QModelIndex proxy = mapFromSource(item);
         emit dataChanged(proxy, proxy, roles);
-    }
-    announceSubtree(source);
-}
-
-void CheckableFileModel::announceSubtree(const QModelIndex& sourceParent) {
-    const int rows = m_fs->rowCount(sourceParent);
-    if (rows == 0)
-        return;
-    emit dataChanged(mapFromSource(m_fs->index(0, 0, sourceParent)),
-                     mapFromSource(m_fs->index(rows - 1, 0, sourceParent)), {Qt::CheckStateRole});
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = m_fs->index(row, 0, sourceParent);
-        if (m_fs->rowCount(child) > 0)
-            announceSubtree(child);
     }
 }
 

@@ -41,11 +41,12 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
 
 signals:
+    // Any check box may have changed, also below the items announced by
+    // dataChanged; a view repaints what it shows.
     void tickedChanged();
 
 private:
     void announceStates(const QString& changed);
-    void announceSubtree(const QModelIndex& sourceParent);
     bool leadsBack(const QModelIndex& sourceIndex) const;
 
     QFileSystemModel* m_fs;

@@ -64,7 +64,10 @@ FileTree::FileTree(QWidget* parent)
             &FileTree::onDirectoryLoaded);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { onCurrentChanged(current); });
-    connect(m_model, &CheckableFileModel::tickedChanged, this, &FileTree::tickedEntriesChanged);
+    connect(m_model, &CheckableFileModel::tickedChanged, this, [this] {
+        m_view->viewport()->update();
+        emit tickedEntriesChanged();
+    });
     connect(m_places, &PlacesBar::placeChosen, this,
             [this](const QString& path) { selectFolder(path, true); });
 

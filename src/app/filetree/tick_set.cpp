@@ -43,7 +43,7 @@ bool TickSet::tick(const QString& path) {
     if (path.isEmpty() || !coveringEntry(path).isEmpty())
         return false;
     removeBelow(path);
-    add(path, m_entries.size());
+    add(path);
     return true;
 }
 
@@ -73,8 +73,8 @@ bool TickSet::clear() {
     return true;
 }
 
-void TickSet::add(const QString& path, qsizetype at) {
-    m_entries.insert(at, path);
+void TickSet::add(const QString& path) {
+    m_entries.append(path);
     m_set.insert(path);
     for (QString p = ParentPath(path); !p.isEmpty(); p = ParentPath(p))
         ++m_belowCount[p];
@@ -111,8 +111,9 @@ void TickSet::removeBelow(const QString& folder) {
 // The folder's place in the tick order goes to its remaining items: at each
 // level down to the unticked item, every sibling of the way down is ticked.
 void TickSet::splitAround(const QString& folder, const QString& keepOut) {
-    qsizetype at = m_entries.indexOf(folder);
+    const qsizetype at = m_entries.indexOf(folder);
     remove(folder);
+    QStringList added;
     QString level = folder;
     while (level != keepOut) {
         const qsizetype start = level == QStringLiteral("/") ? 1 : level.size() + 1;
@@ -121,12 +122,24 @@ void TickSet::splitAround(const QString& folder, const QString& keepOut) {
         const QStringList children = m_children(level);
         if (!children.contains(next))
             break; // the way down is nothing a folder walk would take
+        int count = 0;
         for (const QString& child : children) {
-            if (child != next)
-                add(child, at++);
+            if (child != next) {
+                added.append(child);
+                m_set.insert(child);
+                ++count;
+            }
         }
+        // Every item of this level has the same folders above it.
+        for (QString p = level; !p.isEmpty() && count > 0; p = ParentPath(p))
+            m_belowCount[p] += count;
         level = next;
     }
+    QStringList entries = m_entries.mid(0, at);
+    entries.reserve(m_entries.size() + added.size());
+    entries.append(added);
+    entries.append(m_entries.mid(at));
+    m_entries = std::move(entries);
 }
 
 } // namespace zarnex

@@ -42,7 +42,7 @@ public:
     QString coveringEntry(const QString& path) const;
 
 private:
-    void add(const QString& path, qsizetype at);
+    void add(const QString& path);
     void remove(const QString& path);
     void forget(const QString& path); // drops path from the set and the counts
     void removeBelow(const QString& folder);
