@@ -1,0 +1,65 @@
+#include "app/filetree/folder_items.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace zarnex {
+namespace {
+
+// The kind of entry a folder walk takes, told from the listing's own type
+// where the file system gives one, so a big folder costs no stat per file.
+bool TakenByWalk(const QByteArray& path, unsigned char type) {
+    struct stat st;
+    if (type == DT_UNKNOWN) {
+        if (::lstat(path.constData(), &st) != 0)
+            return false;
+        type = S_ISDIR(st.st_mode)   ? DT_DIR
+               : S_ISREG(st.st_mode) ? DT_REG
+               : S_ISLNK(st.st_mode) ? DT_LNK
+                                     : DT_FIFO;
+    }
+    if (type == DT_LNK) // a link counts when it points to a file or nowhere
+        return ::stat(path.constData(), &st) != 0 || S_ISREG(st.st_mode);
+    return type == DT_DIR || type == DT_REG;
+}
+
+} // namespace
+
+QString ChildPath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QStringList WalkedItemsOf(const QString& folder) {
+    const QByteArray native = QFile::encodeName(ChildPath(folder, QString()));
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return {};
+    std::vector<std::pair<QString, QString>> named; // (name folded, name)
+    QByteArray path = native;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        path.truncate(native.size());
+        path.append(name);
+        if (!TakenByWalk(path, entry->d_type))
+            continue;
+        QString decoded = QFile::decodeName(name);
+        named.emplace_back(decoded.toCaseFolded(), std::move(decoded));
+    }
+    ::closedir(dir);
+    std::sort(named.begin(), named.end());
+    QStringList items;
+    items.reserve(qsizetype(named.size()));
+    for (const auto& [folded, name] : named)
+        items.append(ChildPath(folder, name));
+    return items;
+}
+
+} // namespace zarnex
