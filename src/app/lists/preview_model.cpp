@@ -13,8 +13,7 @@
 namespace zarnex {
 
 PreviewModel::PreviewModel(QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_captions(ColumnCount) {}
+    : RowListModel(ColumnCount, parent) {}
 
 void PreviewModel::setRows(std::vector<PreviewRow> rows, std::vector<quint8> marks) {
     if (marks.size() != rows.size())
@@ -49,13 +48,6 @@ void PreviewModel::setMarkTexts(const PreviewMarkTexts& texts) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
-void PreviewModel::setColumnCaptions(const QStringList& captions) {
-    m_captions = captions;
-    while (m_captions.size() < ColumnCount)
-        m_captions.append(QString());
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
 QStringList PreviewModel::captionsFrom(const MessageTable& messages) {
     return {messages.text(74), messages.text(75), messages.text(76)};
 }
@@ -68,11 +60,7 @@ void PreviewModel::setRenumber(Renumber renumber) {
 }
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int PreviewModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return rowsOf(parent, m_rows.size());
 }
 
 QString PreviewModel::conflictText(quint8 marks) const {
@@ -122,17 +110,10 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < ColumnCount)
-        return m_captions.value(section);
-    return {};
-}
-
 Qt::ItemFlags PreviewModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return isReorderable() ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = RowListModel::flags(index);
     if (isReorderable())
         flags |= Qt::ItemIsDragEnabled;
     return flags;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/lists/preview_marks.h"
+#include "app/lists/row_list_model.h"
 #include "run/rows.h"
 
-#include <QAbstractTableModel>
 #include <QStringList>
 
 #include <functional>
@@ -17,7 +17,7 @@ class MessageTable;
 // name. Read-only; filled in one reset; holds nothing per row but the row and
 // one byte of marks, so a million rows cost memory only. With a renumber
 // callback (Numbering) rows can be dragged into another order.
-class PreviewModel : public QAbstractTableModel {
+class PreviewModel : public RowListModel {
     Q_OBJECT
 public:
     enum Column { Folder = 0, OldName = 1, NewName = 2, ColumnCount = 3 };
@@ -40,8 +40,6 @@ public:
     int conflictCount() const { return m_conflictCount; }
     void setMarkTexts(const PreviewMarkTexts& texts);
 
-    // The three captions, in column order.
-    void setColumnCaptions(const QStringList& captions);
     // The captions the messages give the preview columns.
     static QStringList captionsFrom(const MessageTable& messages);
 
@@ -53,10 +51,7 @@ public:
     bool moveRowsBefore(std::vector<int> rows, int before);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     Qt::DropActions supportedDragActions() const override;
@@ -83,7 +78,6 @@ private:
     std::vector<quint8> m_marks; // empty or one per row
     int m_conflictCount = 0;
     PreviewMarkTexts m_markTexts;
-    QStringList m_captions;
     Renumber m_renumber;
 };
 

@@ -9,8 +9,7 @@
 namespace zarnex {
 
 ResultModel::ResultModel(QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_captions(ColumnCount) {}
+    : RowListModel(ColumnCount, parent) {}
 
 void ResultModel::setRows(std::vector<ResultRow> rows) {
     std::stable_partition(rows.begin(), rows.end(),
@@ -24,23 +23,12 @@ void ResultModel::clear() {
     setRows({});
 }
 
-void ResultModel::setColumnCaptions(const QStringList& captions) {
-    m_captions = QStringList{QString()} + captions;
-    while (m_captions.size() < ColumnCount)
-        m_captions.append(QString());
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
 QStringList ResultModel::captionsFrom(const MessageTable& messages) {
-    return {messages.text(74), messages.text(75), messages.text(76), messages.text(77)};
+    return {QString(), messages.text(74), messages.text(75), messages.text(76), messages.text(77)};
 }
 
 int ResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return rowsOf(parent, m_rows.size());
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
@@ -78,19 +66,6 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return int(row.status);
     }
     return {};
-}
-
-QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < ColumnCount)
-        return m_captions.value(section);
-    return {};
-}
-
-Qt::ItemFlags ResultModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
 } // namespace zarnex

@@ -61,7 +61,7 @@ struct PreviewModelFixture : ::testing::Test {
 TEST_F(PreviewModelFixture, ShowsRealRowsInTheirColumnsAndColours) {
     const std::vector<PreviewRow> rows =
         test::NumberingRows(files({QStringLiteral("b.jpg"), QStringLiteral("a & b.png")}));
-    model.setColumnCaptions(PreviewModel::captionsFrom(messages));
+    model.setCaptions(PreviewModel::captionsFrom(messages));
     model.setRows(rows);
 
     ASSERT_EQ(model.rowCount(), 2);

@@ -37,7 +37,7 @@ struct ResultModelFixture : ::testing::Test {
 TEST_F(ResultModelFixture, ShowsARealRunWithStatusColoursAndPictures) {
     const RunResult result = run();
     ASSERT_EQ(result.rows.size(), 4u);
-    model.setColumnCaptions(ResultModel::captionsFrom(messages));
+    model.setCaptions(ResultModel::captionsFrom(messages));
     model.setRows(result.rows);
 
     ASSERT_EQ(model.rowCount(), 4);
