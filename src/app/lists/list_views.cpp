@@ -1,0 +1,78 @@
+#include "app/lists/list_views.h"
+
+#include "app/lists/list_colors.h"
+#include "app/lists/preview_model.h"
+#include "app/lists/result_model.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <initializer_list>
+
+namespace zarnex {
+namespace {
+
+void SetUpRowList(QTableView& view, QAbstractItemModel& model, std::initializer_list<int> widths) {
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setSortingEnabled(false);
+    view.setShowGrid(false);
+    view.setWordWrap(false);
+    view.setCornerButtonEnabled(false);
+    view.setTextElideMode(Qt::ElideMiddle);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    // The lists are light, whatever the window's colours are.
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, list_colors::kListBase);
+    palette.setColor(QPalette::Text, list_colors::kPlain);
+    palette.setColor(QPalette::Highlight, list_colors::kSelection);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    view.setPalette(palette);
+
+    // Fixed, uniform heights: the view never measures a row.
+    QHeaderView* rows = view.verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(view.fontMetrics().height() + 6);
+
+    QHeaderView* columns = view.horizontalHeader();
+    columns->setSectionsClickable(false);
+    columns->setSortIndicatorShown(false);
+    columns->setSectionsMovable(false);
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setStretchLastSection(true);
+    int column = 0;
+    for (const int width : widths)
+        columns->resizeSection(column++, width);
+}
+
+void SetDraggable(QTableView& view, bool draggable) {
+    view.setDragEnabled(draggable);
+    view.setAcceptDrops(draggable);
+    view.viewport()->setAcceptDrops(draggable);
+    view.setDropIndicatorShown(draggable);
+    view.setDragDropOverwriteMode(false);
+    view.setDefaultDropAction(Qt::MoveAction);
+    view.setDragDropMode(draggable ? QAbstractItemView::InternalMove
+                                   : QAbstractItemView::NoDragDrop);
+}
+
+} // namespace
+
+void SetUpPreviewList(QTableView& view, PreviewModel& model) {
+    SetUpRowList(view, model, {315, 250, 250});
+    SetDraggable(view, model.isReorderable());
+    QObject::connect(&model, &PreviewModel::reorderableChanged, &view,
+                     [&view](bool reorderable) { SetDraggable(view, reorderable); });
+}
+
+void SetUpResultList(QTableView& view, ResultModel& model) {
+    SetUpRowList(view, model, {0, 250, 250, 250});
+    view.setColumnHidden(ResultModel::Spacer, true);
+}
+
+} // namespace zarnex

@@ -1,0 +1,252 @@
+#include "app/lists/preview_model.h"
+
+#include "app/lists/list_colors.h"
+#include "app/lists/status_icons.h"
+#include "i18n/message_table.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace zarnex {
+
+PreviewModel::PreviewModel(QObject* parent)
+    : RowListModel(ColumnCount, parent) {}
+
+void PreviewModel::setRows(std::vector<PreviewRow> rows, std::vector<quint8> marks) {
+    if (marks.size() != rows.size())
+        marks.clear();
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_marks = std::move(marks);
+    endResetModel();
+    recount();
+}
+
+void PreviewModel::clear() {
+    setRows({});
+}
+
+quint8 PreviewModel::marks(int row) const {
+    return m_marks.empty() || row < 0 || size_t(row) >= m_marks.size() ? 0 : m_marks[size_t(row)];
+}
+
+void PreviewModel::recount() {
+    const int before = m_conflictCount;
+    m_conflictCount = int(std::count_if(m_marks.begin(), m_marks.end(), [](quint8 m) {
+        return (m & preview_mark::Conflicts) != 0;
+    }));
+    if (m_conflictCount != before)
+        emit conflictCountChanged(m_conflictCount);
+}
+
+void PreviewModel::setMarkTexts(const PreviewMarkTexts& texts) {
+    m_markTexts = texts;
+    if (m_conflictCount > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
+}
+
+QStringList PreviewModel::captionsFrom(const MessageTable& messages) {
+    return {messages.text(74), messages.text(75), messages.text(76)};
+}
+
+void PreviewModel::setRenumber(Renumber renumber) {
+    const bool was = isReorderable();
+    m_renumber = std::move(renumber);
+    if (was != isReorderable())
+        emit reorderableChanged(isReorderable());
+}
+
+int PreviewModel::rowCount(const QModelIndex& parent) const {
+    return rowsOf(parent, m_rows.size());
+}
+
+QString PreviewModel::conflictText(quint8 marks) const {
+    QStringList lines;
+    const auto add = [&](quint8 bit, const QString& text) {
+        if ((marks & bit) && !text.isEmpty())
+            lines.append(text);
+    };
+    add(preview_mark::DuplicateTarget, m_markTexts.duplicateTarget);
+    add(preview_mark::TargetTaken, m_markTexts.targetTaken);
+    add(preview_mark::InvalidName, m_markTexts.invalidName);
+    add(preview_mark::BecomesHidden, m_markTexts.becomesHidden);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QVariant PreviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || size_t(index.row()) >= m_rows.size())
+        return {};
+    const PreviewRow& row = m_rows[size_t(index.row())];
+    const quint8 marks = this->marks(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Folder:
+            return row.folder;
+        case OldName:
+            return row.oldName;
+        case NewName:
+            return row.newName;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == OldName)
+            return list_colors::kOldName;
+        return (marks & preview_mark::NoValue) ? list_colors::kNoValue : list_colors::kNewName;
+    case Qt::DecorationRole:
+        if (index.column() == NewName && (marks & preview_mark::Conflicts))
+            return ConflictIcon();
+        return {};
+    case Qt::ToolTipRole:
+        if (marks & preview_mark::Conflicts)
+            return conflictText(marks);
+        return {};
+    case MarksRole:
+        return int(marks);
+    }
+    return {};
+}
+
+Qt::ItemFlags PreviewModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return isReorderable() ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
+    Qt::ItemFlags flags = RowListModel::flags(index);
+    if (isReorderable())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+Qt::DropActions PreviewModel::supportedDragActions() const {
+    return isReorderable() ? Qt::MoveAction : Qt::IgnoreAction;
+}
+
+Qt::DropActions PreviewModel::supportedDropActions() const {
+    return isReorderable() ? Qt::MoveAction : Qt::IgnoreAction;
+}
+
+QStringList PreviewModel::mimeTypes() const {
+    return {QString::fromLatin1(kRowsMimeType)};
+}
+
+// The dragged rows travel as this model's address and the row numbers, so
+// rows of another list are never taken for ours.
+QMimeData* PreviewModel::mimeData(const QModelIndexList& indexes) const {
+    std::vector<int> rows;
+    rows.reserve(size_t(indexes.size()));
+    for (const QModelIndex& index : indexes)
+        if (index.isValid() && index.model() == this)
+            rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    QByteArray encoded;
+    QDataStream out(&encoded, QIODevice::WriteOnly);
+    out << quint64(reinterpret_cast<quintptr>(this)) << quint64(rows.size());
+    for (const int row : rows)
+        out << qint32(row);
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kRowsMimeType), encoded);
+    return data;
+}
+
+std::vector<int> PreviewModel::draggedRows(const QMimeData* data) const {
+    if (!data || !data->hasFormat(QString::fromLatin1(kRowsMimeType)))
+        return {};
+    QDataStream in(data->data(QString::fromLatin1(kRowsMimeType)));
+    quint64 source = 0, count = 0;
+    in >> source >> count;
+    if (source != quint64(reinterpret_cast<quintptr>(this)) || count > m_rows.size())
+        return {};
+    std::vector<int> rows;
+    rows.reserve(size_t(count));
+    for (quint64 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint32 row = -1;
+        in >> row;
+        if (in.status() != QDataStream::Ok || row < 0 || size_t(row) >= m_rows.size())
+            return {};
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool PreviewModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
+                                   const QModelIndex&) const {
+    return isReorderable() && action == Qt::MoveAction && data &&
+           data->hasFormat(QString::fromLatin1(kRowsMimeType));
+}
+
+bool PreviewModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                const QModelIndex& parent) {
+    if (!isReorderable() || action != Qt::MoveAction)
+        return false;
+    // Dropped onto a row: the rows go before it; into the free space below: to the end.
+    int before = parent.isValid() ? parent.row() : row;
+    if (before < 0 || size_t(before) > m_rows.size())
+        before = rowCount();
+    return moveRowsBefore(draggedRows(data), before);
+}
+
+bool PreviewModel::moveRowsBefore(std::vector<int> rows, int before) {
+    const size_t count = m_rows.size();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (!isReorderable() || rows.empty() || rows.front() < 0 || size_t(rows.back()) >= count ||
+        before < 0 || size_t(before) > count)
+        return false;
+
+    // The new order as old row numbers: the rows above the gap that stay, the
+    // moved rows in their order, the rest.
+    std::vector<char> moving(count, 0);
+    for (const int row : rows)
+        moving[size_t(row)] = 1;
+    std::vector<int> order;
+    order.reserve(count);
+    for (int i = 0; i < before; ++i)
+        if (!moving[size_t(i)])
+            order.push_back(i);
+    order.insert(order.end(), rows.begin(), rows.end());
+    for (int i = before; size_t(i) < count; ++i)
+        if (!moving[size_t(i)])
+            order.push_back(i);
+    bool same = true;
+    for (size_t i = 0; i < count && same; ++i)
+        same = order[i] == int(i);
+    if (same)
+        return false;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<PreviewRow> moved;
+    moved.reserve(count);
+    for (const int old : order)
+        moved.push_back(std::move(m_rows[size_t(old)]));
+    m_rows.swap(moved);
+    if (!m_marks.empty()) {
+        std::vector<quint8> marks(count);
+        for (size_t i = 0; i < count; ++i)
+            marks[i] = m_marks[size_t(order[i])];
+        m_marks.swap(marks);
+    }
+    // The selection and the current row move with their rows.
+    const QModelIndexList from = persistentIndexList();
+    if (!from.isEmpty()) {
+        std::vector<int> place(count);
+        for (size_t i = 0; i < count; ++i)
+            place[size_t(order[i])] = int(i);
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& index : from)
+            to.append(this->index(place[size_t(index.row())], index.column()));
+        changePersistentIndexList(from, to);
+    }
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+
+    m_renumber(m_rows);
+    emit dataChanged(index(0, 0), index(int(count) - 1, ColumnCount - 1));
+    emit reordered();
+    return true;
+}
+
+} // namespace zarnex

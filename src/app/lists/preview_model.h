@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/lists/preview_marks.h"
+#include "app/lists/row_list_model.h"
+#include "run/rows.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zarnex {
+
+class MessageTable;
+
+// The preview list of page 3 over the engine's rows: folder, old name, new
+// name. Read-only; filled in one reset; holds nothing per row but the row and
+// one byte of marks, so a million rows cost memory only. With a renumber
+// callback (Numbering) rows can be dragged into another order.
+class PreviewModel : public RowListModel {
+    Q_OBJECT
+public:
+    enum Column { Folder = 0, OldName = 1, NewName = 2, ColumnCount = 3 };
+    // The row's preview_mark bits, as an int.
+    static constexpr int MarksRole = Qt::UserRole + 1;
+    static constexpr const char* kRowsMimeType = "application/x-zarnex-preview-rows";
+
+    // Gives every row the new name of its place after a reorder.
+    using Renumber = std::function<void(std::vector<PreviewRow>& rows)>;
+
+    explicit PreviewModel(QObject* parent = nullptr);
+
+    // marks: empty, or one preview_mark set per row.
+    void setRows(std::vector<PreviewRow> rows, std::vector<quint8> marks = {});
+    void clear();
+    const std::vector<PreviewRow>& rows() const { return m_rows; }
+    quint8 marks(int row) const;
+
+    // Rows with a conflict mark (for the count above the list).
+    int conflictCount() const { return m_conflictCount; }
+    void setMarkTexts(const PreviewMarkTexts& texts);
+
+    // The captions the messages give the preview columns.
+    static QStringList captionsFrom(const MessageTable& messages);
+
+    // An empty callback fixes the order (Dating, Tagging, Individual).
+    void setRenumber(Renumber renumber);
+    bool isReorderable() const { return bool(m_renumber); }
+    // Moves the given rows, keeping their order, to stand before row `before`
+    // (rowCount() for the end), then renumbers. False when nothing moved.
+    bool moveRowsBefore(std::vector<int> rows, int before);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+signals:
+    void conflictCountChanged(int count);
+    void reorderableChanged(bool reorderable);
+    // Rows were dragged into another order and renumbered.
+    void reordered();
+
+private:
+    QString conflictText(quint8 marks) const;
+    void recount();
+    std::vector<int> draggedRows(const QMimeData* data) const;
+
+    std::vector<PreviewRow> m_rows;
+    std::vector<quint8> m_marks; // empty or one per row
+    int m_conflictCount = 0;
+    PreviewMarkTexts m_markTexts;
+    Renumber m_renumber;
+};
+
+} // namespace zarnex

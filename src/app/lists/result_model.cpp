@@ -1,0 +1,71 @@
+#include "app/lists/result_model.h"
+
+#include "app/lists/list_colors.h"
+#include "app/lists/status_icons.h"
+#include "i18n/message_table.h"
+
+#include <algorithm>
+
+namespace zarnex {
+
+ResultModel::ResultModel(QObject* parent)
+    : RowListModel(ColumnCount, parent) {}
+
+void ResultModel::setRows(std::vector<ResultRow> rows) {
+    std::stable_partition(rows.begin(), rows.end(),
+                          [](const ResultRow& row) { return row.status != RowStatus::Renamed; });
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void ResultModel::clear() {
+    setRows({});
+}
+
+QStringList ResultModel::captionsFrom(const MessageTable& messages) {
+    return {QString(), messages.text(74), messages.text(75), messages.text(76), messages.text(77)};
+}
+
+int ResultModel::rowCount(const QModelIndex& parent) const {
+    return rowsOf(parent, m_rows.size());
+}
+
+QVariant ResultModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || size_t(index.row()) >= m_rows.size())
+        return {};
+    const ResultRow& row = m_rows[size_t(index.row())];
+    const bool renamed = row.status == RowStatus::Renamed;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Folder:
+            return row.folder;
+        case OldName:
+            return row.oldName;
+        case NewName:
+            return row.newName;
+        case Error:
+            return row.errorText;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == NewName)
+            return renamed ? list_colors::kNewName : list_colors::kOldName;
+        return list_colors::kPlain;
+    case Qt::DecorationRole:
+        if (index.column() == NewName)
+            return renamed ? RenamedIcon() : FailedIcon();
+        return {};
+    case Qt::ToolTipRole:
+        // The error column is the last and often cut off.
+        if (!row.errorText.isEmpty())
+            return row.errorText;
+        return {};
+    case StatusRole:
+        return int(row.status);
+    }
+    return {};
+}
+
+} // namespace zarnex
