@@ -11,7 +11,10 @@ namespace zarnex {
 // What the worker and the UI thread share of one job.
 class JobState {
 public:
-    CancelFlag cancel{false};
+    // The flag the work checks: the state's own, or that of the engine's job.
+    CancelFlag ownCancel{false};
+    CancelFlag* cancel = &ownCancel;
+    std::unique_ptr<Job> engineJob;
     std::atomic<bool> threw{false};
 
     // Latest progress; seq counts reports so the UI side sees what is new.
@@ -37,9 +40,17 @@ public:
     void stop() {
         {
             std::lock_guard<std::mutex> lock(questionMutex);
-            cancel.store(true);
+            cancel->store(true);
         }
         questionWake.notify_all();
+    }
+
+    void report(qint64 reportedDone, qint64 reportedTotal, const QString& reportedCurrent) {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        ++progressSeq;
+        done = reportedDone;
+        total = reportedTotal;
+        current = reportedCurrent;
     }
 };
 
@@ -47,25 +58,24 @@ JobContext::JobContext(std::shared_ptr<JobState> state)
     : m_state(std::move(state)) {}
 
 CancelFlag& JobContext::cancelFlag() const {
-    return m_state->cancel;
+    return *m_state->cancel;
 }
 
 bool JobContext::cancelled() const {
-    return m_state->cancel.load();
+    return m_state->cancel->load();
+}
+
+Job* JobContext::engineJob() const {
+    return m_state->engineJob.get();
 }
 
 void JobContext::reportProgress(qint64 done, qint64 total, const QString& current) const {
-    JobState& s = *m_state;
-    std::lock_guard<std::mutex> lock(s.progressMutex);
-    ++s.progressSeq;
-    s.done = done;
-    s.total = total;
-    s.current = current;
+    m_state->report(done, total, current);
 }
 
 ProgressFn JobContext::progressFn() const {
     return [state = m_state](qint64 done, qint64 total, const QString& current) {
-        JobContext(state).reportProgress(done, total, current);
+        state->report(done, total, current);
     };
 }
 
@@ -74,7 +84,7 @@ int JobContext::ask(const QString& text, const QString& subject, int cancelAnswe
     quint64 id = 0;
     {
         std::lock_guard<std::mutex> lock(s.questionMutex);
-        if (s.cancel.load())
+        if (s.cancel->load())
             return cancelAnswer;
         s.asking = true;
         s.answered = false;
@@ -84,12 +94,12 @@ int JobContext::ask(const QString& text, const QString& subject, int cancelAnswe
     }
     s.postQuestion(id);
     std::unique_lock<std::mutex> lock(s.questionMutex);
-    s.questionWake.wait(lock, [&s] { return s.answered || s.cancel.load(); });
+    s.questionWake.wait(lock, [&s] { return s.answered || s.cancel->load(); });
     s.asking = false;
     return s.answered ? s.answer : cancelAnswer;
 }
 
-struct JobRunner::Job {
+struct JobRunner::Running {
     std::shared_ptr<JobState> state = std::make_shared<JobState>();
     std::function<void(JobContext&)> work;
     std::function<void()> deliver;
@@ -115,7 +125,7 @@ void JobRunner::setProgressInterval(int milliseconds) {
     m_progressTimer.setInterval(milliseconds);
 }
 
-JobRunner::Job* JobRunner::liveJob() const {
+JobRunner::Running* JobRunner::liveJob() const {
     if (m_pending)
         return m_pending.get();
     if (m_running && !m_running->discarded)
@@ -127,10 +137,20 @@ bool JobRunner::isBusy() const {
     return liveJob() != nullptr;
 }
 
-bool JobRunner::startJob(std::function<void(JobContext&)> work, std::function<void()> deliver) {
+bool JobRunner::startJob(const MessageTable* messages, std::function<void(JobContext&)> work,
+                         std::function<void()> deliver) {
     if (isBusy())
         return false;
-    auto job = std::make_unique<Job>();
+    auto job = std::make_unique<Running>();
+    if (messages) {
+        // The state owns the engine's job, so its progress may point back at the state.
+        JobState* state = job->state.get();
+        state->engineJob = std::make_unique<Job>(
+            *messages, [state](qint64 done, qint64 total, const QString& current) {
+                state->report(done, total, current);
+            });
+        state->cancel = &state->engineJob->cancelFlag();
+    }
     job->work = std::move(work);
     job->deliver = std::move(deliver);
     if (m_running)
@@ -140,7 +160,7 @@ bool JobRunner::startJob(std::function<void(JobContext&)> work, std::function<vo
     return true;
 }
 
-void JobRunner::launch(std::unique_ptr<Job> job) {
+void JobRunner::launch(std::unique_ptr<Running> job) {
     static quint64 serials = 0;
     job->serial = ++serials;
     JobState* state = job->state.get();
@@ -167,7 +187,7 @@ void JobRunner::launch(std::unique_ptr<Job> job) {
 }
 
 void JobRunner::endRunning() {
-    std::unique_ptr<Job> job = std::move(m_running);
+    std::unique_ptr<Running> job = std::move(m_running);
     job->thread->wait();
     delete job->thread;
     job->thread = nullptr;
@@ -183,13 +203,13 @@ void JobRunner::endRunning() {
         launch(std::move(m_pending));
 }
 
-void JobRunner::stopJob(Job& job) {
+void JobRunner::stopJob(Running& job) {
     job.state->stop();
     withdrawQuestion();
 }
 
 void JobRunner::cancel() {
-    if (Job* job = liveJob())
+    if (Running* job = liveJob())
         stopJob(*job);
 }
 
@@ -230,7 +250,7 @@ void JobRunner::deliverProgress() {
         flushProgress(*m_running);
 }
 
-void JobRunner::flushProgress(Job& job) {
+void JobRunner::flushProgress(Running& job) {
     JobState& s = *job.state;
     qint64 done = 0, total = 0;
     QString current;
@@ -252,7 +272,7 @@ void JobRunner::showQuestion(JobState* state, quint64 id) {
     QString text, subject;
     {
         std::lock_guard<std::mutex> lock(state->questionMutex);
-        if (!state->asking || state->answered || state->questionId != id || state->cancel.load())
+        if (!state->asking || state->answered || state->questionId != id || state->cancel->load())
             return;
         text = state->questionText;
         subject = state->questionSubject;

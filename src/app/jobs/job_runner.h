@@ -2,6 +2,7 @@
 
 #include "base/cancel.h"
 #include "base/progress.h"
+#include "run/job.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@ class QThread;
 namespace zarnex {
 
 class JobState;
+class MessageTable;
 
 // The worker thread's handle on its job: the job's own cancel flag, progress
 // that the runner passes on at its own pace, and questions to the user.
@@ -25,6 +27,7 @@ public:
     explicit JobContext(std::shared_ptr<JobState> state);
 
     // Hand this to the engine; the runner sets it on cancel, discard and close.
+    // For a step of the pipeline it is the engine job's own flag.
     CancelFlag& cancelFlag() const;
     bool cancelled() const;
 
@@ -36,6 +39,9 @@ public:
     // discard or the window's close while it waits answers cancelAnswer.
     int ask(const QString& text, const QString& subject, int cancelAnswer) const;
 
+    // The engine's job of a step started by startStep; null otherwise.
+    Job* engineJob() const;
+
 private:
     std::shared_ptr<JobState> m_state;
 };
@@ -43,10 +49,9 @@ private:
 // Runs the engine's long work on a worker thread, one job at a time, and
 // brings its progress, its questions and its result to the UI thread.
 //
-// A job is a callable `Result(JobContext&)` run on the worker and a callable
-// `void(Result)` run on the UI thread when the job ends. The work must not
-// touch widgets or objects the UI thread changes: give it copies (options,
-// file list, a snapshot of the messages).
+// A job is a callable run on the worker and a callable `void(Result)` run on
+// the UI thread when the job ends. The work must not touch widgets or objects
+// the UI thread changes: give it copies (options, file list, rows).
 class JobRunner : public QObject {
     Q_OBJECT
 public:
@@ -54,10 +59,16 @@ public:
     // Discards the job and waits for its worker.
     ~JobRunner() override;
 
-    // Starts the job. While a discarded job still winds down, the new one waits
-    // for it and starts after it. Returns false, and runs nothing, while a
-    // job whose result is still wanted is running.
+    // Starts `Result work(JobContext&)`. While a discarded job still winds
+    // down, the new one waits for it and starts after it. Returns false, and
+    // runs nothing, while a job whose result is still wanted is running.
     template <class Work, class Done> bool start(Work work, Done done);
+    // Starts a step of the engine's pipeline, `Result work(Job&, JobContext&)`.
+    // The engine's Job is made here, on the UI thread, so it holds the
+    // messages as they are now; its progress goes through the runner, and
+    // cancel, discard and close stop it.
+    template <class Work, class Done>
+    bool startStep(const MessageTable& messages, Work work, Done done);
 
     // A job runs (or waits to run) whose result will be delivered.
     bool isBusy() const;
@@ -94,32 +105,50 @@ signals:
     void finished();
 
 private:
-    struct Job;
+    struct Running;
 
-    bool startJob(std::function<void(JobContext&)> work, std::function<void()> deliver);
-    void launch(std::unique_ptr<Job> job);
+    template <class Work, class Done>
+    bool startWith(const MessageTable* messages, Work work, Done done);
+    bool startJob(const MessageTable* messages, std::function<void(JobContext&)> work,
+                  std::function<void()> deliver);
+    void launch(std::unique_ptr<Running> job);
     void endRunning();
-    void stopJob(Job& job);
+    void stopJob(Running& job);
     void deliverProgress();
-    void flushProgress(Job& job);
+    void flushProgress(Running& job);
     void showQuestion(JobState* state, quint64 id);
     void withdrawQuestion();
-    Job* liveJob() const;
+    Running* liveJob() const;
 
-    std::unique_ptr<Job> m_running;
-    std::unique_ptr<Job> m_pending;
+    std::unique_ptr<Running> m_running;
+    std::unique_ptr<Running> m_pending;
     QTimer m_progressTimer;
     bool m_questionOpen = false;
 };
 
 template <class Work, class Done> bool JobRunner::start(Work work, Done done) {
+    return startWith(nullptr, std::move(work), std::move(done));
+}
+
+template <class Work, class Done>
+bool JobRunner::startStep(const MessageTable& messages, Work work, Done done) {
+    return startWith(
+        &messages,
+        [work = std::move(work)](JobContext& ctx) mutable { return work(*ctx.engineJob(), ctx); },
+        std::move(done));
+}
+
+template <class Work, class Done>
+bool JobRunner::startWith(const MessageTable* messages, Work work, Done done) {
     using Result = std::invoke_result_t<Work&, JobContext&>;
     if constexpr (std::is_void_v<Result>) {
-        return startJob([work = std::move(work)](JobContext& ctx) mutable { work(ctx); },
-                        [done = std::move(done)]() mutable { done(); });
+        return startJob(
+            messages, [work = std::move(work)](JobContext& ctx) mutable { work(ctx); },
+            [done = std::move(done)]() mutable { done(); });
     } else {
         auto slot = std::make_shared<std::optional<Result>>();
         return startJob(
+            messages,
             [work = std::move(work), slot](JobContext& ctx) mutable { slot->emplace(work(ctx)); },
             [done = std::move(done), slot]() mutable {
                 if (*slot)

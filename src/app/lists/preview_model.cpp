@@ -15,12 +15,9 @@ namespace zarnex {
 PreviewModel::PreviewModel(QObject* parent)
     : RowListModel(ColumnCount, parent) {}
 
-void PreviewModel::setRows(std::vector<PreviewRow> rows, std::vector<quint8> marks) {
-    if (marks.size() != rows.size())
-        marks.clear();
+void PreviewModel::setRows(std::vector<PreviewRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
-    m_marks = std::move(marks);
     endResetModel();
     recount();
 }
@@ -29,21 +26,31 @@ void PreviewModel::clear() {
     setRows({});
 }
 
-quint8 PreviewModel::marks(int row) const {
-    return m_marks.empty() || row < 0 || size_t(row) >= m_marks.size() ? 0 : m_marks[size_t(row)];
+bool PreviewModel::takeFlags(const std::vector<PreviewRow>& checked) {
+    if (checked.size() != m_rows.size())
+        return false;
+    for (size_t i = 0; i < checked.size(); ++i)
+        if (checked[i].oldName != m_rows[i].oldName || checked[i].folder != m_rows[i].folder)
+            return false;
+    for (size_t i = 0; i < checked.size(); ++i)
+        m_rows[i].flags = checked[i].flags;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    recount();
+    return true;
 }
 
 void PreviewModel::recount() {
     const int before = m_conflictCount;
-    m_conflictCount = int(std::count_if(m_marks.begin(), m_marks.end(), [](quint8 m) {
-        return (m & preview_mark::Conflicts) != 0;
+    m_conflictCount = int(std::count_if(m_rows.begin(), m_rows.end(), [](const PreviewRow& row) {
+        return (row.flags & kConflictFlags) != 0;
     }));
     if (m_conflictCount != before)
         emit conflictCountChanged(m_conflictCount);
 }
 
-void PreviewModel::setMarkTexts(const PreviewMarkTexts& texts) {
-    m_markTexts = texts;
+void PreviewModel::setConflictTexts(const ConflictTexts& texts) {
+    m_conflictTexts = texts;
     if (m_conflictCount > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
 }
@@ -63,16 +70,16 @@ int PreviewModel::rowCount(const QModelIndex& parent) const {
     return rowsOf(parent, m_rows.size());
 }
 
-QString PreviewModel::conflictText(quint8 marks) const {
+QString PreviewModel::conflictText(quint8 flags) const {
     QStringList lines;
-    const auto add = [&](quint8 bit, const QString& text) {
-        if ((marks & bit) && !text.isEmpty())
+    const auto add = [&](RowFlag flag, const QString& text) {
+        if ((flags & quint8(flag)) && !text.isEmpty())
             lines.append(text);
     };
-    add(preview_mark::DuplicateTarget, m_markTexts.duplicateTarget);
-    add(preview_mark::TargetTaken, m_markTexts.targetTaken);
-    add(preview_mark::InvalidName, m_markTexts.invalidName);
-    add(preview_mark::BecomesHidden, m_markTexts.becomesHidden);
+    add(RowFlag::Duplicate, m_conflictTexts.duplicate);
+    add(RowFlag::Taken, m_conflictTexts.taken);
+    add(RowFlag::InvalidName, m_conflictTexts.invalidName);
+    add(RowFlag::BecomesHidden, m_conflictTexts.becomesHidden);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -80,7 +87,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return {};
     const PreviewRow& row = m_rows[size_t(index.row())];
-    const quint8 marks = this->marks(index.row());
+    const quint8 flags = row.flags;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -95,17 +102,17 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (index.column() == OldName)
             return list_colors::kOldName;
-        return (marks & preview_mark::NoValue) ? list_colors::kNoValue : list_colors::kNewName;
+        return row.noValue() ? list_colors::kNoValue : list_colors::kNewName;
     case Qt::DecorationRole:
-        if (index.column() == NewName && (marks & preview_mark::Conflicts))
+        if (index.column() == NewName && (flags & kConflictFlags))
             return ConflictIcon();
         return {};
     case Qt::ToolTipRole:
-        if (marks & preview_mark::Conflicts)
-            return conflictText(marks);
+        if (flags & kConflictFlags)
+            return conflictText(flags);
         return {};
-    case MarksRole:
-        return int(marks);
+    case FlagsRole:
+        return int(flags);
     }
     return {};
 }
@@ -223,12 +230,6 @@ bool PreviewModel::moveRowsBefore(std::vector<int> rows, int before) {
     for (const int old : order)
         moved.push_back(std::move(m_rows[size_t(old)]));
     m_rows.swap(moved);
-    if (!m_marks.empty()) {
-        std::vector<quint8> marks(count);
-        for (size_t i = 0; i < count; ++i)
-            marks[i] = m_marks[size_t(order[i])];
-        m_marks.swap(marks);
-    }
     // The selection and the current row move with their rows.
     const QModelIndexList from = persistentIndexList();
     if (!from.isEmpty()) {
@@ -244,6 +245,7 @@ bool PreviewModel::moveRowsBefore(std::vector<int> rows, int before) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 
     m_renumber(m_rows);
+    recount();
     emit dataChanged(index(0, 0), index(int(count) - 1, ColumnCount - 1));
     emit reordered();
     return true;

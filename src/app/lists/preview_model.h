@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/lists/preview_marks.h"
+#include "app/lists/conflict_texts.h"
 #include "app/lists/row_list_model.h"
 #include "run/rows.h"
 
@@ -14,15 +14,16 @@ namespace zarnex {
 class MessageTable;
 
 // The preview list of page 3 over the engine's rows: folder, old name, new
-// name. Read-only; filled in one reset; holds nothing per row but the row and
-// one byte of marks, so a million rows cost memory only. With a renumber
-// callback (Numbering) rows can be dragged into another order.
+// name, coloured and marked by the rows' flags. Read-only; filled in one
+// reset; holds nothing per row but the row, so a million rows cost memory
+// only. With a renumber callback (Numbering) rows can be dragged into another
+// order.
 class PreviewModel : public RowListModel {
     Q_OBJECT
 public:
     enum Column { Folder = 0, OldName = 1, NewName = 2, ColumnCount = 3 };
-    // The row's preview_mark bits, as an int.
-    static constexpr int MarksRole = Qt::UserRole + 1;
+    // The row's RowFlag bits, as an int.
+    static constexpr int FlagsRole = Qt::UserRole + 1;
     static constexpr const char* kRowsMimeType = "application/x-zarnex-preview-rows";
 
     // Gives every row the new name of its place after a reorder.
@@ -30,15 +31,17 @@ public:
 
     explicit PreviewModel(QObject* parent = nullptr);
 
-    // marks: empty, or one preview_mark set per row.
-    void setRows(std::vector<PreviewRow> rows, std::vector<quint8> marks = {});
+    void setRows(std::vector<PreviewRow> rows);
     void clear();
     const std::vector<PreviewRow>& rows() const { return m_rows; }
-    quint8 marks(int row) const;
+    // Takes the flags of a checked copy of the rows (the check of the plan
+    // ran on a worker). False, and nothing changed, when the copy's rows no
+    // longer stand in the list's order (a drag came in between).
+    bool takeFlags(const std::vector<PreviewRow>& checked);
 
-    // Rows with a conflict mark (for the count above the list).
+    // Rows with a conflict flag (for the count above the list).
     int conflictCount() const { return m_conflictCount; }
-    void setMarkTexts(const PreviewMarkTexts& texts);
+    void setConflictTexts(const ConflictTexts& texts);
 
     // The captions the messages give the preview columns.
     static QStringList captionsFrom(const MessageTable& messages);
@@ -70,14 +73,13 @@ signals:
     void reordered();
 
 private:
-    QString conflictText(quint8 marks) const;
+    QString conflictText(quint8 flags) const;
     void recount();
     std::vector<int> draggedRows(const QMimeData* data) const;
 
     std::vector<PreviewRow> m_rows;
-    std::vector<quint8> m_marks; // empty or one per row
     int m_conflictCount = 0;
-    PreviewMarkTexts m_markTexts;
+    ConflictTexts m_conflictTexts;
     Renumber m_renumber;
 };
 

@@ -1,7 +1,7 @@
 #include "app/jobs/job_runner.h"
 
 #include "app/jobs/overwrite_bridge.h"
-#include "run/protocol.h"
+#include "run/pipeline.h"
 #include "run/run_support.h"
 #include "support/temp_dir.h"
 
@@ -114,6 +114,28 @@ TEST_F(RunnerFixture, CancelDuringWorkDeliversWhatWasDone) {
     EXPECT_FALSE(runner.isBusy());
 }
 
+TEST_F(RunnerFixture, AStepOfThePipelineKeepsItsMessagesAndHearsTheCancel) {
+    MessageTable messages;
+    messages.setText(23, QStringLiteral("before"));
+    std::atomic<bool> running{false};
+    QString seen;
+    ASSERT_TRUE(runner.startStep(
+        messages,
+        [&](Job& job, JobContext& ctx) {
+            running = true;
+            for (int i = 0; i < 20000 && !job.cancelled(); ++i)
+                std::this_thread::sleep_for(1ms);
+            return job.messages().text(23) +
+                   (ctx.cancelled() ? QStringLiteral(" stopped") : QStringLiteral(" ran out"));
+        },
+        [&](QString text) { seen = text; }));
+    ASSERT_TRUE(WaitFor([&] { return running.load(); }));
+    messages.setText(23, QStringLiteral("after")); // a language switch meanwhile
+    runner.cancel();
+    ASSERT_TRUE(WaitFor([&] { return finished == 1; }));
+    EXPECT_EQ(seen, QStringLiteral("before stopped"));
+}
+
 TEST_F(RunnerFixture, OneJobAtATime) {
     std::atomic<bool> release{false};
     ASSERT_TRUE(runner.start([&](JobContext&) { WorkerWaitsFor(release); }, [] {}));
@@ -188,11 +210,13 @@ TEST_F(RunnerFixture, CloseWaitsForTheJobAndDeliversItsResult) {
     EXPECT_FALSE(runner.isBusy());
 }
 
-// The overwrite question of a real run on a worker, answered on the UI thread.
+// The overwrite question of a real run of the pipeline on a worker, answered
+// on the UI thread.
 struct QuestionFixture : RunnerFixture {
     test::TempDir dir;
     MessageTable messages = test::RunMessages();
-    std::optional<RunResult> result;
+    RenamePipeline pipeline{RenameMode::Numbering};
+    std::optional<RunOutcome> outcome;
 
     QuestionFixture() {
         dir.write(QStringLiteral("a.txt"), "a");
@@ -207,39 +231,39 @@ struct QuestionFixture : RunnerFixture {
             {folder, QStringLiteral("c.txt"), QStringLiteral("d.txt")},
             {folder, QStringLiteral("a.txt"), QStringLiteral("b.txt")},
         };
-        ASSERT_TRUE(runner.start(
-            [rows, messages = messages, protocolFolder](JobContext& ctx) {
+        RunRequest request;
+        request.writeProtocol = !protocolFolder.isEmpty();
+        request.protocolFolder = protocolFolder;
+        ASSERT_TRUE(runner.startStep(
+            messages,
+            [this, rows, request](Job& job, JobContext& ctx) {
                 OverwriteBridge bridge(ctx);
-                RunResult run =
-                    RenameRun(rows, {}, messages, bridge, ctx.cancelFlag(), ctx.progressFn());
-                if (!protocolFolder.isEmpty())
-                    WriteProtocol(run, RenameMode::Numbering, messages, {},
-                                  QDateTime::currentDateTime(), protocolFolder);
-                return run;
+                return pipeline.run(rows, request, bridge, job);
             },
-            [this](RunResult run) { result = std::move(run); }));
+            [this](RunOutcome out) { outcome = std::move(out); }));
     }
 };
 
 TEST_F(QuestionFixture, TheAnswerReachesTheRun) {
-    const std::pair<int, bool> cases[] = {{OverwriteThis, true}, {SkipThis, false}};
+    const std::pair<OverwriteAnswer, bool> cases[] = {{OverwriteAnswer::OverwriteThis, true},
+                                                      {OverwriteAnswer::SkipThis, false}};
     for (const auto& [answer, overwritten] : cases) {
-        SCOPED_TRACE(answer);
+        SCOPED_TRACE(int(answer));
         dir.write(QStringLiteral("a.txt"), "a");
         dir.write(QStringLiteral("b.txt"), "b");
         dir.write(QStringLiteral("c.txt"), "c");
         QFile::remove(dir.path(QStringLiteral("d.txt")));
-        result.reset();
+        outcome.reset();
         const int before = finished;
         startRun();
         ASSERT_TRUE(WaitFor([&] { return runner.questionOpen(); }));
         EXPECT_TRUE(questions.last().contains(dir.path(QStringLiteral("b.txt"))));
         EXPECT_EQ(subjects.last(), dir.path(QStringLiteral("b.txt")));
-        runner.answer(answer);
+        AnswerOverwrite(runner, answer);
         ASSERT_TRUE(WaitFor([&] { return finished == before + 1; }));
-        ASSERT_TRUE(result);
-        EXPECT_FALSE(result->stopped);
-        EXPECT_EQ(result->successCount, overwritten ? 2 : 1);
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->result.stopped);
+        EXPECT_EQ(outcome->result.successCount, overwritten ? 2 : 1);
         EXPECT_EQ(test::TempDir::read(dir.path(QStringLiteral("b.txt"))), overwritten ? "a" : "b");
         EXPECT_TRUE(QFile::exists(dir.path(QStringLiteral("d.txt"))));
     }
@@ -252,12 +276,12 @@ TEST_F(QuestionFixture, CancelWhileTheQuestionIsOpenStopsTheRun) {
     EXPECT_EQ(withdrawn, 1);
     EXPECT_FALSE(runner.questionOpen());
     ASSERT_TRUE(WaitFor([&] { return finished == 1; }));
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->stopped);
-    ASSERT_EQ(result->rows.size(), 1u); // c.txt, done before the question
-    EXPECT_EQ(result->rows[0].oldName, QStringLiteral("c.txt"));
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->result.stopped);
+    ASSERT_EQ(outcome->result.rows.size(), 1u); // c.txt, done before the question
+    EXPECT_EQ(outcome->result.rows[0].oldName, QStringLiteral("c.txt"));
     EXPECT_EQ(test::TempDir::read(dir.path(QStringLiteral("a.txt"))), "a");
-    runner.answer(OverwriteThis); // too late: nobody asks any more
+    AnswerOverwrite(runner, OverwriteAnswer::OverwriteThis); // too late: nobody asks any more
 }
 
 TEST_F(QuestionFixture, ClosingWhileTheQuestionIsOpenEndsTheRunWithItsProtocol) {
@@ -266,11 +290,12 @@ TEST_F(QuestionFixture, ClosingWhileTheQuestionIsOpenEndsTheRunWithItsProtocol) 
     ASSERT_TRUE(WaitFor([&] { return runner.questionOpen(); }));
     runner.stopAndWait();
     EXPECT_EQ(withdrawn, 1);
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->stopped);
-    EXPECT_EQ(result->successCount, 1);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->result.stopped);
+    EXPECT_EQ(outcome->result.successCount, 1);
     EXPECT_EQ(test::TempDir::read(dir.path(QStringLiteral("a.txt"))), "a");
     EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(outcome->protocol.path.isEmpty(), false);
 }
 
 TEST_F(QuestionFixture, LeavingWhileTheQuestionIsOpenDropsTheRun) {
@@ -279,7 +304,7 @@ TEST_F(QuestionFixture, LeavingWhileTheQuestionIsOpenDropsTheRun) {
     runner.discard();
     EXPECT_EQ(withdrawn, 1);
     runner.stopAndWait();
-    EXPECT_FALSE(result);
+    EXPECT_FALSE(outcome);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(test::TempDir::read(dir.path(QStringLiteral("b.txt"))), "b");
 }

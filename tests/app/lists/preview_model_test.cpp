@@ -99,13 +99,17 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
         {folder, QStringLiteral("d.jpg"), QStringLiteral("x.jpg")},
         {folder, QStringLiteral("e.jpg"), QStringLiteral(".e.jpg")},
     };
+    rows[0].set(RowFlag::NoValue);
+    rows[2].set(RowFlag::Duplicate);
+    rows[2].set(RowFlag::Taken);
+    rows[3].set(RowFlag::Duplicate);
+    rows[4].set(RowFlag::BecomesHidden);
     QSignalSpy counts(&model, &PreviewModel::conflictCountChanged);
-    model.setMarkTexts({QStringLiteral("Another file gets this name."),
-                        QStringLiteral("A file of this name exists."), QStringLiteral("Invalid."),
-                        QStringLiteral("The file becomes hidden.")});
-    model.setRows(rows, {preview_mark::NoValue, 0,
-                         preview_mark::DuplicateTarget | preview_mark::TargetTaken,
-                         preview_mark::DuplicateTarget, preview_mark::BecomesHidden});
+    model.setConflictTexts({QStringLiteral("Another file gets this name."),
+                            QStringLiteral("A file of this name exists."),
+                            QStringLiteral("Invalid."),
+                            QStringLiteral("The file becomes hidden.")});
+    model.setRows(rows);
 
     const QColor red(0xFF, 0, 0), green(0x7D, 0xA8, 0x24), orange(0xF0, 0x74, 0x2B);
     EXPECT_EQ(Foreground(model, 0, PreviewModel::Folder), red);
@@ -136,6 +140,21 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.conflictCount(), 0);
     EXPECT_EQ(counts.size(), 2);
+}
+
+TEST_F(PreviewModelFixture, FlagsOfACheckedCopyAreTakenUnlessADragCameBetween) {
+    numbering();
+    std::vector<PreviewRow> checked = model.rows(); // checked on a worker meanwhile
+    checked[1].set(RowFlag::Taken);
+    ASSERT_TRUE(model.takeFlags(checked));
+    EXPECT_EQ(model.conflictCount(), 1);
+    EXPECT_EQ(model.index(1, 0).data(PreviewModel::FlagsRole).toInt(), int(RowFlag::Taken));
+
+    checked = model.rows();
+    checked[4].set(RowFlag::Duplicate);
+    ASSERT_TRUE(model.moveRowsBefore({4}, 0));
+    EXPECT_FALSE(model.takeFlags(checked));
+    EXPECT_EQ(model.index(0, 0).data(PreviewModel::FlagsRole).toInt(), 0);
 }
 
 TEST_F(PreviewModelFixture, DraggedRowsKeepTheirOrderAndAreRenumbered) {

@@ -24,7 +24,7 @@ struct ResultModelFixture : ::testing::Test {
         dir.write(QStringLiteral("keep.txt"), "k");
         dir.write(QStringLiteral("taken.txt"), "t");
         const QString f = dir.path() + u'/';
-        test::ScriptedAsker asker(SkipThis);
+        test::ScriptedAsker asker(OverwriteAnswer::SkipThis);
         CancelFlag cancel{false};
         return RenameRun({{f, QStringLiteral("one.txt"), QStringLiteral("1.txt")},
                           {f, QStringLiteral("gone.txt"), QStringLiteral("g.txt")},
