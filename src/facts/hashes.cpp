@@ -87,7 +87,44 @@ QByteArray DigestFile(const QString& path, const EVP_MD* md, Extent extent,
     return Finish(context.ctx);
 }
 
+QString Hex(const QByteArray& digest, bool upper) {
+    const QString hex = QString::fromLatin1(digest.toHex());
+    return upper ? hex.toUpper() : hex;
+}
+
 } // namespace
+
+FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
+    FileDigests out;
+    const RegularFile file(path);
+    if (!file.isOpen())
+        return out;
+    const qint64 limit = file.size(); // SHA-1 takes exactly the size at opening
+    DigestContext md5, sha1;
+    if (!md5.ctx || !sha1.ctx || EVP_DigestInit_ex(md5.ctx, EVP_md5(), nullptr) != 1 ||
+        EVP_DigestInit_ex(sha1.ctx, EVP_sha1(), nullptr) != 1)
+        return out;
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    char* buffer = Buffer();
+    qint64 fed = 0;
+    for (;;) {
+        const ssize_t got = ReadSome(file.fd(), buffer, kBlockSize);
+        if (got < 0 || (cancel && cancel->load(std::memory_order_relaxed)))
+            return out;
+        if (got == 0)
+            break;
+        if (EVP_DigestUpdate(md5.ctx, buffer, std::size_t(got)) != 1)
+            return out;
+        const qint64 take = std::min<qint64>(got, limit - fed);
+        if (take > 0 && EVP_DigestUpdate(sha1.ctx, buffer, std::size_t(take)) != 1)
+            return out;
+        fed += std::max<qint64>(take, 0);
+    }
+    out.md5 = Hex(Finish(md5.ctx), true);
+    if (limit > 0 && fed == limit) // empty, or shrunk meanwhile: no SHA-1
+        out.sha1 = Hex(Finish(sha1.ctx), false);
+    return out;
+}
 
 QString FileMd5Hex(const QString& path) {
     const QByteArray digest = DigestFile(path, EVP_md5(), Extent::ToEnd, nullptr);

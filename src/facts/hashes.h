@@ -16,4 +16,12 @@ QString FileMd5Hex(const QString& path);
 // meanwhile, a read error, or when cancel is set between two blocks.
 QString FileSha1Hex(const QString& path, const CancelFlag* cancel = nullptr);
 
+struct FileDigests {
+    QString md5, sha1; // as the two functions above give them
+};
+
+// Both digests from one read of the file, each with the rules above; both
+// empty when the read fails or cancel is set between two blocks.
+FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel = nullptr);
+
 } // namespace zarnex

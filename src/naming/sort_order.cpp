@@ -55,7 +55,7 @@ std::vector<quint32> SortPlacesByName(const QStringList& files, bool descending)
     return order;
 }
 
-bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
+bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
                       std::vector<quint32>& places, const CancelFlag* cancel) {
     const bool created =
         order == PreviewSortOrder::CreatedAscending || order == PreviewSortOrder::CreatedDescending;
@@ -64,10 +64,10 @@ bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, FactsSou
     places.clear();
     std::vector<Timestamp> times;
     times.reserve(size_t(paths.size()));
-    for (const QString& p : paths) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         if (Cancelled(cancel))
             return false;
-        times.push_back(created ? facts.creationTime(p) : facts.changeTime(p));
+        times.push_back(timeOf(i, created));
     }
     places.resize(times.size());
     for (size_t i = 0; i < places.size(); ++i)
@@ -82,6 +82,16 @@ bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, FactsSou
 
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
                 std::vector<quint32>& places, const CancelFlag* cancel) {
+    return SortPlaces(
+        paths, order,
+        [&](qsizetype i, bool created) {
+            return created ? facts.creationTime(paths[i]) : facts.changeTime(paths[i]);
+        },
+        places, cancel);
+}
+
+bool SortPlaces(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
+                std::vector<quint32>& places, const CancelFlag* cancel) {
     places.clear();
     if (Cancelled(cancel))
         return false;
@@ -89,7 +99,7 @@ bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& f
         places = SortPlacesByName(paths, order == PreviewSortOrder::NameDescending);
         return true;
     }
-    return SortPlacesByTime(paths, order, facts, places, cancel);
+    return SortPlacesByTime(paths, order, timeOf, places, cancel);
 }
 
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,

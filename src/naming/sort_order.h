@@ -2,10 +2,12 @@
 
 #include "base/ascii_fold.h"
 #include "base/cancel.h"
+#include "facts/timestamp.h"
 
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace zarnex {
@@ -30,6 +32,10 @@ enum class PreviewSortOrder {
 // The order as places in paths; the same order as SortForPreview gives. False,
 // places left empty, when cancel is set before or while times are read.
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
+                std::vector<quint32>& places, const CancelFlag* cancel = nullptr);
+// The same, with the time of paths[i] (creation time when created) read through timeOf.
+using TimeOfPlace = std::function<Timestamp(qsizetype i, bool created)>;
+bool SortPlaces(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
                 std::vector<quint32>& places, const CancelFlag* cancel = nullptr);
 
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,

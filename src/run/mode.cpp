@@ -12,6 +12,10 @@ template <typename Options> ModeOptions BuiltIn() {
     return Options{};
 }
 
+bool NoDigests(const ModeOptions&) {
+    return false;
+}
+
 TemplateCheck Accepted() {
     return {};
 }
@@ -30,7 +34,7 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
      [](const ModeOptions& o, const NameInput& f, FactsSource&) -> std::optional<QString> {
          return BuildNumberName(f.path, f.previewIndex, f.fileCount, std::get<NumberOptions>(o));
      },
-     [](const ModeOptions&) { return false; }},
+     [](const ModeOptions&) { return false; }, NoDigests},
 
     {RenameMode::Dating, QLatin1String("date"), QLatin1String("Date"), Msg::ProtocolTitleDating,
      Msg::SampleBefore, Msg::SampleBetween, Msg::NoDate, false, false, BuiltIn<DateOptions>,
@@ -48,7 +52,8 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
      [](const ModeOptions& o) {
          const DateSource s = std::get<DateOptions>(o).source;
          return s != DateSource::Capture && s != DateSource::Media;
-     }},
+     },
+     NoDigests},
 
     {RenameMode::Tagging, QLatin1String("tag"), QLatin1String("Tag"), Msg::ProtocolTitleTagging,
      Msg::SampleBefore, Msg::SampleBetween, Msg::NoTags, false, false, BuiltIn<TagOptions>,
@@ -62,7 +67,7 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
      [](const ModeOptions& o, const NameInput& f, FactsSource& facts) {
          return BuildTagName(f.path, std::get<TagOptions>(o), facts);
      },
-     [](const ModeOptions&) { return true; }},
+     [](const ModeOptions&) { return true; }, NoDigests},
 
     {RenameMode::Individual, QLatin1String("individual"), QLatin1String("Individual"),
      Msg::ProtocolTitleIndividual, Msg::IndividualSampleBefore, Msg::IndividualSampleBetween,
@@ -87,6 +92,11 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
          return !FamilyRequested(detection, PlaceholderFamily::Image) &&
                 !FamilyRequested(detection, PlaceholderFamily::Media) &&
                 !FamilyRequested(detection, PlaceholderFamily::Video);
+     },
+     [](const ModeOptions& o) {
+         const QString detection = DetectionText(std::get<IndividualOptions>(o));
+         return FamilyRequested(detection, PlaceholderFamily::Md5) &&
+                FamilyRequested(detection, PlaceholderFamily::Sha1);
      }},
 }};
 

@@ -65,6 +65,8 @@ struct ModeDescriptor {
     // Whether names may be built by several threads at once: only when every
     // fact the options read comes from a reader that bears it.
     bool (*namesInParallel)(const ModeOptions& options);
+    // Whether the options ask for both content digests (then one read gives both).
+    bool (*digestsTogether)(const ModeOptions& options);
 };
 
 const ModeDescriptor& Describe(RenameMode mode);

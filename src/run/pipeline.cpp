@@ -2,6 +2,7 @@
 
 #include "facts/file_facts.h"
 #include "naming/name_rules.h"
+#include "run/facts_cache.h"
 #include "run/preview.h"
 #include "run/selection.h"
 
@@ -20,15 +21,15 @@ int Readers() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-} // namespace
+bool IsNameOrder(PreviewSortOrder order) {
+    return order == PreviewSortOrder::NameAscending || order == PreviewSortOrder::NameDescending;
+}
 
-struct RenamePipeline::Facts {
-    FileFacts reader;
-};
+} // namespace
 
 RenamePipeline::RenamePipeline(RenameMode mode)
     : m_mode(&Describe(mode))
-    , m_facts(std::make_unique<Facts>()) {}
+    , m_facts(std::make_unique<FactsCache>()) {}
 
 RenamePipeline::~RenamePipeline() = default;
 
@@ -53,7 +54,11 @@ ListOutcome RenamePipeline::listSelection(const QStringList& tickedEntries, Job&
 }
 
 void RenamePipeline::setFiles(QStringList files) {
+    if (files == m_files)
+        return; // the same selection listed again keeps what is known of it
     m_files = std::move(files);
+    m_facts->reset(m_files.size());
+    m_orders.clear();
 }
 
 int RenamePipeline::leastDigits() const {
@@ -67,8 +72,12 @@ SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable
     const QString& path = m_files.front();
     out.oldName = FileNameOf(path);
     const ModeDescriptor& mode = Describe(options);
+    if (m_facts->revalidate(0, path))
+        m_orders.clear();
+    m_facts->setDigestsTogether(mode.digestsTogether(options));
+    FactsCache::File facts = m_facts->file(0, nullptr);
     std::optional<QString> name =
-        mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, m_facts->reader);
+        mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, facts);
     if (name) {
         out.newName = std::move(*name);
     } else {
@@ -80,10 +89,30 @@ SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable
 
 PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job,
                                             PreviewSortOrder order) {
-    FileFacts facts(&job.cancelFlag());
-    PreviewContext ctx{facts, job.messages(), job.cancelFlag(), job.progress(), Readers()};
+    const ModeDescriptor& mode = Describe(options);
+    CancelFlag& cancel = job.cancelFlag();
     PreviewOutcome out;
-    out.rows = BuildPreview(m_files, options, order, ctx);
+    // Files written since their facts were read are read again, and orders by
+    // time made again; orders by name hold as long as the list does.
+    if (m_facts->revalidate(m_files, Readers(), &cancel) > 0) {
+        for (auto it = m_orders.begin(); it != m_orders.end();)
+            it = IsNameOrder(it->first) ? std::next(it) : m_orders.erase(it);
+    }
+    m_facts->setDigestsTogether(mode.digestsTogether(options));
+    FileFacts unused(&cancel);
+    PreviewContext ctx{unused, job.messages(), cancel, job.progress(), Readers(), m_facts.get()};
+    if (!mode.userOrder)
+        order = PreviewSortOrder::NameAscending;
+    auto kept = m_orders.find(order);
+    if (kept == m_orders.end()) {
+        std::vector<quint32> places = PreviewOrder(m_files, order, ctx);
+        if (places.size() != size_t(m_files.size())) {
+            out.stopped = true;
+            return out;
+        }
+        kept = m_orders.emplace(order, std::move(places)).first;
+    }
+    out.rows = NamePreviewRows(m_files, kept->second, options, ctx);
     out.stopped = job.cancelled();
     return out;
 }

@@ -36,10 +36,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace zarnex {
+
+class FactsCache;
 
 struct ListOutcome {
     qint64 fileCount = 0;       // 0: show the nothing-selected message (Msg::NothingSelected*)
@@ -126,8 +129,10 @@ public:
 private:
     const ModeDescriptor* m_mode;
     QStringList m_files;
-    struct Facts;
-    std::unique_ptr<Facts> m_facts;
+    // Order once, name many: the facts of the files and the orders made of
+    // them, kept until the file list changes (facts of changed files are read again).
+    std::unique_ptr<FactsCache> m_facts;
+    std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
 };
 
 // The totals line of a run: message 34 + successes + 35 + failures + 36.

@@ -2,6 +2,7 @@
 
 #include "i18n/message_table.h"
 #include "naming/builders.h"
+#include "run/facts_cache.h"
 
 #include <QHash>
 
@@ -112,7 +113,7 @@ std::vector<PreviewRow> BuildRowsInParallel(qint64 total, PathAt pathAt, Preview
                                             NameOf nameOf) {
     std::vector<RowName> names;
     const qint64 done = NamesInParallel(total, pathAt, ctx, names, nameOf);
-    PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}};
+    PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}, 1, nullptr};
     return BuildRows(done, pathAt, assemble,
                      [&](const QString&, qint64 j) { return std::move(names[size_t(j)]); });
 }
@@ -124,9 +125,15 @@ bool WorthThreads(const PreviewContext& ctx, qint64 total) {
 } // namespace
 
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  FactsSource& facts, const CancelFlag* cancel) {
+                                  PreviewContext& ctx) {
     std::vector<quint32> places;
-    if (!SortPlaces(files, order, facts, places, cancel))
+    const auto timeOf = [&](qsizetype i, bool created) {
+        if (!ctx.cache)
+            return created ? ctx.facts.creationTime(files[i]) : ctx.facts.changeTime(files[i]);
+        FactsCache::File file = ctx.cache->file(i, &ctx.cancel);
+        return created ? file.creationTime(files[i]) : file.changeTime(files[i]);
+    };
+    if (!SortPlaces(files, order, timeOf, places, &ctx.cancel))
         return {};
     return places;
 }
@@ -140,7 +147,13 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
     const auto pathAt = [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; };
     const auto nameOf = [&](qint64 j) {
         const NameInput file{pathAt(j), j, qint64(order[size_t(j)]), count};
-        std::optional<QString> name = mode.name(options, file, ctx.facts);
+        std::optional<QString> name;
+        if (ctx.cache) {
+            FactsCache::File facts = ctx.cache->file(file.listIndex, &ctx.cancel);
+            name = mode.name(options, file, facts);
+        } else {
+            name = mode.name(options, file, ctx.facts);
+        }
         return name ? RowName{std::move(*name), false} : RowName{noValue, true};
     };
     if (!WorthThreads(ctx, total) || !mode.namesInParallel(options))
@@ -152,7 +165,7 @@ std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions
                                      PreviewSortOrder order, PreviewContext& ctx) {
     if (!Describe(options).userOrder)
         order = PreviewSortOrder::NameAscending;
-    const std::vector<quint32> places = PreviewOrder(files, order, ctx.facts, &ctx.cancel);
+    const std::vector<quint32> places = PreviewOrder(files, order, ctx);
     if (places.size() != size_t(files.size()))
         return {};
     return NamePreviewRows(files, places, options, ctx);

@@ -12,6 +12,7 @@
 
 namespace zarnex {
 
+class FactsCache;
 class FactsSource;
 class MessageTable;
 
@@ -25,13 +26,16 @@ struct PreviewContext {
     // it (the mode's namesInParallel). Above 1 the facts source must bear
     // concurrent calls (FileFacts does).
     int readers = 1;
+    // When set, facts are read through the cache (file i of the list is its
+    // index i) and facts stands unused.
+    FactsCache* cache = nullptr;
 };
 
 // The order of a preview as places in the file list. Name orders compare the
 // A-Z folded file names, then the folders; time orders read each file's time
 // once. Equal keys keep the order of the file list. Empty when stopped.
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  FactsSource& facts, const CancelFlag* cancel = nullptr);
+                                  PreviewContext& ctx);
 
 // Rows for the files in the given order, named by the options' mode. A file
 // without value gets the mode's no-value message and the NoValue flag. Rows of

@@ -21,6 +21,13 @@ QByteArray Pattern(qint64 size) {
     return bytes;
 }
 
+// One read for both digests gives exactly what the two reads give.
+void ExpectBothAsSingles(const QString& path) {
+    const FileDigests both = FileMd5AndSha1Hex(path);
+    EXPECT_EQ(both.md5, FileMd5Hex(path));
+    EXPECT_EQ(both.sha1, FileSha1Hex(path));
+}
+
 TEST(FileHashes, KnownDigestsAndUpperVersusLowerCase) {
     TempDir dir;
     const QString abc = dir.write(QStringLiteral("abc.txt"), "abc");
@@ -30,6 +37,8 @@ TEST(FileHashes, KnownDigestsAndUpperVersusLowerCase) {
     const QString empty = dir.write(QStringLiteral("empty"));
     EXPECT_EQ(FileMd5Hex(empty), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
     EXPECT_EQ(FileSha1Hex(empty), QString());
+    ExpectBothAsSingles(abc);
+    ExpectBothAsSingles(empty);
 }
 
 TEST(FileHashes, SizesAroundTheBlockBoundaries) {
@@ -46,6 +55,7 @@ TEST(FileHashes, SizesAroundTheBlockBoundaries) {
         EXPECT_EQ(FileSha1Hex(path),
                   QString::fromLatin1(
                       QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()));
+        ExpectBothAsSingles(path);
     }
 }
 
@@ -55,6 +65,7 @@ TEST(FileHashes, CancelStopsOnlySha1) {
     CancelFlag cancel{true};
     EXPECT_EQ(FileSha1Hex(path, &cancel), QString());
     EXPECT_EQ(FileMd5Hex(path).size(), 32);
+    EXPECT_EQ(FileMd5AndSha1Hex(path, &cancel).md5, QString()); // half a digest is none
     cancel = false;
     EXPECT_EQ(FileSha1Hex(path, &cancel).size(), 40);
 }
@@ -72,6 +83,7 @@ TEST(FileHashes, FileEndingBeforeItsSizeHasNoSha1) {
     EXPECT_EQ(FileMd5Hex(path),
               QString::fromLatin1(
                   QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toUpper()));
+    ExpectBothAsSingles(path);
 }
 
 TEST(FileHashes, UnreadableFilesGiveEmptyTexts) {
@@ -81,6 +93,7 @@ TEST(FileHashes, UnreadableFilesGiveEmptyTexts) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(FileMd5Hex(path), QString());
         EXPECT_EQ(FileSha1Hex(path), QString());
+        ExpectBothAsSingles(path);
     }
     const WithoutPrivileges user(dir.path());
     if (!user.possible())
