@@ -9,5 +9,5 @@ cmake --build "$build" -j"$(nproc)"
 if [ -x "$build/bin/zarnex" ]; then
   exec "$build/bin/zarnex" "$@"
 fi
-# Until the window lands, the command-line front end stands in.
+# Without a window (a build without QtWidgets), the command line stands in.
 exec "$build/bin/zarnex-cli" "${@:---help}"

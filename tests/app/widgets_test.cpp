@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -28,15 +29,32 @@ TEST(TaskDialogTest, EveryButtonGivesItsAnswerAndEscapeNeverOverwrites) {
     dialog.setEscapeAnswer(104);
     dialog.setDefaultAnswer(102);
 
-    auto answerBy = [&](std::function<void()> press) {
+    auto answerBy = [&](std::function<void()> press,
+                        const QString& content = QStringLiteral("Line 1\r\n\r\n/x/y.jpg")) {
         QTimer::singleShot(0, &dialog, press);
-        return dialog.ask(QStringLiteral("Title"), QStringLiteral("Line 1\r\n\r\n/x/y.jpg"));
+        return dialog.ask(QStringLiteral("Title"), content);
     };
     for (int answer = 100; answer <= 104; ++answer)
         EXPECT_EQ(answerBy([&] { dialog.button(answer)->click(); }), answer);
     EXPECT_EQ(answerBy([&] { QTest::keyClick(&dialog, Qt::Key_Escape); }), 104);
     EXPECT_EQ(answerBy([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }), 102);
     EXPECT_EQ(dialog.content(), QStringLiteral("Line 1\n\n/x/y.jpg"));
+
+    // A long path wraps instead of widening the dialog.
+    const QString deep = QStringLiteral("/folder").repeated(60) + QStringLiteral("/a.jpg");
+    EXPECT_EQ(answerBy(
+                  [&] {
+                      EXPECT_LT(dialog.width(), 700);
+                      for (QLabel* l : dialog.findChildren<QLabel*>()) {
+                          if (l->text().contains(QStringLiteral("folder"))) {
+                              EXPECT_GT(l->height(), 3 * l->fontMetrics().height());
+                          }
+                      }
+                      dialog.button(102)->click();
+                  },
+                  deep),
+              102);
+    EXPECT_EQ(dialog.content(), deep);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Title"));
 
     TaskDialog question(QStringLiteral("AdvTaskDialogQuestion"), TaskDialog::Icon::Question,

@@ -39,17 +39,20 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
                                    QStringLiteral("\n\n/home/anna/Bilder/Urlaub/"
                                                   "Strand_(1).jpg\n\n") +
                                    m.text(25));
-         }},
+         },
+         true},
         {"message-dialog",
          [](MainWindow& w) -> QWidget* {
              const MessageTable& m = w.messages();
              return showDialog(w.messageDialog(), m.text(42), m.text(43));
-         }},
+         },
+         true},
         {"question-dialog",
          [](MainWindow& w) -> QWidget* {
              const MessageTable& m = w.messages();
              return showDialog(w.questionDialog(), m.text(58), m.text(59));
-         }},
+         },
+         true},
     };
 }
 

@@ -14,6 +14,8 @@ class MainWindow;
 struct ScreenshotScene {
     const char* name;
     std::function<QWidget*(MainWindow&)> prepare;
+    // A dialog looks the same at every window size: one picture per language.
+    bool dialog = false;
 };
 
 // Every page worth a picture, in the order they are taken. A new page adds

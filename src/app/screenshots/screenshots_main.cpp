@@ -1,6 +1,7 @@
 // zarnex-screenshots: renders every page of the window into PNG files.
 //   zarnex-screenshots OUTDIR LANG WIDTHxHEIGHT [SUFFIX]
-// Files are named <scene>-<lang>-<width>x<height><suffix>.png. Run it under
+// Files are named <scene>-<lang>-<width>x<height><suffix>.png (dialogs
+// <scene>-<lang><suffix>.png). Run it under
 // QT_QPA_PLATFORM=offscreen (and QT_SCALE_FACTOR=2 for sharp 2x pictures).
 #include "app/main_window.h"
 #include "app/screenshots/scenes.h"
@@ -55,11 +56,12 @@ int main(int argc, char** argv) {
         QWidget* target = scene.prepare(window);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
-        const QString file =
-            QDir(outDir).filePath(QString::fromLatin1(scene.name) + u'-' + lang + u'-' +
-                                  args.at(3) + suffix + QStringLiteral(".png"));
+        QString name = QString::fromLatin1(scene.name) + u'-' + lang;
+        if (!scene.dialog)
+            name += u'-' + args.at(3);
+        const QString file = QDir(outDir).filePath(name + suffix + QStringLiteral(".png"));
         QImageWriter writer(file, "png");
-        writer.setCompression(9);
+        writer.setQuality(0); // for PNG: the strongest compression
         if (!writer.write(target->grab().toImage())) {
             std::fprintf(stderr, "zarnex-screenshots: %s: %s\n", qPrintable(file),
                          qPrintable(writer.errorString()));

@@ -31,8 +31,6 @@ TaskDialog::TaskDialog(const QString& objectName, Icon icon, Buttons buttons, QW
     , m_buttons(buttons) {
     setObjectName(objectName);
     setModal(true);
-    setMinimumWidth(420);
-    setMaximumWidth(640);
 
     m_icon = new QLabel(this);
     m_icon->setPixmap(style()->standardIcon(iconPixmap(icon)).pixmap(40, 40));
@@ -53,10 +51,13 @@ TaskDialog::TaskDialog(const QString& objectName, Icon icon, Buttons buttons, QW
     m_content->setTextFormat(Qt::PlainText);
     m_content->setWordWrap(true);
     m_content->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_content->setMinimumWidth(360);
+    m_content->setMaximumWidth(560);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_title);
     texts->addWidget(m_content);
+    texts->addStretch(1);
     auto* top = new QHBoxLayout;
     top->setSpacing(16);
     top->addWidget(m_icon, 0, Qt::AlignTop);
@@ -69,6 +70,8 @@ TaskDialog::TaskDialog(const QString& objectName, Icon icon, Buttons buttons, QW
         m_buttonRow = new QHBoxLayout;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 16);
+    // The dialog takes the height its texts need at its width, no more.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setSpacing(18);
     outer->addLayout(top);
     outer->addLayout(m_buttonRow);
@@ -93,12 +96,16 @@ void TaskDialog::setTitle(const QString& title) {
 }
 
 QString TaskDialog::content() const {
-    return m_content->text();
+    QString text = m_content->text();
+    return text.remove(QChar(0x200B));
 }
 
 void TaskDialog::setContent(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Long paths have no blanks: a zero-width space after each '/' lets them
+    // wrap instead of widening the dialog past the screen.
+    plain.replace(u'/', QStringLiteral("/\u200B"));
     m_content->setText(plain);
 }
 
@@ -171,6 +178,7 @@ QPushButton* TaskDialog::button(int answer) const {
 int TaskDialog::ask(const QString& title, const QString& content) {
     setTitle(title);
     setContent(content);
+    adjustSize();
     return exec();
 }
 

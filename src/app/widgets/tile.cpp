@@ -160,7 +160,7 @@ void Tile::paintEvent(QPaintEvent*) {
     p.restore();
     delete doc;
 
-    if (hasFocus()) {
+    if (hasFocus() && m_showFocus) {
         QPen pen(Qt::white, 2, Qt::DotLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
@@ -179,7 +179,22 @@ bool Tile::event(QEvent* event) {
     return QAbstractButton::event(event);
 }
 
+void Tile::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_showFocus = true;
+    QAbstractButton::focusInEvent(event);
+}
+
+void Tile::mousePressEvent(QMouseEvent* event) {
+    m_showFocus = false;
+    QAbstractButton::mousePressEvent(event);
+}
+
 void Tile::keyPressEvent(QKeyEvent* event) {
+    if (!m_showFocus) {
+        m_showFocus = true;
+        update();
+    }
     if (isPlainEnter(event)) {
         click();
         return;

@@ -53,6 +53,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -68,6 +70,8 @@ private:
     QMargins m_margins{20, 10, 20, 10};
     int m_indent = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    // The focus frame shows once the keyboard is in use, not after a click.
+    bool m_showFocus = false;
 };
 
 } // namespace zarnex
