@@ -1,7 +1,6 @@
 #include "app/filetree/checkable_file_model.h"
 
 #include "app/filetree/folder_items.h"
-#include "app/filetree/quiet_file_system_model.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +17,7 @@ QString CleanAbsolutePath(const QString& path) {
 
 CheckableFileModel::CheckableFileModel(QObject* parent)
     : QIdentityProxyModel(parent)
-    , m_fs(new QuietFileSystemModel(this))
+    , m_fs(new QFileSystemModel(this))
     , m_ticks(WalkedItemsOf) {
     m_fs->setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     m_fs->setReadOnly(true);
