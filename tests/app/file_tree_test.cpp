@@ -135,6 +135,27 @@ TEST_F(FileTreeTest, MouseTicksInTickOrderAndFoldersTakeOverWhatIsBelow) {
     EXPECT_EQ(checkState(QStringLiteral("/")), Qt::Unchecked);
 }
 
+TEST_F(FileTreeTest, AListedFolderIsSortedFoldersFirst) {
+    for (int i = 30; i > 0; --i)
+        tmp.write(QStringLiteral("root/sub/deep/f%1").arg(i, 2, 10, QLatin1Char('0')));
+    open(root);
+    open(tmp.path(QStringLiteral("root/sub/deep")));
+    const auto names = [&](const QString& folder) {
+        QStringList list;
+        const QModelIndex parent = fs()->index(folder);
+        for (int row = 0; row < fs()->rowCount(parent); ++row)
+            list.append(fs()->index(row, 0, parent).data().toString());
+        return list;
+    };
+    EXPECT_EQ(names(root), (QStringList{QStringLiteral("other"), QStringLiteral("sub"),
+                                        QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    const QStringList deep = names(tmp.path(QStringLiteral("root/sub/deep")));
+    ASSERT_EQ(deep.size(), 31);
+    EXPECT_EQ(deep.first(), QStringLiteral("d.txt"));
+    EXPECT_EQ(deep.at(1), QStringLiteral("f01"));
+    EXPECT_EQ(deep.last(), QStringLiteral("f30"));
+}
+
 TEST_F(FileTreeTest, SpaceTicksAndUnticksTheCurrentItem) {
     open(root);
     tree.view()->setFocus();

@@ -97,6 +97,10 @@ void TickSet::forget(const QString& path) {
 void TickSet::removeBelow(const QString& folder) {
     if (m_belowCount.value(folder) == 0)
         return;
+    if (folder == QStringLiteral("/")) {
+        clear(); // everything lies below "/"
+        return;
+    }
     QStringList kept;
     kept.reserve(m_entries.size());
     for (QString& entry : m_entries) {
