@@ -18,8 +18,11 @@ inline QByteArray InfoFile(const char* version, const QByteArray& installer) {
 
 // A shell script of exactly `size` bytes that writes its arguments into the
 // marker file, so a test sees whether and how the installer was started.
+// The marker appears whole, by a rename, so a test never reads it half written.
 inline QByteArray InstallerScript(const QString& marker, qsizetype size) {
-    QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + marker.toUtf8() + "'\n#";
+    const QByteArray path = marker.toUtf8();
+    QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + path + ".tmp' && mv '" + path +
+                        ".tmp' '" + path + "'\n#";
     script += QByteArray(size - script.size() - 1, 'x');
     script += '\n';
     return script;
