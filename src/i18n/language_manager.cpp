@@ -83,8 +83,10 @@ LanguageOutcome LanguageManager::applyLanguage(const QString& requested) {
         m_store(code);
 
     load(LanguageFile::read(languageFilePath(code)));
-    for (int id = 0; id < MessageTable::kCopied; ++id)
-        m_langStrings.setText(id, m_messageList.text(id));
+    for (int id = 0; id < MessageTable::kCount; ++id) {
+        if (MessageTable::inUse(id))
+            m_langStrings.setText(id, m_messageList.text(id));
+    }
 
     if (m_languageLabel)
         m_languageLabel->setProperty(m_languageLabelProperty.constData(), LanguageLabelText(code));

@@ -28,8 +28,8 @@ enum class LanguageOutcome {
     MissingLanguageFiles,
 };
 
-// Chooses, loads and applies languages: owns the message list (Str0..Str90,
-// loaded from each file) and LangStrings (Str0..Str79, copied at each apply),
+// Chooses, loads and applies languages: owns the message list (Str0..Str93,
+// loaded from each file) and LangStrings (the ids in use, copied at each apply),
 // and translates the registered object trees. Language files are
 // "<code>.ini" in one folder, normally ProgramDataFolder().
 class LanguageManager {
@@ -61,9 +61,9 @@ public:
 
     // The code last applied, lower case; empty before the first apply.
     const QString& currentCode() const { return m_code; }
-    // Str0..Str79 as of the last apply (Str80..Str90 stay empty); empty before it.
+    // Str0..Str79 and Str91.. as of the last apply (Str80..Str90 stay empty); empty before it.
     const MessageTable& langStrings() const { return m_langStrings; }
-    // Str0..Str90 as loaded from the files so far.
+    // Every message as loaded from the files so far.
     const MessageTable& messageList() const { return m_messageList; }
 
     QString languageFilePath(const QString& code) const;

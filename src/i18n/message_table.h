@@ -8,13 +8,19 @@
 
 namespace zarnex {
 
-// The numbered messages Str0 to Str90 that the program composes texts from.
-// Empty until a language is applied; a message a language file lacks keeps
-// the text it had before.
+// The numbered messages Str0 to Str90 that the program composes texts from,
+// and the messages added after them (Str91 on). Empty until a language is
+// applied; a message a language file lacks keeps the text it had before.
 class MessageTable {
 public:
-    static constexpr int kCount = 91;  // Str0 .. Str90 stand in the list
-    static constexpr int kCopied = 80; // Str0 .. Str79 are the ones in use
+    static constexpr int kCopied = 80;     // Str0 .. Str79 are in use
+    static constexpr int kFirstAdded = 91; // Str80 .. Str90 stand in the list unused
+    static constexpr int kCount = 94;      // Str91 .. Str93 are in use again
+
+    // Ids whose texts are copied at each apply and read by the program.
+    static constexpr bool inUse(int id) {
+        return (id >= 0 && id < kCopied) || (id >= kFirstAdded && id < kCount);
+    }
 
     MessageTable();
 

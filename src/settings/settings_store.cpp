@@ -213,6 +213,10 @@ void SettingsStore::setLanguage(const QString& code) {
     Writer(*m_settings).text(V::Language, code);
 }
 
+QString SettingsStore::updateServer() const {
+    return Reader(*m_settings).text(V::UpdateServer);
+}
+
 std::optional<QString> SettingsStore::lastFolder() const {
     return Reader(*m_settings).optionalText(V::LastFolder);
 }

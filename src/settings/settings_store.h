@@ -40,6 +40,9 @@ public:
     std::optional<QString> language() const;
     void setLanguage(const QString& code);
 
+    // Address of the folder on the update server (never written by the program).
+    QString updateServer() const;
+
     std::optional<QString> lastFolder() const;
     void setLastFolder(const QString& folder);
 

@@ -53,6 +53,8 @@ constexpr std::array<SettingsValueDecl, kSettingsValueCount> kTable = {{
     IntNone(V::MainHeight, "MainHeight", 1, kAll),
     Bool(V::MainMaximized, "MainMaximized", false),
     IntNone(V::SavedPPI, "SavedPPI", 1, kAll),
+    // Where update.ini and the installer lie; only HTTPS addresses are used.
+    Text(V::UpdateServer, "UpdateServer", u"https://update.brisko-software.com/zarnex/"),
 
     OptInt(V::NumberFile, "NumberFile", 0, 11),
     OptText(V::NumberFilenameNew, "NumberFilenameNew"),

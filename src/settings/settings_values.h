@@ -21,6 +21,7 @@ enum class SettingsValue {
     MainHeight,
     MainMaximized,
     SavedPPI,
+    UpdateServer,
 
     NumberFile,
     NumberFilenameNew,

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(LanguageManagerTest, AppliesCodeInAnyCaseAndFillsEverything) {
     writeLanguage("de", "Str0=Kein Datum\nLabelTitle_Caption=Titel\n");
-    writeLanguage("en", "Str0=No date\nStr79=last\nStr80=unused\nFormMain_Caption=Window\n"
+    writeLanguage("en", "Str0=No date\nStr79=last\nStr80=unused\nStr91=added\n"
+                        "FormMain_Caption=Window\n"
                         "LabelTitle_Caption=Title\n");
     for (int id = 0; id < MessageTable::kCount; ++id)
         ASSERT_TRUE(manager.langStrings().text(id).isEmpty());
@@ -75,6 +76,7 @@ TEST_F(LanguageManagerTest, AppliesCodeInAnyCaseAndFillsEverything) {
     // Str80 .. Str90 are loaded but never copied.
     EXPECT_EQ(manager.messageList().text(80), QStringLiteral("unused"));
     EXPECT_TRUE(manager.langStrings().text(80).isEmpty());
+    EXPECT_EQ(manager.langStrings().text(91), QStringLiteral("added"));
 }
 
 TEST_F(LanguageManagerTest, TextsMissingFromTheNewLanguageKeepThePreviousOnes) {

@@ -30,7 +30,9 @@ protected:
 };
 
 TEST_P(ShippedLanguageFile, HoldsEveryMessageOnceAndWellFormed) {
-    for (int id = 0; id < MessageTable::kCopied; ++id) {
+    for (int id = 0; id < MessageTable::kCount; ++id) {
+        if (!MessageTable::inUse(id))
+            continue;
         const QString text = msg(id);
         EXPECT_FALSE(text.isEmpty()) << "Str" << id;
         EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << "Str" << id;
@@ -60,7 +62,7 @@ TEST_P(ShippedLanguageFile, KeepsTheShapesOthersRelyOn) {
     EXPECT_TRUE(msg(1).contains(msg(19)));
     // Only protocol titles open the header the Reports page looks for;
     // labels use point sizes because Qt rich text caps <font size> at 7.
-    for (int id = 0; id < MessageTable::kCopied; ++id) {
+    for (int id = 0; id < MessageTable::kCount; ++id) {
         const bool title = id == 29 || id == 41 || id == 57 || id == 60;
         EXPECT_EQ(msg(id).startsWith(QStringLiteral("<font size=\"5\"><b>"), Qt::CaseInsensitive),
                   title)
@@ -89,6 +91,7 @@ TEST_P(ShippedLanguageFile, ValuesJoinedIntoMessagesStandApart) {
     } cases[] = {
         {msg(6) + QStringLiteral("3.104") + msg(7), {QStringLiteral("3.104")}},
         {msg(8) + QStringLiteral("3.104") + msg(9), {QStringLiteral("3.104")}},
+        {msg(91) + QStringLiteral("3.104") + msg(92), {QStringLiteral("3.104")}},
         {msg(16) + QStringLiteral("a.jpg") + msg(17) + QStringLiteral("b.jpg"),
          {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}},
         {msg(63) + QStringLiteral("a.jpg") + msg(64) + QStringLiteral("b.jpg"),

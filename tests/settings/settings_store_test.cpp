@@ -65,6 +65,7 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesBuiltInDefaults) {
     EXPECT_FALSE(p.saveWindowPos);
     EXPECT_FALSE(store.language());
     EXPECT_FALSE(store.lastFolder());
+    EXPECT_TRUE(store.updateServer().startsWith(QStringLiteral("https://")));
     const WindowValues w = store.windowValues();
     EXPECT_FALSE(w.left || w.top || w.width || w.height || w.savedPpi);
     EXPECT_FALSE(w.maximized);
@@ -247,6 +248,12 @@ TEST_F(SettingsStoreTest, WrongTypeOrOutOfRangeGivesTheBuiltInDefault) {
     EXPECT_FALSE(store.windowValues().maximized);
     EXPECT_FALSE(store.language());
     ExpectOptions(store, NumberOptions{}, DateOptions{}, TagOptions{}, IndividualOptions{});
+}
+
+TEST_F(SettingsStoreTest, UpdateServerIsReadFromTheStore) {
+    writeRaw("UpdateServer=https://127.0.0.1:8443/zarnex/\n");
+    SettingsStore store(iniPath());
+    EXPECT_EQ(store.updateServer(), QStringLiteral("https://127.0.0.1:8443/zarnex/"));
 }
 
 TEST_F(SettingsStoreTest, WindowValuesAndTheirSwitch) {
