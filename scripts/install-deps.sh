@@ -13,6 +13,7 @@ build_pkgs=(
   libgtest-dev clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64 libz-mingw-w64
   xvfb xauth
+  fonts-dejavu-core poppler-utils
 )
 bench_pkgs=(hyperfine rename libimage-exiftool-perl time valgrind)
 fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)
