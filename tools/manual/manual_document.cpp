@@ -292,6 +292,7 @@ void StyleBlocks(QTextDocument& doc) {
     std::vector<QTextBlock> headings;
     std::vector<QTextBlock> breaks;
     std::vector<QTextBlock> code;
+    std::vector<QTextBlock> text;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().headingLevel() > 0)
             headings.push_back(block);
@@ -299,6 +300,14 @@ void StyleBlocks(QTextDocument& doc) {
             breaks.push_back(block);
         else if (IsCodeBlock(block))
             code.push_back(block);
+        else
+            text.push_back(block);
+    }
+    // A little air between the lines of running text reads easier on paper.
+    for (const QTextBlock& block : text) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(112, QTextBlockFormat::ProportionalHeight);
+        QTextCursor(block).setBlockFormat(format);
     }
     for (const QTextBlock& block : headings) {
         StyleHeading(block);
