@@ -73,6 +73,9 @@ QString Chapters(int count) {
     QString markdown;
     for (int chapter = 1; chapter <= count; ++chapter) {
         markdown += QStringLiteral("## Chapter %1\n\n### Section %1\n\n").arg(chapter);
+        // Every third section opens with a tall captioned picture.
+        if (chapter % 3 == 0)
+            markdown += QStringLiteral("![Shot %1](shots/tall.png)\n\n").arg(chapter);
         for (int para = 0; para < 9; ++para)
             markdown += QStringLiteral("Text of chapter %1, paragraph %2, long enough to fill most "
                                        "of a line of the page and a little of the next one.\n\n")
@@ -115,6 +118,7 @@ TEST_F(ManualLayoutTest, MarkdownLosesMissingImageLinesAndGetsItsTokens) {
 }
 
 TEST_F(ManualLayoutTest, PagesKeepHeadingsWithTheirTextAndContentsPointToThem) {
+    writeImage(QStringLiteral("shots/tall.png"), {1600, 1200});
     const auto doc = build(QStringLiteral("# Zarnex\n\nManual @ZARNEX_VERSION@\n\n---\n\n"
                                           "## Contents\n\n[TOC]\n\n---\n\n") +
                            Chapters(12));
@@ -123,12 +127,13 @@ TEST_F(ManualLayoutTest, PagesKeepHeadingsWithTheirTextAndContentsPointToThem) {
     EXPECT_EQ(doc->pageCount(), pages);
     EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Manual 9.876")));
 
-    // Every block laid out (none left at height 0, which would not print),
-    // and no heading ends a page.
+    // Every block laid out (none left at height 0, which would not print);
+    // no heading ends a page, no picture is parted from its caption.
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         EXPECT_GT(doc->documentLayout()->blockBoundingRect(block).height(), 0)
             << block.text().toStdString();
-        if (block.blockFormat().headingLevel() > 0 && block.next().isValid()) {
+        const bool picture = block.text() == QString(QChar::ObjectReplacementCharacter);
+        if ((block.blockFormat().headingLevel() > 0 || picture) && block.next().isValid()) {
             EXPECT_EQ(PageOfPosition(*doc, block.position()),
                       PageOfPosition(*doc, block.next().position()))
                 << block.text().toStdString();

@@ -27,14 +27,20 @@ int PageOfY(const QTextDocument& doc, qreal y) {
     return int(std::floor(y / doc.pageSize().height())) + 1;
 }
 
+bool KeptWithNext(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(KeepWithNextProperty);
+}
+
+bool BreaksBefore(const QTextBlock& block) {
+    return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
 // One round: the first block kept with its successor but printed on an
 // earlier page gets a page break before it. True when something moved.
 bool KeepOneBlockWithNext(QTextDocument& doc) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
-        if (!next.isValid() || !block.blockFormat().boolProperty(KeepWithNextProperty))
-            continue;
-        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        if (!next.isValid() || !KeptWithNext(block))
             continue;
         const int page = PageOfY(doc, BlockTop(doc, block));
         if (page == PageOfY(doc, BlockTop(doc, next)))
@@ -42,9 +48,16 @@ bool KeepOneBlockWithNext(QTextDocument& doc) {
         // A block as tall as a page cannot be helped by moving it.
         if (doc.documentLayout()->blockBoundingRect(block).height() >= doc.pageSize().height())
             continue;
-        QTextBlockFormat format = block.blockFormat();
+        // The break goes before the whole chain of kept blocks (a heading
+        // over a captioned image), not between its links.
+        QTextBlock first = block;
+        while (first.previous().isValid() && KeptWithNext(first.previous()) && !BreaksBefore(first))
+            first = first.previous();
+        if (BreaksBefore(first))
+            continue;
+        QTextBlockFormat format = first.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(block).setBlockFormat(format);
+        QTextCursor(first).setBlockFormat(format);
         RelayoutAll(doc);
         return true;
     }
