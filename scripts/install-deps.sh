@@ -14,6 +14,7 @@ build_pkgs=(
   binutils-mingw-w64-x86-64 libz-mingw-w64
   xvfb xauth
   openssl
+  fonts-dejavu-core poppler-utils
 )
 bench_pkgs=(hyperfine rename libimage-exiftool-perl time valgrind)
 fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)
