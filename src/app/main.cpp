@@ -1,6 +1,7 @@
 // zarnex: the window.
 #include "app/main_window.h"
 #include "app/theme.h"
+#include "app/wizard/rename_wizard.h"
 #include "facts/utf8_locale.h"
 #include "settings/app_paths.h"
 #include "settings/settings_store.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     env.programDataFolder = zarnex::ProgramDataFolder();
     env.store = &store;
     zarnex::MainWindow window(env);
+    zarnex::InstallWizards(window);
     if (!window.startUp()) {
         QMessageBox::warning(nullptr, QStringLiteral("Zarnex"), zarnex::MissingLanguageFilesText());
         return 2;

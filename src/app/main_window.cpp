@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace zarnex {
 
@@ -111,6 +112,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
         placeholder->setStep(QStringLiteral("Schritt 1:"), QStringLiteral("Datenauswahl"));
         placeholder->addForwardTile(QStringLiteral("Weiter"))->setEnabled(false);
         m_modeEntries[i] = [this, placeholder] { showPage(placeholder); };
+        m_modePlaceholders[i] = placeholder;
     }
     PageFrame* reports = placeholderPage(QStringLiteral("Reports"), QStringLiteral("Protokolle"));
     reports->titleImage()->setPicture(QStringLiteral(":/pictures/reports.svg"));
@@ -283,6 +285,10 @@ QList<QWidget*> MainWindow::pages() const {
 
 void MainWindow::setModeEntry(RenameMode mode, std::function<void()> enter) {
     m_modeEntries[int(mode)] = std::move(enter);
+    if (PageFrame* placeholder = std::exchange(m_modePlaceholders[int(mode)], nullptr)) {
+        m_stack->removeWidget(placeholder);
+        delete placeholder;
+    }
 }
 
 void MainWindow::setReportsEntry(std::function<void()> enter) {

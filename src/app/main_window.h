@@ -66,7 +66,8 @@ public:
     QList<QWidget*> pages() const;
 
     // What the main-menu tiles open. Until a wizard or the Reports page sets
-    // its own, a placeholder page is shown.
+    // its own, a placeholder page is shown; setting a mode's entry removes
+    // that mode's placeholder (its object names belong to the wizard then).
     void setModeEntry(RenameMode mode, std::function<void()> enter);
     void setReportsEntry(std::function<void()> enter);
 
@@ -127,6 +128,7 @@ private:
     TaskDialog* m_overwriteDialog;
     QMenu* m_languageMenu;
     std::function<void()> m_modeEntries[4];
+    PageFrame* m_modePlaceholders[4] = {};
     std::function<void()> m_reportsEntry;
     ProgramSettings m_settings;
     bool m_maximized = false;

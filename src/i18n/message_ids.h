@@ -56,6 +56,12 @@ enum class Msg : int {
     OldInstallerText = 62,
     SampleBefore = 63, // + old name + SampleBetween + new name
     SampleBetween = 64,
+    CaptionFilename = 65, // caption strips of the options and preview pages
+    CaptionNumbering = 66,
+    CaptionDate = 67,
+    CaptionTags = 68,
+    CaptionSample = 69,
+    CaptionPreview = 70,
     ColumnFolder = 74,
     ColumnOldName = 75,
     ColumnNewName = 76,

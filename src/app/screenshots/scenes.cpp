@@ -1,9 +1,19 @@
 #include "app/screenshots/scenes.h"
 
+#include "app/filetree/file_tree.h"
 #include "app/main_window.h"
 #include "app/pages/main_menu_page.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
+#include "app/wizard/rename_wizard.h"
+#include "app/wizard/wizard_pages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace zarnex {
 
@@ -15,6 +25,47 @@ QWidget* showDialog(TaskDialog* dialog, const QString& title, const QString& con
     dialog->adjustSize();
     dialog->show();
     return dialog;
+}
+
+// Lets queued work land: the tree's folder listing, a wizard's worker.
+void settle(int milliseconds, const std::function<bool()>& done = {}) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds && !(done && done())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+RenameWizard* numbering(MainWindow& w) {
+    return w.findChild<RenameWizard*>(QStringLiteral("WizardNumber"));
+}
+
+// A folder of holiday photos the Numbering pictures work on.
+const QString& photoFolder() {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Urlaub-XXXXXX"));
+    static const bool made = [] {
+        for (const char* name :
+             {"IMG_2041.jpg", "IMG_2042.jpg", "IMG_2043.jpg", "IMG_2047.jpg", "IMG_2050.jpg",
+              "Strand am Abend.jpg", "Hafen & Boote.jpg", "panorama_01.jpg", "panorama_02.jpg",
+              "Sonnenuntergang.jpg", "Markt.jpg", "Leuchtturm.jpg"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write("jpg");
+        }
+        return true;
+    }();
+    Q_UNUSED(made);
+    static const QString path = dir.path();
+    return path;
+}
+
+QWidget* clickAndWait(MainWindow& w, Tile* tile) {
+    tile->click();
+    RenameWizard* wizard = numbering(w);
+    settle(10000, [wizard] { return wizard->isIdle(); });
+    settle(100);
+    return &w;
 }
 
 } // namespace
@@ -30,6 +81,31 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
          [](MainWindow& w) -> QWidget* {
              w.mainMenu()->optionsTile()->click();
              return &w;
+         }},
+        {"number-1",
+         [](MainWindow& w) -> QWidget* {
+             RenameWizard* wizard = numbering(w);
+             wizard->enter();
+             FileTree* tree = wizard->selectionPage()->tree();
+             tree->setSelectedFolder(photoFolder());
+             tree->tickPaths({photoFolder()});
+             settle(400);
+             return &w;
+         }},
+        {"number-2",
+         [](MainWindow& w) -> QWidget* {
+             return clickAndWait(w, numbering(w)->selectionPage()->forwardTile());
+         }},
+        {"number-3",
+         [](MainWindow& w) -> QWidget* {
+             return clickAndWait(w, numbering(w)->optionsPage()->forwardTile());
+         }},
+        {"number-result",
+         [](MainWindow& w) -> QWidget* {
+             // One photo gone since the preview: the list shows a failure on top.
+             QFile::remove(QDir(photoFolder()).filePath(QStringLiteral("Markt.jpg")));
+             QWidget* shown = clickAndWait(w, numbering(w)->previewPage()->forwardTile());
+             return shown;
          }},
         {"overwrite-dialog",
          [](MainWindow& w) -> QWidget* {

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/screenshots/scenes.h"
 #include "app/theme.h"
+#include "app/wizard/rename_wizard.h"
 #include "settings/app_paths.h"
 #include "settings/settings_store.h"
 
@@ -39,11 +40,16 @@ int main(int argc, char** argv) {
     QTemporaryDir storeDir;
     zarnex::SettingsStore store(storeDir.filePath(QStringLiteral("Zarnex.conf")));
     store.setLanguage(lang);
+    // The pictures of a run must not leave protocols in the user's data folder.
+    zarnex::ProgramSettings settings;
+    settings.createProtocols = false;
+    store.setProgramSettings(settings);
     zarnex::MainWindowEnvironment env;
     env.programDataFolder = zarnex::ProgramDataFolder();
     env.store = &store;
     env.openUrl = [](const QUrl&) { return true; };
     zarnex::MainWindow window(env);
+    zarnex::InstallWizards(window);
     if (!window.startUp()) {
         std::fputs("zarnex-screenshots: no language files\n", stderr);
         return 2;

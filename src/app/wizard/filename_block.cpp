@@ -1,0 +1,125 @@
+#include "app/wizard/filename_block.h"
+
+#include "app/wizard/name_field.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace zarnex {
+
+namespace {
+
+QLabel* smallLabel(const QString& name, const QString& text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
+    : CaptionedPanel(QStringLiteral("AdvSmoothPanel") + word + QStringLiteral("2Filename"),
+                     QStringLiteral("Dateiname"), parent) {
+    const QString prefix = word + QStringLiteral("2Filename");
+    const char* roles[5] = {"Original", "New", "Replace", "Add", "Convert"};
+    const char* captions[5] = {"Original-Dateinamen beibehalten", "Neuen Dateinamen verwenden",
+                               "Im Original-Dateinamen ersetzen", "An Original-Dateinamen anfügen",
+                               "Original-Dateinamen umwandeln"};
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        m_choices[i] = new QRadioButton(QString::fromUtf8(captions[i]));
+        m_choices[i]->setObjectName(QStringLiteral("RadioButton") + prefix +
+                                    QLatin1String(roles[i]));
+        // The captions stay whole; the fields beside them give way.
+        m_choices[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        group->addButton(m_choices[i], i);
+    }
+    m_choices[0]->setChecked(true);
+
+    m_new = MakeNameField(QStringLiteral("AdvEdit") + prefix + QStringLiteral("New"));
+    m_replaceOld = MakeNameField(QStringLiteral("AdvEdit") + prefix + QStringLiteral("ReplaceOld"));
+    m_replaceNew = MakeNameField(QStringLiteral("AdvEdit") + prefix + QStringLiteral("ReplaceNew"));
+    m_addFront = MakeNameField(QStringLiteral("AdvEdit") + prefix + QStringLiteral("AddFront"));
+    m_addEnd = MakeNameField(QStringLiteral("AdvEdit") + prefix + QStringLiteral("AddEnd"));
+    m_convert = new QComboBox;
+    m_convert->setObjectName(QStringLiteral("ComboBox") + prefix + QStringLiteral("Convert"));
+    m_convert->addItems({QStringLiteral("Dateinamen in Großbuchstaben"),
+                         QStringLiteral("Extension in Großbuchstaben"),
+                         QStringLiteral("Dateinamen & Extension in Großbuchstaben"),
+                         QStringLiteral("Dateinamen in Kleinbuchstaben"),
+                         QStringLiteral("Extension in Kleinbuchstaben"),
+                         QStringLiteral("Dateinamen & Extension in Kleinbuchstaben"),
+                         QStringLiteral("Anfangsbuchstaben in Großbuchstaben"),
+                         QStringLiteral("Nur erstes Zeichen in Großbuchstaben")});
+    m_convert->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_convert->setMinimumContentsLength(8);
+
+    auto* replace = new QHBoxLayout;
+    replace->setSpacing(6);
+    replace->addWidget(m_replaceOld, 1);
+    replace->addWidget(smallLabel(QStringLiteral("Label") + prefix + QStringLiteral("Replace"),
+                                  QStringLiteral("durch")));
+    replace->addWidget(m_replaceNew, 1);
+    // The original name between the two added texts; a sign, not a word.
+    auto* add = new QHBoxLayout;
+    add->setSpacing(6);
+    add->addWidget(m_addFront, 1);
+    add->addWidget(
+        smallLabel(QStringLiteral("Label") + prefix + QStringLiteral("Add2"), QStringLiteral("…")));
+    add->addWidget(m_addEnd, 1);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 8, 10, 10);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(m_choices[0], 0, 0, 1, 2);
+    grid->addWidget(m_choices[1], 1, 0);
+    grid->addWidget(m_new, 1, 1);
+    grid->addWidget(m_choices[2], 2, 0);
+    grid->addLayout(replace, 2, 1);
+    grid->addWidget(m_choices[3], 3, 0);
+    grid->addLayout(add, 3, 1);
+    grid->addWidget(m_choices[4], 4, 0);
+    grid->addWidget(m_convert, 4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(5, 1);
+
+    connect(group, &QButtonGroup::idClicked, this, &FilenameBlock::changed);
+    for (QLineEdit* field : {m_new, m_replaceOld, m_replaceNew, m_addFront, m_addEnd})
+        connect(field, &QLineEdit::textChanged, this, &FilenameBlock::changed);
+    connect(m_convert, &QComboBox::currentIndexChanged, this, &FilenameBlock::changed);
+}
+
+QRadioButton* FilenameBlock::choiceButton(FilenameChoice choice) const {
+    return m_choices[int(choice)];
+}
+
+void FilenameBlock::load(const FilenameOptions& o) {
+    const QSignalBlocker blockCombo(m_convert);
+    m_choices[int(o.choice)]->setChecked(true);
+    m_new->setText(o.newName);
+    m_replaceOld->setText(o.replaceOld);
+    m_replaceNew->setText(o.replaceNew);
+    m_addFront->setText(o.addFront);
+    m_addEnd->setText(o.addEnd);
+    m_convert->setCurrentIndex(int(o.conversion));
+}
+
+void FilenameBlock::read(FilenameOptions& o) const {
+    for (int i = 0; i < 5; ++i)
+        if (m_choices[i]->isChecked())
+            o.choice = FilenameChoice(i);
+    o.newName = m_new->text();
+    o.replaceOld = m_replaceOld->text();
+    o.replaceNew = m_replaceNew->text();
+    o.addFront = m_addFront->text();
+    o.addEnd = m_addEnd->text();
+    o.conversion = NameConversion(std::max(0, m_convert->currentIndex()));
+}
+
+} // namespace zarnex

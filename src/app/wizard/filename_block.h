@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/widgets/captioned_panel.h"
+#include "naming/options.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace zarnex {
+
+// The "file name" block that Numbering, Dating and Tagging share: keep the
+// name, a new name, replace inside it, add around it, or convert its letter
+// case. Object names carry the mode's word ("RadioButtonDate2FilenameNew").
+// Only the checked choice decides which fields count; all stay editable.
+class FilenameBlock : public CaptionedPanel {
+    Q_OBJECT
+public:
+    // word: the mode's object word (Number, Date, Tag).
+    explicit FilenameBlock(const QString& word, QWidget* parent = nullptr);
+
+    // Loads and reads the choice and its texts; the placement is not its own.
+    void load(const FilenameOptions& options);
+    void read(FilenameOptions& options) const;
+
+    QRadioButton* choiceButton(FilenameChoice choice) const;
+    QLineEdit* newNameField() const { return m_new; }
+    QLineEdit* replaceOldField() const { return m_replaceOld; }
+    QLineEdit* replaceNewField() const { return m_replaceNew; }
+    QLineEdit* addFrontField() const { return m_addFront; }
+    QLineEdit* addEndField() const { return m_addEnd; }
+    QComboBox* conversionBox() const { return m_convert; }
+
+signals:
+    void changed();
+
+private:
+    QRadioButton* m_choices[5];
+    QLineEdit* m_new;
+    QLineEdit* m_replaceOld;
+    QLineEdit* m_replaceNew;
+    QLineEdit* m_addFront;
+    QLineEdit* m_addEnd;
+    QComboBox* m_convert;
+};
+
+} // namespace zarnex

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace zarnex {
+
+// A text field for a part of a file name: it refuses, as typed or pasted, the
+// nine characters no name may hold (\ / : * ? " < > |). Template fields keep
+// the angle brackets, which their placeholders need.
+enum class AngleBrackets { Refused, Allowed };
+QLineEdit* MakeNameField(const QString& objectName, QWidget* parent = nullptr,
+                         AngleBrackets brackets = AngleBrackets::Refused);
+
+} // namespace zarnex

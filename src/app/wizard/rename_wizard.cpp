@@ -1,0 +1,428 @@
+#include "app/wizard/rename_wizard.h"
+
+#include "app/filetree/file_tree.h"
+#include "app/jobs/job_runner.h"
+#include "app/jobs/overwrite_bridge.h"
+#include "app/jobs/overwrite_prompt.h"
+#include "app/lists/preview_model.h"
+#include "app/lists/result_model.h"
+#include "app/main_window.h"
+#include "app/widgets/captioned_panel.h"
+#include "app/widgets/html_label.h"
+#include "app/widgets/progress_indicator.h"
+#include "app/widgets/task_dialog.h"
+#include "app/widgets/tile.h"
+#include "app/wizard/count_label.h"
+#include "app/wizard/options_panel.h"
+#include "app/wizard/wizard_modes.h"
+#include "app/wizard/wizard_pages.h"
+#include "run/job.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QTableView>
+
+namespace zarnex {
+
+RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
+    : QObject(&window)
+    , m_window(window)
+    , m_descriptor(Describe(mode.mode))
+    , m_mode(mode)
+    , m_runner(new JobRunner(this))
+    , m_pipeline(std::make_shared<RenamePipeline>(mode.mode)) {
+    const QString word = m_descriptor.objectWord;
+    setObjectName(QStringLiteral("Wizard") + word);
+    m_selection = new SelectionPage(word, mode);
+    m_options = new OptionsPage(word, mode, mode.makePanel());
+    m_preview = new PreviewPage(word, mode, m_descriptor.userOrder);
+    m_result = new ResultPage(word, mode);
+    for (QWidget* page : {static_cast<QWidget*>(m_selection), static_cast<QWidget*>(m_options),
+                          static_cast<QWidget*>(m_preview), static_cast<QWidget*>(m_result)})
+        window.addPage(page);
+
+    connect(m_selection->cancelTile(), &Tile::clicked, this, &RenameWizard::selectionCancel);
+    connect(m_selection->forwardTile(), &Tile::clicked, this, &RenameWizard::selectionForward);
+    connect(m_selection->tree(), &FileTree::selectedFolderChanged, this,
+            [this](const QString& folder, bool byUser) {
+                if (byUser && m_window.isUserChange() && !folder.isEmpty())
+                    m_window.store().setLastFolder(folder);
+            });
+
+    connect(m_options->cancelTile(), &Tile::clicked, this, &RenameWizard::leave);
+    connect(m_options->backTile(), &Tile::clicked, this,
+            [this] { m_window.showPage(m_selection); });
+    connect(m_options->forwardTile(), &Tile::clicked, this, &RenameWizard::optionsForward);
+    connect(m_options->panel(), &OptionsPanel::changed, this, &RenameWizard::refreshSample);
+
+    connect(m_preview->cancelTile(), &Tile::clicked, this, &RenameWizard::leave);
+    connect(m_preview->backTile(), &Tile::clicked, this, [this] { m_window.showPage(m_options); });
+    connect(m_preview->forwardTile(), &Tile::clicked, this, &RenameWizard::startRun);
+    if (QComboBox* sort = m_preview->sortBox())
+        connect(sort, &QComboBox::activated, this, &RenameWizard::buildPreview);
+    PreviewModel* preview = m_preview->model();
+    if (m_descriptor.userOrder) {
+        preview->setRenumber([this](std::vector<PreviewRow>& rows) { renumber(rows); });
+        connect(preview, &PreviewModel::reordered, this, &RenameWizard::checkPlanAgain);
+    }
+    CountLabel* conflicts = m_preview->conflictLabel();
+    const auto markTexts = [preview, conflicts] {
+        preview->setConflictTexts(
+            {conflicts->item(0), conflicts->item(1), conflicts->item(2), conflicts->item(3)});
+    };
+    markTexts();
+    connect(conflicts, &CountLabel::itemsChanged, this, markTexts);
+
+    connect(m_result->cancelTile(), &Tile::clicked, this, &RenameWizard::resultCancel);
+    connect(m_result->forwardTile(), &Tile::clicked, this, &RenameWizard::leave);
+
+    connect(m_runner, &JobRunner::progress, this, &RenameWizard::showProgress);
+    ConnectOverwriteDialog(*m_runner, *m_window.overwriteDialog());
+    connect(m_runner, &JobRunner::finished, this, &RenameWizard::jobFinished);
+
+    m_window.languages().addMessageCaptionHook(
+        [this](const MessageTable& messages) { setMessageCaptions(messages); });
+    // Closing the window stops a job at its next check and waits for it, so a
+    // stopped run still writes its protocol.
+    m_window.installEventFilter(this);
+}
+
+RenameWizard::~RenameWizard() = default;
+
+template <class Work, class Done> bool RenameWizard::startJob(Phase phase, Work work, Done done) {
+    // The job's progress goes to the runner, which is only known on the worker.
+    auto forward = std::make_shared<ProgressFn>();
+    auto job = std::make_shared<Job>(m_window.messages(),
+                                     [forward](qint64 n, qint64 total, const QString& current) {
+                                         if (*forward)
+                                             (*forward)(n, total, current);
+                                     });
+    const bool started = m_runner->start(
+        [job, forward, work = std::move(work)](JobContext& ctx) mutable {
+            *forward = ctx.progressFn();
+            return work(*job, ctx);
+        },
+        std::move(done));
+    if (started) {
+        m_job = std::move(job);
+        m_phase = phase;
+    }
+    return started;
+}
+
+void RenameWizard::stopJob(bool discard) {
+    if (m_job)
+        m_job->cancel();
+    if (discard)
+        m_runner->discard();
+    else
+        m_runner->cancel();
+}
+
+bool RenameWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_window && event->type() == QEvent::Close) {
+        if (m_job)
+            m_job->cancel();
+        m_runner->stopAndWait();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Entering and leaving
+
+void RenameWizard::enter() {
+    reset();
+    m_window.showPage(m_selection);
+}
+
+void RenameWizard::leave() {
+    m_window.cancelFlag() = true;
+    m_window.showMainMenu();
+    reset();
+}
+
+void RenameWizard::reset() {
+    // Whatever still runs belongs to the wizard as it was: its result is dropped.
+    stopJob(true);
+    m_job.reset();
+    m_phase = Phase::Idle;
+    m_checkAgain = false;
+    m_pipeline = std::make_shared<RenamePipeline>(m_descriptor.mode);
+
+    m_selection->tree()->clearChecks();
+    m_selection->setListing(false);
+    m_preview->model()->clear();
+    m_preview->conflictLabel()->setCount(0);
+    m_preview->setBuilding(false);
+    m_result->model()->clear();
+    m_result->setRunning(false);
+    // The order is not stored: every entry starts by name, ascending.
+    if (QComboBox* sort = m_preview->sortBox())
+        sort->setCurrentIndex(0);
+
+    SettingsStore& store = m_window.store();
+    if (const std::optional<QString> folder = store.lastFolder())
+        m_selection->tree()->setSelectedFolder(*folder); // a folder gone since is no error
+    m_loading = true;
+    m_options->panel()->load(m_descriptor.load(store));
+    m_loading = false;
+}
+
+// ---------------------------------------------------------------------------
+// Page 1
+
+void RenameWizard::selectionForward() {
+    if (m_phase != Phase::Idle)
+        return;
+    const QStringList ticked = m_selection->tree()->tickedEntries();
+    m_selection->setListing(true);
+    m_listingStopped = false;
+    startJob(
+        Phase::Listing,
+        [pipeline = m_pipeline, ticked](Job& job, JobContext&) {
+            return pipeline->listSelection(ticked, job);
+        },
+        [this](ListOutcome outcome) { selectionListed(outcome); });
+}
+
+void RenameWizard::selectionCancel() {
+    // While the selection is being listed, Cancel stops the listing and keeps
+    // the ticks, so a folder ticked by mistake costs no more than a click.
+    if (m_phase == Phase::Listing) {
+        m_listingStopped = true;
+        stopJob(false);
+        return;
+    }
+    leave();
+}
+
+void RenameWizard::selectionListed(const ListOutcome& outcome) {
+    m_selection->setListing(false);
+    // A listing the user stopped keeps page 1, even when it was done already.
+    if (outcome.stopped || m_listingStopped)
+        return;
+    if (outcome.fileCount == 0) {
+        // Asked once this delivery has ended, so the runner is idle meanwhile.
+        QMetaObject::invokeMethod(this, &RenameWizard::showNothingSelected, Qt::QueuedConnection);
+        return;
+    }
+    m_options->panel()->selectionListed(outcome.fileCount);
+    m_window.showPage(m_options);
+    refreshSample();
+}
+
+void RenameWizard::showNothingSelected() {
+    const MessageTable& m = m_window.messages();
+    m_window.messageDialog()->ask(m.text(Msg::NothingSelectedTitle),
+                                  m.text(Msg::NothingSelectedText));
+}
+
+// ---------------------------------------------------------------------------
+// Page 2
+
+void RenameWizard::refreshSample() {
+    if (m_loading || m_pipeline->files().isEmpty())
+        return;
+    const MessageTable& m = m_window.messages();
+    const SampleName sample = m_pipeline->sample(m_options->panel()->options(), m);
+    m_options->sampleLabel()->setText(
+        m.text(m_descriptor.sampleBefore) + sample.oldName.toHtmlEscaped() +
+        m.text(m_descriptor.sampleBetween) + sample.newName.toHtmlEscaped());
+}
+
+void RenameWizard::optionsForward() {
+    if (m_phase != Phase::Idle)
+        return;
+    const ModeOptions options = m_options->panel()->options();
+    const TemplateCheck check = m_pipeline->checkTemplate(options);
+    if (!check.accepted) {
+        const MessageDialogTexts texts = TemplateRefusalTexts(m_window.messages(), check);
+        m_window.messageDialog()->ask(texts.title, texts.content);
+        if (QWidget* field = m_options->panel()->templateField())
+            field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_options->defaultBox()->isChecked()) {
+        m_descriptor.save(m_window.store(), options);
+        m_window.store().sync();
+    }
+    m_previewOptions = options;
+    m_window.showPage(m_preview);
+    buildPreview();
+}
+
+// ---------------------------------------------------------------------------
+// Page 3
+
+PreviewSortOrder RenameWizard::sortOrder() const {
+    const QComboBox* sort = m_preview->sortBox();
+    return sort != nullptr ? PreviewSortOrder(std::max(0, sort->currentIndex()))
+                           : PreviewSortOrder::NameAscending;
+}
+
+void RenameWizard::buildPreview() {
+    if (m_phase != Phase::Idle)
+        return;
+    m_window.cancelFlag() = false;
+    m_preview->model()->clear();
+    m_preview->conflictLabel()->setCount(0);
+    m_preview->setBuilding(true);
+    startJob(
+        Phase::Building,
+        [pipeline = m_pipeline, options = m_previewOptions, order = sortOrder()](Job& job,
+                                                                                 JobContext&) {
+            PreviewOutcome outcome = pipeline->buildPreview(options, job, order);
+            if (!job.cancelled())
+                pipeline->checkPlan(outcome.rows, job);
+            return outcome;
+        },
+        [this](PreviewOutcome outcome) { previewBuilt(std::move(outcome)); });
+}
+
+void RenameWizard::previewBuilt(PreviewOutcome outcome) {
+    m_preview->model()->setRows(std::move(outcome.rows));
+    m_preview->conflictLabel()->setCount(m_preview->model()->conflictCount());
+    m_preview->setBuilding(false);
+    m_preview->list()->setFocus(Qt::OtherFocusReason);
+}
+
+void RenameWizard::renumber(std::vector<PreviewRow>& rows) const {
+    if (const auto* options = std::get_if<NumberOptions>(&m_previewOptions))
+        m_pipeline->renumber(rows, *options);
+}
+
+void RenameWizard::checkPlanAgain() {
+    // New numbers may meet other names: the marks are made anew from the rows.
+    if (m_phase != Phase::Idle) {
+        m_checkAgain = true;
+        return;
+    }
+    m_checkAgain = false;
+    m_preview->forwardTile()->setEnabled(false);
+    startJob(
+        Phase::Checking,
+        [pipeline = m_pipeline, rows = m_preview->model()->rows()](Job& job, JobContext&) mutable {
+            pipeline->checkPlan(rows, job);
+            return rows;
+        },
+        [this](std::vector<PreviewRow> rows) {
+            // Rows dragged again meanwhile are checked once more instead.
+            if (!m_checkAgain && m_preview->model()->takeFlags(rows))
+                m_preview->conflictLabel()->setCount(m_preview->model()->conflictCount());
+        });
+}
+
+// ---------------------------------------------------------------------------
+// Result page
+
+void RenameWizard::startRun() {
+    if (m_phase != Phase::Idle)
+        return;
+    const MessageTable& m = m_window.messages();
+    m_window.cancelFlag() = false;
+    m_result->model()->clear();
+    m_result->stepLabel()->setText(m.text(Msg::RunStepLabel));
+    m_result->waitLabel()->setText(m.text(Msg::RunWaitFirst));
+    m_result->setRunning(true);
+    m_window.showPage(m_result);
+    m_result->cancelTile()->setFocus(Qt::OtherFocusReason);
+
+    RunRequest request;
+    request.writeProtocol = m_window.programSettings().createProtocols;
+    request.locale = QLocale(m_window.languages().currentCode());
+    startJob(
+        Phase::Running,
+        [pipeline = m_pipeline, rows = m_preview->model()->rows(), request](Job& job,
+                                                                            JobContext& ctx) {
+            OverwriteBridge asker(ctx);
+            return pipeline->run(rows, request, asker, job);
+        },
+        [this](RunOutcome outcome) { runEnded(outcome); });
+}
+
+void RenameWizard::runEnded(const RunOutcome& outcome) {
+    m_result->model()->setRows(outcome.result.rows);
+    m_result->waitLabel()->setText(outcome.summary);
+    m_result->stepLabel()->setText(m_window.messages().text(Msg::RunDoneStepLabel));
+    m_result->setRunning(false);
+}
+
+void RenameWizard::resultCancel() {
+    if (m_mode.resultCancelLeaves) {
+        // The run stops at its next check behind the main menu; what it did
+        // stays on disk and in its protocol.
+        leave();
+        return;
+    }
+    m_window.cancelFlag() = true;
+    stopJob(false);
+}
+
+// ---------------------------------------------------------------------------
+// Progress, questions, the end of a job
+
+void RenameWizard::showProgress(qint64 done, qint64 total, const QString& current) {
+    switch (m_phase) {
+    case Phase::Listing:
+        m_selection->foundLabel()->setCount(done);
+        break;
+    case Phase::Building:
+        m_preview->progress()->setProgress(done, total, current);
+        break;
+    case Phase::Running:
+        m_result->progress()->setProgress(done, total, current);
+        if (!current.isEmpty())
+            m_result->waitLabel()->setText(m_window.messages().text(Msg::RunWaitFile) +
+                                           current.toHtmlEscaped() + QStringLiteral("</FONT>"));
+        break;
+    case Phase::Checking:
+    case Phase::Idle:
+        break;
+    }
+}
+
+void RenameWizard::jobFinished() {
+    switch (m_phase) {
+    case Phase::Listing:
+        m_selection->setListing(false);
+        break;
+    case Phase::Building:
+        m_preview->setBuilding(false);
+        break;
+    case Phase::Checking:
+        m_preview->forwardTile()->setEnabled(true);
+        break;
+    case Phase::Running:
+        m_result->setRunning(false);
+        break;
+    case Phase::Idle:
+        break;
+    }
+    m_phase = Phase::Idle;
+    m_job.reset();
+    if (m_checkAgain)
+        checkPlanAgain();
+}
+
+void RenameWizard::setMessageCaptions(const MessageTable& messages) {
+    m_preview->model()->setCaptions(PreviewModel::captionsFrom(messages));
+    m_result->model()->setCaptions(ResultModel::captionsFrom(messages));
+    m_options->samplePanel()->setCaption(messages.text(Msg::CaptionSample));
+    m_preview->listPanel()->setCaption(messages.text(Msg::CaptionPreview));
+    m_options->panel()->setMessageCaptions(messages);
+    refreshSample();
+}
+
+void InstallWizards(MainWindow& window) {
+    for (const RenameMode mode : AllModes()) {
+        const WizardMode& traits = WizardModeOf(mode);
+        if (traits.makePanel == nullptr)
+            continue;
+        auto* wizard = new RenameWizard(window, traits);
+        window.setModeEntry(mode, [wizard] { wizard->enter(); });
+    }
+}
+
+} // namespace zarnex

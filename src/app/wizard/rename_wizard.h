@@ -1,0 +1,105 @@
+#pragma once
+
+#include "run/mode.h"
+#include "run/pipeline.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace zarnex {
+
+class Job;
+class JobContext;
+class JobRunner;
+class MainWindow;
+class OptionsPage;
+class PreviewPage;
+class ResultPage;
+class SelectionPage;
+struct WizardMode;
+
+// One rename wizard: selection, options, preview and Result pages for a
+// mode, and every step between them. The engine's pipeline does the work;
+// listing, preview building, the plan check and the run go to a worker
+// thread, so the window stays responsive and every Cancel acts at once.
+//
+// Entering resets the wizard (no ticks, no rows, the stored options, the
+// tree at the last folder); leaving stops whatever runs, drops its result
+// and resets again, so a late result never lands on a wizard entered anew.
+class RenameWizard : public QObject {
+    Q_OBJECT
+public:
+    // Adds the four pages to the window. The mode must have an options panel.
+    RenameWizard(MainWindow& window, const WizardMode& mode);
+    ~RenameWizard() override;
+
+    // The main-menu tile: reset, then page 1.
+    void enter();
+    // Cancel tiles of pages 1 to 3 and the finish tile: back to the main menu.
+    void leave();
+
+    SelectionPage* selectionPage() const { return m_selection; }
+    OptionsPage* optionsPage() const { return m_options; }
+    PreviewPage* previewPage() const { return m_preview; }
+    ResultPage* resultPage() const { return m_result; }
+    JobRunner* runner() const { return m_runner; }
+    // The files of the last listing.
+    const QStringList& files() const { return m_pipeline->files(); }
+    // True while no job of this wizard runs.
+    bool isIdle() const { return m_phase == Phase::Idle; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Phase { Idle, Listing, Building, Checking, Running };
+
+    void reset();
+    void selectionForward();
+    void selectionCancel();
+    void selectionListed(const ListOutcome& outcome);
+    void showNothingSelected();
+    void refreshSample();
+    void optionsForward();
+    PreviewSortOrder sortOrder() const;
+    void buildPreview();
+    void previewBuilt(PreviewOutcome outcome);
+    void renumber(std::vector<PreviewRow>& rows) const;
+    void checkPlanAgain();
+    void startRun();
+    void runEnded(const RunOutcome& outcome);
+    void resultCancel();
+    void showProgress(qint64 done, qint64 total, const QString& current);
+    void jobFinished();
+    void setMessageCaptions(const MessageTable& messages);
+
+    // Starts work(Job&, JobContext&) on the worker with a Job made here (it
+    // copies the messages now); done(result) runs here if still wanted.
+    template <class Work, class Done> bool startJob(Phase phase, Work work, Done done);
+    // Stops the job: its result still comes (cancel) or never comes (discard).
+    void stopJob(bool discard);
+
+    MainWindow& m_window;
+    const ModeDescriptor& m_descriptor;
+    const WizardMode& m_mode;
+    SelectionPage* m_selection;
+    OptionsPage* m_options;
+    PreviewPage* m_preview;
+    ResultPage* m_result;
+    JobRunner* m_runner;
+    std::shared_ptr<RenamePipeline> m_pipeline;
+    std::shared_ptr<Job> m_job;
+    Phase m_phase = Phase::Idle;
+    ModeOptions m_previewOptions;
+    bool m_loading = false;
+    bool m_checkAgain = false;
+    bool m_listingStopped = false;
+};
+
+// Makes the wizard of every mode that has its options panel and lets the
+// main menu's tiles enter them. Call before MainWindow::startUp, so that
+// their texts are translated with the rest of the window.
+void InstallWizards(MainWindow& window);
+
+} // namespace zarnex

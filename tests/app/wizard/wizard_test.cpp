@@ -1,0 +1,366 @@
+// The Numbering wizard driven through its real pages, tiles and dialogs over
+// real files in a temporary folder.
+#include "../window_fixture.h"
+
+#include "app/filetree/file_tree.h"
+#include "app/jobs/job_runner.h"
+#include "app/lists/preview_model.h"
+#include "app/lists/result_model.h"
+#include "app/pages/main_menu_page.h"
+#include "app/widgets/html_label.h"
+#include "app/widgets/task_dialog.h"
+#include "app/widgets/tile.h"
+#include "app/wizard/filename_block.h"
+#include "app/wizard/number_options_panel.h"
+#include "app/wizard/placement_box.h"
+#include "app/wizard/rename_wizard.h"
+#include "app/wizard/wizard_pages.h"
+#include "settings/app_paths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace zarnex::test {
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 20000);
+}
+
+int ProtocolCount() {
+    return int(QDir(ProtocolFolder()).entryList({QStringLiteral("*.html")}, QDir::Files).size());
+}
+
+class WizardTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        window = makeWindow();
+        InstallWizards(*window);
+        ASSERT_TRUE(window->startUp());
+        window->showPlaced();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        wizard = window->findChild<RenameWizard*>(QStringLiteral("WizardNumber"));
+        ASSERT_NE(wizard, nullptr);
+        photos = dir.mkdir(QStringLiteral("photos"));
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            dir.write(QStringLiteral("photos/") + QLatin1String(name), QByteArray(name));
+    }
+
+    SelectionPage* page1() const { return wizard->selectionPage(); }
+    OptionsPage* page2() const { return wizard->optionsPage(); }
+    PreviewPage* page3() const { return wizard->previewPage(); }
+    ResultPage* result() const { return wizard->resultPage(); }
+    NumberOptionsPanel* panel() const { return static_cast<NumberOptionsPanel*>(page2()->panel()); }
+    QCheckBox* separatorBox() const { return panel()->placement()->separatorBox(); }
+
+    void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A check box takes clicks on its box and caption only, at its left end.
+    void tickBox(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    // The sample's old and new name for the first file of the list.
+    QString firstFile() const { return QFileInfo(wizard->files().value(0)).completeBaseName(); }
+    // Clicks and waits until the wizard's work for it is done.
+    void step(QAbstractButton* button) {
+        click(button);
+        ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+    }
+    void enter() { click(window->mainMenu()->renameTile(RenameMode::Numbering)); }
+    void enterAndTick(const QStringList& paths) {
+        enter();
+        ASSERT_EQ(window->currentPage(), page1());
+        page1()->tree()->tickPaths(paths);
+    }
+    // Page 1 with the photos folder ticked, then on to page 3.
+    void walkToPreview() {
+        enterAndTick({photos});
+        step(page1()->forwardTile());
+        ASSERT_EQ(window->currentPage(), page2());
+        step(page2()->forwardTile());
+        ASSERT_EQ(window->currentPage(), page3());
+    }
+    QStringList newNames() const {
+        QStringList names;
+        for (const PreviewRow& row : page3()->model()->rows())
+            names.append(row.newName);
+        return names;
+    }
+    QString read(const QString& name) const {
+        return QString::fromLatin1(TempDir::read(dir.path(QStringLiteral("photos/") + name)));
+    }
+    bool exists(const QString& name) const {
+        return QFile::exists(dir.path(QStringLiteral("photos/") + name));
+    }
+
+    // Presses a dialog's buttons, one each time the dialog shows, and keeps
+    // what it said.
+    void answerWhenShown(TaskDialog* dialog, QList<int> answers) {
+        auto* timer = new QTimer(dialog);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, dialog, [this, dialog, answers, timer]() mutable {
+            if (!dialog->isVisible())
+                return;
+            shownTitles.append(dialog->title());
+            shownContents.append(dialog->content());
+            const int answer = answers.takeFirst();
+            if (answers.isEmpty()) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            dialog->button(answer)->click();
+        });
+        timer->start();
+    }
+
+    std::unique_ptr<MainWindow> window;
+    RenameWizard* wizard = nullptr;
+    QString photos;
+    QStringList shownTitles;
+    QStringList shownContents;
+};
+
+// Every step of the state table between the main menu and page 3, with what
+// each keeps and what each clears.
+TEST_F(WizardTest, StepsKeepAndClearWhatTheyShould) {
+    // Nothing ticked: the message, and page 1 stays.
+    enter();
+    answerWhenShown(window->messageDialog(), {TaskDialog::kYes});
+    click(page1()->forwardTile());
+    ASSERT_TRUE(WaitFor([&] { return !shownTitles.isEmpty(); }));
+    EXPECT_EQ(shownTitles.first(), window->messages().text(Msg::NothingSelectedTitle));
+    EXPECT_EQ(shownContents.first(), window->messages().text(Msg::NothingSelectedText));
+    EXPECT_EQ(window->currentPage(), page1());
+
+    // Forward: the file list and the sample of its first file.
+    page1()->tree()->tickPaths({photos});
+    step(page1()->forwardTile());
+    ASSERT_EQ(window->currentPage(), page2());
+    EXPECT_EQ(wizard->files().size(), 3);
+    EXPECT_TRUE(page2()->sampleLabel()->text().contains(firstFile() + QStringLiteral("_(1).txt")));
+
+    // Back keeps the ticks; a further tick gives a new list and sample.
+    click(page2()->backTile());
+    EXPECT_EQ(window->currentPage(), page1());
+    EXPECT_EQ(page1()->tree()->tickedEntries(), QStringList{photos});
+    const QString first = dir.write(QStringLiteral("first.txt"), "1");
+    page1()->tree()->tickPaths({first});
+    step(page1()->forwardTile());
+    EXPECT_EQ(wizard->files().size(), 4);
+    EXPECT_TRUE(page2()->sampleLabel()->text().contains(QStringLiteral("first_(1).txt")));
+
+    // Options changed and abandoned by Cancel are lost, ticks and lists too.
+    tickBox(separatorBox());
+    EXPECT_TRUE(page2()->sampleLabel()->text().contains(QStringLiteral("first(1).txt")));
+    click(page2()->cancelTile());
+    EXPECT_EQ(window->currentPage(), window->mainMenu());
+    enter();
+    EXPECT_TRUE(separatorBox()->isChecked());
+    EXPECT_TRUE(page1()->tree()->tickedEntries().isEmpty());
+    EXPECT_TRUE(wizard->files().isEmpty());
+
+    // A forward step with the default box on stores them, even when the user
+    // cancels later; the order chosen on page 3 is not kept.
+    page1()->tree()->tickPaths({photos});
+    step(page1()->forwardTile());
+    tickBox(separatorBox());
+    ASSERT_TRUE(page2()->defaultBox()->isChecked());
+    step(page2()->forwardTile());
+    EXPECT_EQ(newNames(), (QStringList{QStringLiteral("a(1).txt"), QStringLiteral("b(2).txt"),
+                                       QStringLiteral("c(3).txt")}));
+    page3()->sortBox()->setCurrentIndex(1);
+    emit page3()->sortBox()->activated(1);
+    ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+    EXPECT_EQ(page3()->model()->rows().front().oldName, QStringLiteral("c.txt"));
+    // Back keeps the rows.
+    click(page3()->backTile());
+    EXPECT_EQ(window->currentPage(), page2());
+    EXPECT_EQ(page3()->model()->rowCount(), 3);
+    step(page2()->forwardTile());
+    click(page3()->cancelTile());
+    EXPECT_EQ(window->currentPage(), window->mainMenu());
+    EXPECT_FALSE(store->numberOptions().filename.useSeparator);
+    enter();
+    EXPECT_FALSE(separatorBox()->isChecked());
+    EXPECT_EQ(page3()->sortBox()->currentIndex(), 0);
+    EXPECT_EQ(page3()->model()->rowCount(), 0);
+
+    // Without the default box nothing is stored.
+    page1()->tree()->tickPaths({photos});
+    step(page1()->forwardTile());
+    tickBox(page2()->defaultBox());
+    tickBox(separatorBox());
+    step(page2()->forwardTile());
+    EXPECT_FALSE(store->numberOptions().filename.useSeparator);
+}
+
+TEST_F(WizardTest, ARunRenamesTheFilesAndWritesItsProtocol) {
+    const int protocols = ProtocolCount();
+    walkToPreview();
+    step(page3()->forwardTile());
+    ASSERT_EQ(window->currentPage(), result());
+    for (const char* name : {"a_(1).txt", "b_(2).txt", "c_(3).txt"})
+        EXPECT_TRUE(exists(QLatin1String(name))) << name;
+    EXPECT_EQ(read(QStringLiteral("a_(1).txt")), QStringLiteral("a.txt"));
+    EXPECT_FALSE(exists(QStringLiteral("a.txt")));
+    ASSERT_EQ(result()->model()->rowCount(), 3);
+    EXPECT_EQ(result()->model()->rows().front().status, RowStatus::Renamed);
+    EXPECT_TRUE(result()->waitLabel()->text().contains(QStringLiteral("3")));
+    EXPECT_EQ(ProtocolCount(), protocols + 1);
+    EXPECT_FALSE(result()->cancelTile()->isEnabled());
+    click(result()->forwardTile());
+    EXPECT_EQ(window->currentPage(), window->mainMenu());
+}
+
+// a_(1).txt and b_(2).txt are taken by files outside the run, so both rows
+// ask; the answers decide what happens to each.
+TEST_F(WizardTest, EachOverwriteAnswerActs) {
+    struct Case {
+        const char* name;
+        std::vector<OverwriteAnswer> answers;
+        bool aRenamed, bRenamed;
+        int rows;
+    };
+    const Case cases[] = {
+        {"this, then skip",
+         {OverwriteAnswer::OverwriteThis, OverwriteAnswer::SkipThis},
+         true,
+         false,
+         3},
+        {"all", {OverwriteAnswer::OverwriteAll}, true, true, 3},
+        {"skip, then this",
+         {OverwriteAnswer::SkipThis, OverwriteAnswer::OverwriteThis},
+         false,
+         true,
+         3},
+        {"none", {OverwriteAnswer::SkipAll}, false, false, 3},
+        {"cancel", {OverwriteAnswer::CancelRun}, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            dir.write(QStringLiteral("photos/") + QLatin1String(name), QByteArray(name));
+        for (const char* name : {"c_(3).txt"})
+            QFile::remove(dir.path(QStringLiteral("photos/") + QLatin1String(name)));
+        dir.write(QStringLiteral("photos/a_(1).txt"), "old a");
+        dir.write(QStringLiteral("photos/b_(2).txt"), "old b");
+        enterAndTick({dir.path(QStringLiteral("photos/a.txt")),
+                      dir.path(QStringLiteral("photos/b.txt")),
+                      dir.path(QStringLiteral("photos/c.txt"))});
+        step(page1()->forwardTile());
+        step(page2()->forwardTile());
+        shownContents.clear();
+        QList<int> answers;
+        for (const OverwriteAnswer answer : c.answers)
+            answers.append(TaskDialog::kFirstCustom + int(answer));
+        answerWhenShown(window->overwriteDialog(), answers);
+        step(page3()->forwardTile());
+
+        EXPECT_EQ(shownContents.size(), qsizetype(c.answers.size()));
+        EXPECT_TRUE(shownContents.value(0).contains(dir.path(QStringLiteral("photos/a_(1).txt"))));
+        EXPECT_EQ(read(QStringLiteral("a_(1).txt")),
+                  c.aRenamed ? QStringLiteral("a.txt") : QStringLiteral("old a"));
+        EXPECT_EQ(read(QStringLiteral("b_(2).txt")),
+                  c.bRenamed ? QStringLiteral("b.txt") : QStringLiteral("old b"));
+        EXPECT_EQ(result()->model()->rowCount(), c.rows);
+        // Refused rows stand on top with the reason.
+        if (!c.aRenamed && c.rows > 0) {
+            EXPECT_EQ(result()->model()->rows().front().errorText,
+                      window->messages().text(Msg::TargetExists));
+        }
+        click(result()->forwardTile());
+        for (const QString& f : QDir(photos).entryList(QDir::Files))
+            QFile::remove(QDir(photos).filePath(f));
+    }
+}
+
+// A run stopped while it waits for the overwrite answer keeps what it did,
+// and its protocol, both by the Result page's Cancel and by closing the window.
+TEST_F(WizardTest, AStoppedRunKeepsWhatItDid) {
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "closing the window" : "the Cancel tile");
+        dir.write(QStringLiteral("photos/b_(2).txt"), "old b");
+        const int protocols = ProtocolCount();
+        walkToPreview();
+        click(page3()->forwardTile());
+        ASSERT_TRUE(WaitFor([&] { return wizard->runner()->questionOpen(); }));
+        if (byClosing) {
+            window->close();
+        } else {
+            click(result()->cancelTile());
+            ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+            EXPECT_EQ(window->currentPage(), result());
+            EXPECT_TRUE(result()->forwardTile()->isEnabled());
+            EXPECT_EQ(result()->model()->rowCount(), 1);
+        }
+        EXPECT_TRUE(exists(QStringLiteral("a_(1).txt")));
+        EXPECT_TRUE(exists(QStringLiteral("b.txt")));
+        EXPECT_TRUE(exists(QStringLiteral("c.txt")));
+        EXPECT_EQ(ProtocolCount(), protocols + 1);
+        EXPECT_FALSE(window->overwriteDialog()->isVisible());
+        if (!byClosing)
+            click(result()->forwardTile());
+        QFile::rename(dir.path(QStringLiteral("photos/a_(1).txt")),
+                      dir.path(QStringLiteral("photos/a.txt")));
+    }
+}
+
+// Leaving while the preview or the listing is built drops the work; the
+// next entry starts clean.
+TEST_F(WizardTest, LeavingWhileWorkRunsStartsTheNextEntryClean) {
+    enterAndTick({photos});
+    step(page1()->forwardTile());
+    click(page2()->forwardTile());
+    click(page3()->cancelTile()); // before the build's rows can arrive
+    EXPECT_EQ(window->currentPage(), window->mainMenu());
+    ASSERT_TRUE(WaitFor([&] { return !wizard->runner()->isBusy(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(page3()->model()->rowCount(), 0);
+
+    enter();
+    EXPECT_TRUE(page1()->tree()->tickedEntries().isEmpty());
+    EXPECT_TRUE(wizard->files().isEmpty());
+    EXPECT_EQ(page3()->model()->rowCount(), 0);
+    EXPECT_FALSE(page3()->isBuilding());
+
+    // Cancel while the selection is listed stops the listing and keeps page 1.
+    page1()->tree()->tickPaths({photos});
+    click(page1()->forwardTile());
+    click(page1()->cancelTile());
+    ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+    EXPECT_EQ(window->currentPage(), page1());
+    EXPECT_EQ(page1()->tree()->tickedEntries(), QStringList{photos});
+    EXPECT_TRUE(page1()->forwardTile()->isEnabled());
+}
+
+TEST_F(WizardTest, DraggedRowsAreRenumberedAndRenamedInTheirNewOrder) {
+    walkToPreview();
+    PreviewModel* model = page3()->model();
+    // The last row dropped onto the first, as the view's drop hands it over.
+    std::unique_ptr<QMimeData> drag(model->mimeData({model->index(2, 0)}));
+    ASSERT_TRUE(model->dropMimeData(drag.get(), Qt::MoveAction, -1, -1, model->index(0, 0)));
+    ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+    EXPECT_EQ(newNames(), (QStringList{QStringLiteral("c_(1).txt"), QStringLiteral("a_(2).txt"),
+                                       QStringLiteral("b_(3).txt")}));
+    step(page3()->forwardTile());
+    EXPECT_EQ(read(QStringLiteral("c_(1).txt")), QStringLiteral("c.txt"));
+    EXPECT_EQ(read(QStringLiteral("a_(2).txt")), QStringLiteral("a.txt"));
+}
+
+TEST_F(WizardTest, TheDigitsFollowTheFileCount) {
+    for (int i = 0; i < 10; ++i)
+        dir.write(QStringLiteral("photos/more%1.txt").arg(i), "x");
+    enterAndTick({photos});
+    panel()->widthField()->setValue(1);
+    step(page1()->forwardTile());
+    EXPECT_EQ(panel()->widthField()->value(), 2);
+    EXPECT_TRUE(page2()->sampleLabel()->text().contains(firstFile() + QStringLiteral("_(01).txt")));
+}
+
+} // namespace
+} // namespace zarnex::test
