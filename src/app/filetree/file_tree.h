@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPersistentModelIndex>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 class QTimer;
