@@ -87,16 +87,16 @@ QString Chapters(int count) {
 
 TEST_F(ManualLayoutTest, ImagesThatExistAreScaledAndCaptionedOthersLeaveNoTrace) {
     writeImage(QStringLiteral("shots/wide.png"), {1800, 1200});
-    writeImage(QStringLiteral("shots/small.png"), {40, 30});
+    writeImage(QStringLiteral("shots/small@2x.png"), {80, 60});
     const auto doc = build(QStringLiteral("Before.\n\n![Main menu](shots/wide.png)\n\n"
                                           "![Not made yet](shots/missing.png)\n\n"
-                                          "![](shots/small.png)\n\nAfter.\n"));
+                                          "![](shots/small@2x.png)\n\nAfter.\n"));
     const std::vector<QTextImageFormat> images = Images(*doc);
     ASSERT_EQ(images.size(), 2u);
     const qreal textWidth = ToCssPixels(m_page.width(), m_writer.get());
     EXPECT_NEAR(images[0].width(), textWidth, 0.5);
     EXPECT_NEAR(images[0].height(), textWidth * 1200 / 1800, 0.5);
-    EXPECT_NEAR(images[1].width(), 40, 0.01) << "small images keep their size";
+    EXPECT_NEAR(images[1].width(), 40, 0.01) << "small images keep their size on screen";
 
     const QTextBlock caption = BlockWithText(*doc, QStringLiteral("Main menu"));
     ASSERT_TRUE(caption.isValid());
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Datei existiert bereits", "Protokolle", "Die Befehlszeile"}},
                       ManualCase{"en",
                                  {"Numbering", "Dating", "Tagging", "Individual", "Placeholders",
-                                  "File already exists", "Protocols", "The command line"}}),
+                                  "File already exists", "Reports", "The command line"}}),
     [](const auto& info) { return std::string(info.param.code); });
 
 } // namespace

@@ -229,12 +229,20 @@ std::vector<ImageUse> FindImages(const QTextDocument& doc) {
     return images;
 }
 
+// Pixels per screen pixel of a picture named like "page@2x.png": such a picture
+// is drawn at the size it has on screen, with the sharpness of its pixels.
+qreal PixelRatio(const QString& name) {
+    static const QRegularExpression ratio(QStringLiteral(R"(@([1-9])x\.[A-Za-z]+$)"));
+    const QRegularExpressionMatch match = ratio.match(name);
+    return match.hasMatch() ? match.captured(1).toDouble() : 1.0;
+}
+
 bool BlockHoldsOnlyImage(const QTextBlock& block) {
     return block.text().trimmed() == QString(QChar::ObjectReplacementCharacter);
 }
 
-// Every image is scaled to the text width (never enlarged beyond its own size
-// at screen resolution) and to at most two thirds of a page's height; an image
+// Every image is scaled to the text width (never enlarged beyond its size on
+// screen) and to at most two thirds of a page's height; an image
 // alone in its paragraph is centred, and its alt text becomes a caption that
 // stays on the image's page.
 void PlaceImages(QTextDocument& doc, const QString& folder, QSizeF pageSize) {
@@ -254,9 +262,12 @@ void PlaceImages(QTextDocument& doc, const QString& folder, QSizeF pageSize) {
             continue;
         }
         doc.addResource(QTextDocument::ImageResource, QUrl(use.format.name()), image);
-        const qreal scale = std::min({1.0, maxWidth / image.width(), maxHeight / image.height()});
-        use.format.setWidth(image.width() * scale);
-        use.format.setHeight(image.height() * scale);
+        const qreal ratio = PixelRatio(use.format.name());
+        const QSizeF natural(image.width() / ratio, image.height() / ratio);
+        const qreal scale =
+            std::min({1.0, maxWidth / natural.width(), maxHeight / natural.height()});
+        use.format.setWidth(natural.width() * scale);
+        use.format.setHeight(natural.height() * scale);
         cursor.setCharFormat(use.format);
 
         const QTextBlock block = cursor.block();
@@ -265,6 +276,8 @@ void PlaceImages(QTextDocument& doc, const QString& folder, QSizeF pageSize) {
         QTextBlockFormat imageBlock = block.blockFormat();
         imageBlock.setAlignment(Qt::AlignHCenter);
         imageBlock.setTopMargin(6);
+        // Spacing meant for lines of text would hang a gap under the picture.
+        imageBlock.setLineHeight(0, QTextBlockFormat::SingleHeight);
         const QString alt =
             use.format.property(QTextFormat::ImageAltText).toString().remove(kNoAlt).trimmed();
         if (!alt.isEmpty())
@@ -329,7 +342,11 @@ qreal ToCssPixels(qreal deviceUnits, const QPaintDevice* device) {
 }
 
 void RelayoutAll(QTextDocument& doc) {
-    doc.markContentsDirty(0, doc.characterCount());
+    RelayoutFrom(doc, 0);
+}
+
+void RelayoutFrom(QTextDocument& doc, int position) {
+    doc.markContentsDirty(position, doc.characterCount() - position);
 }
 
 QString PrepareMarkdown(const ManualSource& source) {
@@ -368,11 +385,16 @@ std::unique_ptr<QTextDocument> BuildManualDocument(const ManualSource& source, Q
     doc->setPageSize(pageSize);
     doc->setMarkdown(PrepareMarkdown(source), QTextDocument::MarkdownDialectGitHub);
 
+    // One edit block: the layout follows once at its end, not after each of
+    // the many small edits below.
+    QTextCursor batch(doc.get());
+    batch.beginEditBlock();
     StyleBlocks(*doc);
     StyleMonospace(*doc);
     StyleInternalLinks(*doc);
     StyleTables(doc->rootFrame());
     PlaceImages(*doc, source.imageFolder, pageSize);
+    batch.endEditBlock();
     RelayoutAll(*doc);
     return doc;
 }

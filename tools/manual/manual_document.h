@@ -41,6 +41,8 @@ qreal ToCssPixels(qreal deviceUnits, const QPaintDevice* device);
 // but after some format changes it leaves blocks of height 0 that are never
 // drawn; a full pass after each round of edits keeps every block on paper.
 void RelayoutAll(QTextDocument& doc);
+// The same from `position` on, for an edit that cannot move what comes before.
+void RelayoutFrom(QTextDocument& doc, int position);
 
 // Block property: the block must stand on the same page as the block after it.
 inline constexpr int KeepWithNextProperty = QTextFormat::UserProperty + 1;

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 #include <vector>
@@ -19,12 +20,20 @@ namespace {
 const QString kContentsMarker = QStringLiteral("[TOC]");
 constexpr int kMaxLayoutRounds = 64;
 
+// Where the block's first line is printed. The block's bounding rectangle
+// starts where the block starts, also when the layout pushed its first line
+// onto the next page because it did not fit.
 qreal BlockTop(const QTextDocument& doc, const QTextBlock& block) {
-    return doc.documentLayout()->blockBoundingRect(block).top();
+    const qreal start = doc.documentLayout()->blockBoundingRect(block).top();
+    const QTextLayout* layout = block.layout();
+    return layout && layout->lineCount() > 0 ? start + layout->lineAt(0).y() : start;
 }
 
 int PageOfY(const QTextDocument& doc, qreal y) {
-    return int(std::floor(y / doc.pageSize().height())) + 1;
+    // A line pushed onto the next page starts at the page's top, give or take
+    // the layout's rounding to 1/64 of a unit.
+    constexpr qreal kRounding = 1.0;
+    return int(std::floor((y + kRounding) / doc.pageSize().height())) + 1;
 }
 
 bool KeptWithNext(const QTextBlock& block) {
@@ -35,9 +44,11 @@ bool BreaksBefore(const QTextBlock& block) {
     return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
 }
 
-// One round: the first block kept with its successor but printed on an
-// earlier page gets a page break before it. True when something moved.
-bool KeepOneBlockWithNext(QTextDocument& doc) {
+// A block kept with its successor but printed on an earlier page gets a page
+// break before it. One pass in document order: a break moves only what
+// follows it, so the blocks already passed stay where they are; each block
+// gets at most one break, so the pass ends.
+void KeepBlocksWithNext(QTextDocument& doc) {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
         if (!next.isValid() || !KeptWithNext(block))
@@ -58,16 +69,7 @@ bool KeepOneBlockWithNext(QTextDocument& doc) {
         QTextBlockFormat format = first.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(first).setBlockFormat(format);
-        RelayoutAll(doc);
-        return true;
-    }
-    return false;
-}
-
-void KeepBlocksWithNext(QTextDocument& doc) {
-    // Each fix can only push later blocks further down, so fixing the first
-    // offender and looking again ends; the bound guards against surprises.
-    for (int round = 0; round < kMaxLayoutRounds && KeepOneBlockWithNext(doc); ++round) {
+        RelayoutFrom(doc, first.position());
     }
 }
 
@@ -94,6 +96,7 @@ std::vector<ContentsLine> InsertContents(QTextDocument& doc, QTextBlock marker) 
     }
     const qreal width = ToCssPixels(doc.pageSize().width(), doc.documentLayout()->paintDevice());
     QTextCursor cursor(marker);
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     std::vector<ContentsLine> lines;
@@ -118,14 +121,23 @@ std::vector<ContentsLine> InsertContents(QTextDocument& doc, QTextBlock marker) 
         cursor.insertText(indent + headings[i].text().trimmed() + QStringLiteral("\t00"), text);
         lines.push_back({cursor.block(), headings[i]});
     }
+    cursor.endEditBlock();
     return lines;
 }
 
 // Writes the page numbers; true when any changed.
 bool UpdateContentsPages(QTextDocument& doc, const std::vector<ContentsLine>& lines) {
+    // Every page is read before the first number changes: each edit could
+    // otherwise trigger a layout of its own.
+    std::vector<int> pages;
+    for (const ContentsLine& line : lines)
+        pages.push_back(PageOfPosition(doc, line.heading.position()));
+    QTextCursor batch(&doc);
+    batch.beginEditBlock();
     bool changed = false;
+    size_t index = 0;
     for (const ContentsLine& line : lines) {
-        const QString page = QString::number(PageOfPosition(doc, line.heading.position()));
+        const QString page = QString::number(pages[index++]);
         const QString text = line.entry.text();
         const int tab = text.lastIndexOf(QLatin1Char('\t'));
         if (text.mid(tab + 1) == page)
@@ -136,6 +148,7 @@ bool UpdateContentsPages(QTextDocument& doc, const std::vector<ContentsLine>& li
         cursor.insertText(page);
         changed = true;
     }
+    batch.endEditBlock();
     if (changed)
         RelayoutAll(doc);
     return changed;
