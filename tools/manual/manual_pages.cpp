@@ -183,7 +183,10 @@ void PrintPages(const QTextDocument& doc, QPagedPaintDevice& device, qreal foote
         if (index > 0)
             device.newPage();
         painter.save();
-        const QRectF view(0, index * page.height(), page.width(), page.height());
+        // The last unit of a page belongs to the next one: a picture moved to
+        // the top of the next page may start a rounding step above it, and
+        // would leave a hairline here.
+        const QRectF view(0, index * page.height(), page.width(), page.height() - 1);
         painter.translate(0, -view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
