@@ -6,7 +6,6 @@
 #include "update/installer.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QWidget>
 
 namespace zarnex {
@@ -47,8 +46,6 @@ UpdateController::UpdateController(QWidget* versionLabel, SettingsStore& setting
     connect(m_popup, &UpdatePopup::buttonClicked, this, &UpdateController::onPopupButton);
     connect(&m_client, &UpdateClient::checkFinished, this, &UpdateController::onChecked);
     connect(&m_client, &UpdateClient::downloadFinished, this, &UpdateController::onDownloaded);
-    if (versionLabel != nullptr)
-        versionLabel->installEventFilter(this);
 }
 
 UpdateController::~UpdateController() {
@@ -72,17 +69,6 @@ void UpdateController::startCheck(bool automatic) {
     m_automatic = automatic;
     m_client.setServer(m_settings.updateServer());
     m_client.check();
-}
-
-bool UpdateController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_label && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint inLabel = mouse->position().toPoint();
-        if (mouse->button() == Qt::LeftButton && m_label->rect().contains(inLabel) &&
-            m_label->mapTo(m_label->window(), inLabel).y() < kTopLineHeight)
-            checkManually();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void UpdateController::onChecked(UpdateVerdict verdict) {
@@ -118,10 +104,10 @@ void UpdateController::showPopup() {
     retranslate();
     m_popup->setBusy(false);
 
-    QPoint at(0, kTopLineHeight);
+    QPoint at(0, kPopupTop);
     QWidget* window = m_popup->parentWidget();
     if (m_label && window != nullptr) {
-        at.setX(m_label->mapTo(window, QPoint(0, 0)).x() + 13);
+        at.setX(m_label->mapTo(window, QPoint(0, 0)).x() + kPopupIndent);
         at = window->mapToGlobal(at);
     }
     m_popup->showAt(at);

@@ -181,18 +181,18 @@ TEST_F(UpdateControllerTest, StartupCheckOnlyWhenSwitchedOn) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(UpdateControllerTest, OnlyTheVersionLabelsTopLineStartsACheck) {
+TEST_F(UpdateControllerTest, ManualCheckDuringARunningOneStartsNothingNew) {
     server.serve(QStringLiteral("update.ini"), test::Send(test::InfoFile("1.234", "x")));
     QSignalSpy message(controller.get(), &UpdateController::messageRequested);
-    // 30 pixels below the top of the window: nothing.
-    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(100, 30 - label->y()));
-    EXPECT_FALSE(controller->client().isChecking());
-    // On the first line: a manual check.
-    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(100, 10));
-    EXPECT_TRUE(controller->client().isChecking());
+    QSignalSpy done(&controller->client(), &UpdateClient::checkFinished);
+    controller->checkAtStartup();
+    EXPECT_TRUE(controller->isAutomaticCheck());
+    controller->checkManually();
     EXPECT_FALSE(controller->isAutomaticCheck());
-    ASSERT_TRUE(message.wait(15000));
+    ASSERT_TRUE(done.wait(15000));
+    // One request; the user asked meanwhile, so its answer is reported.
     EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(message.size(), 1);
 }
 
 TEST_F(UpdateControllerTest, InstallStartsTheVerifiedInstallerAndEndsTheProgram) {
