@@ -49,6 +49,8 @@ UpdateController::UpdateController(QWidget* versionLabel, SettingsStore& setting
 }
 
 UpdateController::~UpdateController() {
+    // The client aborts what runs as it goes; its last signals find no one.
+    disconnect(&m_client, nullptr, this, nullptr);
     // A popup without a window to belong to goes with the controller.
     if (m_popup && m_popup->parent() == nullptr)
         delete m_popup;
@@ -127,6 +129,8 @@ void UpdateController::onPopupButton(int button) {
 }
 
 void UpdateController::closePopup() {
+    if (!m_popup)
+        return;
     m_popup->setBusy(false);
     m_popup->hide();
 }

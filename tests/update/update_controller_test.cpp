@@ -11,6 +11,7 @@
 #include "update/installer.h"
 #include "update/update_test_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -258,6 +259,19 @@ TEST_F(UpdateControllerTest, FailedDownloadsShowTheirErrors) {
     EXPECT_EQ(error.first().at(0).toString(), msg(61));
     EXPECT_EQ(error.first().at(1).toString(),
               msg(62) + QStringLiteral("\n\n") + controller->client().installerPath());
+}
+
+TEST_F(UpdateControllerTest, ClosingDuringADownloadLeavesNothing) {
+    const QByteArray installer = test::InstallerScript(marker(), 8 * 1024 * 1024);
+    server.serve(InstallerFileName(), test::Send(installer));
+    check(true, test::Send(test::InfoFile("1.240", installer)));
+    ASSERT_TRUE(popup()->isVisible());
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    ASSERT_TRUE(controller->client().isDownloading());
+    controller.reset();
+    QTest::qWait(100);
+    EXPECT_TRUE(QDir(dir.path(QStringLiteral("data"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(marker()));
 }
 
 TEST_F(UpdateControllerTest, DistributionInstallSaysWhereToUpdate) {
