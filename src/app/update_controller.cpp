@@ -6,7 +6,6 @@
 #include "update/installer.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QWidget>
 
 namespace zarnex {
@@ -47,11 +46,11 @@ UpdateController::UpdateController(QWidget* versionLabel, SettingsStore& setting
     connect(m_popup, &UpdatePopup::buttonClicked, this, &UpdateController::onPopupButton);
     connect(&m_client, &UpdateClient::checkFinished, this, &UpdateController::onChecked);
     connect(&m_client, &UpdateClient::downloadFinished, this, &UpdateController::onDownloaded);
-    if (versionLabel != nullptr)
-        versionLabel->installEventFilter(this);
 }
 
 UpdateController::~UpdateController() {
+    // The client aborts what runs as it goes; its last signals find no one.
+    disconnect(&m_client, nullptr, this, nullptr);
     // A popup without a window to belong to goes with the controller.
     if (m_popup && m_popup->parent() == nullptr)
         delete m_popup;
@@ -72,17 +71,6 @@ void UpdateController::startCheck(bool automatic) {
     m_automatic = automatic;
     m_client.setServer(m_settings.updateServer());
     m_client.check();
-}
-
-bool UpdateController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_label && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint inLabel = mouse->position().toPoint();
-        if (mouse->button() == Qt::LeftButton && m_label->rect().contains(inLabel) &&
-            m_label->mapTo(m_label->window(), inLabel).y() < kTopLineHeight)
-            checkManually();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void UpdateController::onChecked(UpdateVerdict verdict) {
@@ -118,10 +106,10 @@ void UpdateController::showPopup() {
     retranslate();
     m_popup->setBusy(false);
 
-    QPoint at(0, kTopLineHeight);
+    QPoint at(0, kPopupTop);
     QWidget* window = m_popup->parentWidget();
     if (m_label && window != nullptr) {
-        at.setX(m_label->mapTo(window, QPoint(0, 0)).x() + 13);
+        at.setX(m_label->mapTo(window, QPoint(0, 0)).x() + kPopupIndent);
         at = window->mapToGlobal(at);
     }
     m_popup->showAt(at);
@@ -141,6 +129,8 @@ void UpdateController::onPopupButton(int button) {
 }
 
 void UpdateController::closePopup() {
+    if (!m_popup)
+        return;
     m_popup->setBusy(false);
     m_popup->hide();
 }

@@ -15,22 +15,27 @@ class SettingsStore;
 class UpdatePopup;
 
 // The update check of the main window: the automatic check at start-up, the
-// manual one from a click on the version label's top line, the popup below
-// the label, the download and the start of the installer. Dialogs are the
-// window's: the controller asks for them through its signals.
+// manual one (the window decides which clicks on the version label ask for
+// it), the popup below the label, the download and the start of the
+// installer. Dialogs are the window's: the controller asks for them through
+// its signals.
 //
 // Wiring in the main window:
-//   m_update = new UpdateController(versionLabel, settings, languages.langStrings(), this);
-//   connect(m_update, &UpdateController::messageRequested, ...);  // information dialog
-//   connect(m_update, &UpdateController::errorRequested, ...);    // error dialog
+//   m_update = new UpdateController(versionLabel, store(), m_languages.langStrings(), this);
+//   connect(this, &MainWindow::manualUpdateCheckRequested, m_update,
+//           &UpdateController::checkManually);
+//   connect(m_update, &UpdateController::messageRequested, ...); // information dialog
+//   connect(m_update, &UpdateController::errorRequested, ...);   // error dialog
 //   connect(m_update, &UpdateController::quitRequested, this, &QWidget::close);
+//   m_languages.addMessageCaptionHook([this](const MessageTable&) { m_update->retranslate(); });
 //   m_update->checkAtStartup();                                 // last start-up step
 class UpdateController : public QObject {
     Q_OBJECT
 public:
-    // Within the top this many pixels of the window a click on the version
-    // label starts a check; the label reaches lower, its first line only counts.
-    static constexpr int kTopLineHeight = 26;
+    // The popup's top edge, in window pixels: just below the label's first line.
+    static constexpr int kPopupTop = 26;
+    // The popup's left edge lies this far right of the label's left edge.
+    static constexpr int kPopupIndent = 13;
 
     // The label and the message table must outlive the controller; the popup
     // is a child window of the label's window.
@@ -62,9 +67,6 @@ signals:
     void errorRequested(const QString& title, const QString& text);
     // The installer runs: the program ends now.
     void quitRequested();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startCheck(bool automatic);

@@ -11,6 +11,7 @@
 #include "update/installer.h"
 #include "update/update_test_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -181,18 +182,18 @@ TEST_F(UpdateControllerTest, StartupCheckOnlyWhenSwitchedOn) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(UpdateControllerTest, OnlyTheVersionLabelsTopLineStartsACheck) {
+TEST_F(UpdateControllerTest, ManualCheckDuringARunningOneStartsNothingNew) {
     server.serve(QStringLiteral("update.ini"), test::Send(test::InfoFile("1.234", "x")));
     QSignalSpy message(controller.get(), &UpdateController::messageRequested);
-    // 30 pixels below the top of the window: nothing.
-    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(100, 30 - label->y()));
-    EXPECT_FALSE(controller->client().isChecking());
-    // On the first line: a manual check.
-    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(100, 10));
-    EXPECT_TRUE(controller->client().isChecking());
+    QSignalSpy done(&controller->client(), &UpdateClient::checkFinished);
+    controller->checkAtStartup();
+    EXPECT_TRUE(controller->isAutomaticCheck());
+    controller->checkManually();
     EXPECT_FALSE(controller->isAutomaticCheck());
-    ASSERT_TRUE(message.wait(15000));
+    ASSERT_TRUE(done.wait(15000));
+    // One request; the user asked meanwhile, so its answer is reported.
     EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(message.size(), 1);
 }
 
 TEST_F(UpdateControllerTest, InstallStartsTheVerifiedInstallerAndEndsTheProgram) {
@@ -258,6 +259,19 @@ TEST_F(UpdateControllerTest, FailedDownloadsShowTheirErrors) {
     EXPECT_EQ(error.first().at(0).toString(), msg(61));
     EXPECT_EQ(error.first().at(1).toString(),
               msg(62) + QStringLiteral("\n\n") + controller->client().installerPath());
+}
+
+TEST_F(UpdateControllerTest, ClosingDuringADownloadLeavesNothing) {
+    const QByteArray installer = test::InstallerScript(marker(), 8 * 1024 * 1024);
+    server.serve(InstallerFileName(), test::Send(installer));
+    check(true, test::Send(test::InfoFile("1.240", installer)));
+    ASSERT_TRUE(popup()->isVisible());
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    ASSERT_TRUE(controller->client().isDownloading());
+    controller.reset();
+    QTest::qWait(100);
+    EXPECT_TRUE(QDir(dir.path(QStringLiteral("data"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(marker()));
 }
 
 TEST_F(UpdateControllerTest, DistributionInstallSaysWhereToUpdate) {
