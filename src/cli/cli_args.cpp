@@ -39,16 +39,7 @@ struct Parse {
 
     // The shared file-name block of the mode's options (the scope of the
     // options that reach here rules Individual out).
-    FilenameOptions& block() {
-        return *std::visit(
-            [](auto& o) -> FilenameOptions* {
-                if constexpr (std::is_same_v<std::decay_t<decltype(o)>, IndividualOptions>)
-                    return nullptr;
-                else
-                    return &o.filename;
-            },
-            r.options);
-    }
+    FilenameOptions& block() { return *FilenameBlockOf(r.options); }
     bool fail(const QString& message) {
         error = message;
         return false;
@@ -731,7 +722,7 @@ CliParseResult ParseCommandLine(const QStringList& args,
             return result;
         }
     }
-    if (r.mode && r.mode != RenameMode::Individual && (p.explicitChoice || p.impliedChoice))
+    if (r.mode && FilenameBlockOf(r.options) && (p.explicitChoice || p.impliedChoice))
         p.block().choice = p.explicitChoice ? *p.explicitChoice : *p.impliedChoice;
 
     if (r.command == CliCommand::Rename && r.paths.isEmpty())

@@ -1,5 +1,7 @@
 #include "cli/cli_help.h"
 
+#include "run/mode.h"
+
 #include "cli/cli_args.h"
 
 namespace zarnex {
@@ -49,26 +51,54 @@ input, 130 stopped by Ctrl-C (143 by SIGTERM, 129 by SIGHUP; the files done
 so far are kept and recorded in the protocol).
 )";
 
-const char* const kFilenameBlock = R"(File name (what happens to the present name):
-      --filename WHAT    keep (default), new, replace, add or convert; the
-                         options below choose it for you
-      --new-name TEXT    use TEXT as the name                 (new)
-      --replace-old OLD --replace-new NEW
-                         replace every OLD, in any letter case, by NEW
-                                                              (replace)
-      --add-front TEXT --add-end TEXT
-                         put text around the name             (add)
-      --convert HOW      name-upper, ext-upper, all-upper, name-lower,
-                         ext-lower, all-lower, start-upper, first-upper
-                         (convert)
-
-Placement of the %1:
-      --position WHERE   back (default) or front
-      --separator CHAR   put CHAR between name and %1 (default _)
-      --no-separator     no separator
-      --clamps PAIR      '()' (default), '[]' or '{}' around the %1
-      --no-clamps        no clamps
-)";
+// The file-name block with the defaults of the mode's built-in options.
+QString FilenameBlock(const FilenameOptions& d, const QString& inserted) {
+    const auto mark = [](bool isDefault) {
+        return isDefault ? QStringLiteral(" (default)") : QString();
+    };
+    QStringList choices;
+    const char* const words[] = {"keep", "new", "replace", "add", "convert"};
+    for (int i = 0; i < 5; ++i)
+        choices << QString::fromLatin1(words[i]) + mark(int(d.choice) == i);
+    const QString clamp = d.clamps == Clamps::Square  ? QStringLiteral("[]")
+                          : d.clamps == Clamps::Curly ? QStringLiteral("{}")
+                                                      : QStringLiteral("()");
+    QString text =
+        QStringLiteral(
+            "File name (what happens to the present name):\n"
+            "      --filename WHAT    %1, %2,\n"
+            "                         %3, %4 or %5; the options below choose it for you\n"
+            "      --new-name TEXT    use TEXT as the name                 (new)\n"
+            "      --replace-old OLD --replace-new NEW\n"
+            "                         replace every OLD, in any letter case, by NEW\n"
+            "                                                              (replace)\n"
+            "      --add-front TEXT --add-end TEXT\n"
+            "                         put text around the name             (add)\n"
+            "      --convert HOW      name-upper, ext-upper, all-upper, name-lower,\n"
+            "                         ext-lower, all-lower, start-upper, first-upper\n"
+            "                         (convert)\n\n")
+            .arg(choices[0], choices[1], choices[2], choices[3], choices[4]);
+    text += QStringLiteral("Placement of the %1:\n").arg(inserted);
+    text += QStringLiteral("      --position WHERE   back%1 or front%2\n")
+                .arg(mark(d.position == Position::Back), mark(d.position == Position::Front));
+    text +=
+        d.useSeparator
+            ? QStringLiteral("      --separator CHAR   put CHAR between name and %1 (default %2)\n"
+                             "      --no-separator     no separator\n")
+                  .arg(inserted, d.separator)
+            : QStringLiteral("      --separator CHAR   put CHAR between name and %1\n"
+                             "      --no-separator     no separator (default)\n")
+                  .arg(inserted);
+    text += d.useClamps
+                ? QStringLiteral(
+                      "      --clamps PAIR      '%1' (default), '()', '[]' or '{}' around the %2\n"
+                      "      --no-clamps        no clamps\n")
+                      .arg(clamp, inserted)
+                : QStringLiteral("      --clamps PAIR      '()', '[]' or '{}' around the %1\n"
+                                 "      --no-clamps        no clamps (default)\n")
+                      .arg(inserted);
+    return text;
+}
 
 const char* const kNumber = R"(zarnex-cli number - give every file a running number
 
@@ -237,29 +267,26 @@ QString HelpText(std::optional<RenameMode> mode, bool reports) {
                    "  zarnex-cli reports\n\n"
                    "See 'zarnex-cli help <mode>' for the options of a mode.\n") +
                QString::fromUtf8(kExitStatus);
-    QString intro, examples, inserted;
-    switch (*mode) {
-    case RenameMode::Numbering:
-        intro = QString::fromUtf8(kNumber);
-        examples = QString::fromUtf8(kNumberExamples);
-        inserted = QStringLiteral("number");
-        break;
-    case RenameMode::Dating:
-        intro = QString::fromUtf8(kDate);
-        examples = QString::fromUtf8(kDateExamples);
-        inserted = QStringLiteral("date");
-        break;
-    case RenameMode::Tagging:
-        intro = QString::fromUtf8(kTag);
-        examples = QString::fromUtf8(kTagExamples);
-        inserted = QStringLiteral("tags");
-        break;
-    case RenameMode::Individual:
-        return QString::fromUtf8(kIndividual) + QString::fromUtf8(kCommonOptions) +
-               QString::fromUtf8(kIndividualExamples) + QString::fromUtf8(kExitStatus);
-    }
-    return intro + QString::fromUtf8(kFilenameBlock).arg(inserted) + QLatin1Char('\n') +
-           QString::fromUtf8(kCommonOptions) + examples + QString::fromUtf8(kExitStatus);
+    // The help of each mode, in the order of the modes; a mode without the
+    // file-name block names nothing that is inserted.
+    struct ModeHelp {
+        const char* intro;
+        const char* examples;
+        const char* inserted;
+    };
+    static const ModeHelp kModes[kRenameModeCount] = {
+        {kNumber, kNumberExamples, "number"},
+        {kDate, kDateExamples, "date"},
+        {kTag, kTagExamples, "tags"},
+        {kIndividual, kIndividualExamples, nullptr},
+    };
+    const ModeHelp& help = kModes[int(*mode)];
+    QString text = QString::fromUtf8(help.intro);
+    const ModeOptions defaults = Describe(*mode).builtInDefaults();
+    if (const FilenameOptions* block = FilenameBlockOf(defaults))
+        text += FilenameBlock(*block, QString::fromLatin1(help.inserted)) + QLatin1Char('\n');
+    return text + QString::fromUtf8(kCommonOptions) + QString::fromUtf8(help.examples) +
+           QString::fromUtf8(kExitStatus);
 }
 
 QString UsageHint(std::optional<RenameMode> mode) {

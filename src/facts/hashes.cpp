@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace zarnex {
@@ -107,18 +108,31 @@ FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
     ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     char* buffer = Buffer();
     qint64 fed = 0;
-    for (;;) {
+    // A large file's SHA-1 runs on a second core beside its MD5, so both
+    // cost about what the MD5 alone does.
+    for (bool firstBlock = true;; firstBlock = false) {
         const ssize_t got = ReadSome(file.fd(), buffer, kBlockSize);
         if (got < 0 || (cancel && cancel->load(std::memory_order_relaxed)))
             return out;
         if (got == 0)
             break;
-        if (EVP_DigestUpdate(md5.ctx, buffer, std::size_t(got)) != 1)
+        const qint64 take = std::max<qint64>(0, std::min<qint64>(got, limit - fed));
+        bool sha1Ok = true;
+        const auto sha1Block = [&] {
+            sha1Ok = take == 0 || EVP_DigestUpdate(sha1.ctx, buffer, std::size_t(take)) == 1;
+        };
+        const bool beside = !firstBlock && got == ssize_t(kBlockSize);
+        std::thread helper;
+        if (beside)
+            helper = std::thread(sha1Block);
+        const bool md5Ok = EVP_DigestUpdate(md5.ctx, buffer, std::size_t(got)) == 1;
+        if (beside)
+            helper.join();
+        else
+            sha1Block();
+        if (!md5Ok || !sha1Ok)
             return out;
-        const qint64 take = std::min<qint64>(got, limit - fed);
-        if (take > 0 && EVP_DigestUpdate(sha1.ctx, buffer, std::size_t(take)) != 1)
-            return out;
-        fed += std::max<qint64>(take, 0);
+        fed += take;
     }
     out.md5 = Hex(Finish(md5.ctx), true);
     if (limit > 0 && fed == limit) // empty, or shrunk meanwhile: no SHA-1

@@ -68,8 +68,10 @@ void ParseMediaDate(const QString& text, DateFields& fields) {
     }
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
-    if (!date.isValid() || !time.isValid())
+    if (!date.isValid() || !time.isValid()) {
+        fields = DateFields::zeros(); // month 13 or hour 25: a broken container, no date
         return;
+    }
     constexpr qint64 kUnixEpochJulianDay = 2440588;
     const qint64 msecs =
         (date.toJulianDay() - kUnixEpochJulianDay) * 86'400'000LL + time.msecsSinceStartOfDay();

@@ -11,8 +11,10 @@ namespace zarnex {
 // "2010-10-21 13:03:28 UTC", with or without milliseconds; of a " / " list
 // only the first date counts. A piece replaces its field only when it is all
 // digits. When year, month and day are set and form a valid date, the UTC time
-// is turned into local time with the zone's rules at that date. Text that
-// does not fit leaves the fields as far as they got; never throws.
+// is turned into local time with the zone's rules at that date; when they are
+// all digits but no possible date and time (month 13, hour 25), every field is
+// "0" again, as for a file without date. Text that does not fit otherwise
+// leaves the fields as far as they got; never throws.
 void ParseMediaDate(const QString& text, DateFields& fields);
 
 } // namespace zarnex

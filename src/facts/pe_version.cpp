@@ -15,8 +15,6 @@ namespace {
 constexpr quint32 kRtVersion = 16;
 constexpr quint32 kFixedInfoSignature = 0xFEEF04BD;
 constexpr quint32 kSubdirectoryFlag = 0x80000000u;
-// The loader of the system refuses images with more sections than this.
-constexpr quint16 kMaxSections = 96;
 // VS_VERSIONINFO header, its key and VS_FIXEDFILEINFO fit well within this.
 constexpr std::size_t kVersionHeadBytes = 256;
 
@@ -92,7 +90,9 @@ private:
             return std::nullopt;
         const quint16 sectionCount = U16(coff + 6);
         const quint16 optionalSize = U16(coff + 20);
-        if (sectionCount == 0 || sectionCount > kMaxSections)
+        // Any count the 16-bit field holds: the table (2.6 MB at most) must
+        // lie within the file like every other read.
+        if (sectionCount == 0)
             return std::nullopt;
 
         const quint64 optionalOffset = peOffset + sizeof coff;

@@ -24,7 +24,22 @@ Timestamp Timestamp::fromUtcMSecs(qint64 msecsSinceEpoch) {
     r.minute = local.tm_min;
     r.second = local.tm_sec;
     r.msec = msec;
+    r.instant = msecsSinceEpoch;
     return r;
+}
+
+qint64 Timestamp::orderKey() const {
+    if (instant != kNoInstant)
+        return instant;
+    // Days from the civil date (proleptic Gregorian), without a time zone.
+    const qint64 y = qint64(year) - (month <= 2);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 mp = (qint64(month) + 9) % 12;
+    const qint64 doy = (153 * mp + 2) / 5 + day - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const qint64 days = era * 146097 + doe - 719468;
+    return ((days * 24 + hour) * 60 + minute) * 60'000 + qint64(second) * 1000 + msec;
 }
 
 Timestamp Timestamp::now() {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <tuple>
 
 namespace zarnex {
@@ -18,6 +19,10 @@ struct Timestamp {
     int minute = 0;
     int second = 0;
     int msec = 0;
+    // The instant shown, in milliseconds since the epoch (UTC), where known:
+    // local fields repeat in the hour the clocks go back, the instant does not.
+    qint64 instant = kNoInstant;
+    static constexpr qint64 kNoInstant = std::numeric_limits<qint64>::min();
 
     // The value of a time that could not be read: 30 December 1899 00:00:00.000.
     static Timestamp zero() { return {}; }
@@ -29,6 +34,10 @@ struct Timestamp {
 
     // True for any time on 30 December 1899, the date of the zero value.
     bool isZeroDate() const { return year == 1899 && month == 12 && day == 30; }
+
+    // Orders times by their instants; a time without one counts as if its
+    // fields were UTC. Equality and operator< below look at the fields only.
+    qint64 orderKey() const;
 
     friend bool operator<(const Timestamp& a, const Timestamp& b) { return a.key() < b.key(); }
     friend bool operator>(const Timestamp& a, const Timestamp& b) { return b < a; }

@@ -2,6 +2,9 @@
 #include "naming/builders.h"
 #include "naming/name_rules.h"
 
+#include <QDate>
+#include <QTime>
+
 #include <array>
 
 namespace zarnex {
@@ -39,6 +42,10 @@ Timestamp DateOf(const QString& path, DateSource source, FactsSource& facts) {
                 break;
             *value = v;
         }
+        // A broken container may name month 13 or hour 25: that is no date.
+        if (!QDate(none.year, none.month, none.day).isValid() ||
+            !QTime(none.hour, none.minute, none.second).isValid())
+            return Timestamp{0, 0, 0, 0, 0, 0, 0};
         return none;
     }
     }

@@ -62,12 +62,12 @@ bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, const Ti
     const bool descending = order == PreviewSortOrder::CreatedDescending ||
                             order == PreviewSortOrder::ChangedDescending;
     places.clear();
-    std::vector<Timestamp> times;
+    std::vector<qint64> times; // the instants: no hour repeats when clocks go back
     times.reserve(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (Cancelled(cancel))
             return false;
-        times.push_back(timeOf(i, created));
+        times.push_back(timeOf(i, created).orderKey());
     }
     places.resize(times.size());
     for (size_t i = 0; i < places.size(); ++i)

@@ -102,6 +102,17 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
 
 } // namespace
 
+FilenameOptions* FilenameBlockOf(ModeOptions& options) {
+    return std::visit(
+        [](auto& o) -> FilenameOptions* {
+            if constexpr (std::is_same_v<std::decay_t<decltype(o)>, IndividualOptions>)
+                return nullptr;
+            else
+                return &o.filename;
+        },
+        options);
+}
+
 const ModeDescriptor& Describe(RenameMode mode) {
     return kModes[size_t(mode)];
 }

@@ -25,6 +25,12 @@ inline RenameMode ModeOf(const ModeOptions& options) {
     return RenameMode(options.index());
 }
 
+// The shared file-name block of the options; none for Individual.
+FilenameOptions* FilenameBlockOf(ModeOptions& options);
+inline const FilenameOptions* FilenameBlockOf(const ModeOptions& options) {
+    return FilenameBlockOf(const_cast<ModeOptions&>(options));
+}
+
 // The answer of the template check of the options page's forward step.
 struct TemplateCheck {
     bool accepted = true;

@@ -1,5 +1,6 @@
 #include "run/selection.h"
 
+#include "base/ascii_fold.h"
 #include "run/file_checks.h"
 
 #include <QDir>
@@ -96,7 +97,20 @@ public:
         m_out.files.append(path);
     }
 
-    // Depth first: a folder's own files, then its subfolders in listing order.
+    // A file ticked inside a ticked folder adds nothing: it comes where the
+    // folder's walk meets it (or after the walks, should they not reach it).
+    void addFileOfTickedFolder(const QString& path) { m_inner.insert(path); }
+    void addInnerFilesNotMet() {
+        for (const QString& path : std::as_const(m_innerOrder))
+            if (m_inner.contains(path))
+                m_out.files.append(path);
+    }
+    void rememberInnerOrder(const QString& path) {
+        if (!m_inner.contains(path))
+            m_innerOrder.append(path);
+    }
+
+    // Depth first: a folder's own files, then its subfolders, each by name.
     void walk(const QString& root) {
         std::vector<QString> pending{root.endsWith(QLatin1Char('/')) ? root
                                                                      : root + QLatin1Char('/')};
@@ -126,6 +140,8 @@ private:
         }
         if (m_progress)
             m_progress(m_out.files.size(), 0, folder);
+        const qsizetype firstFile = m_out.files.size();
+        const size_t firstSubfolder = subfolders.size();
         QByteArray native = nativeFolder;
         while (const struct dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
@@ -154,15 +170,29 @@ private:
             QString path = JoinName(folder, name);
             if (!m_tickedFiles.isEmpty() && m_tickedFiles.contains(path))
                 continue; // already listed as a ticked file
+            if (!m_inner.isEmpty())
+                m_inner.remove(path); // met by the walk: listed here
             m_out.files.append(std::move(path));
         }
         ::closedir(dir);
+        // The file system lists in an order of its own (ext4: by hash); the
+        // names in order make numbering and the sample file predictable.
+        const qsizetype nameAt = folder.size();
+        const auto byName = [nameAt](const QString& a, const QString& b) {
+            const int c =
+                CompareFoldedOrdinal(QStringView(a).mid(nameAt), QStringView(b).mid(nameAt));
+            return c != 0 ? c < 0 : a < b;
+        };
+        std::sort(m_out.files.begin() + firstFile, m_out.files.end(), byName);
+        std::sort(subfolders.begin() + qsizetype(firstSubfolder), subfolders.end(), byName);
     }
 
     Selection& m_out;
     CancelFlag* m_cancel;
     const ProgressFn& m_progress;
     QSet<QString> m_tickedFiles;
+    QSet<QString> m_inner;    // ticked files inside ticked folders, not met yet
+    QStringList m_innerOrder; // the same, in tick order
     std::unordered_set<DirId, DirIdHash> m_visited;
 };
 
@@ -174,13 +204,14 @@ Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
     Lister lister(result, cancel, progress);
     QStringList folders;
     QSet<QString> folderSet;
+    QStringList tickedFiles;
     for (const QString& entry : tickedEntries) {
         if (entry.isEmpty())
             continue;
         QString path = QDir::cleanPath(QDir(entry).absolutePath());
         switch (KindOfTicked(NativePath(path))) {
         case EntryKind::File:
-            lister.addTickedFile(path);
+            tickedFiles.append(path);
             break;
         case EntryKind::Folder:
             if (!folderSet.contains(path)) {
@@ -191,6 +222,14 @@ Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
         case EntryKind::Other:
             result.skippedEntries.append(entry);
             break;
+        }
+    }
+    for (const QString& path : std::as_const(tickedFiles)) {
+        if (InsideOneOf(path, folderSet)) {
+            lister.rememberInnerOrder(path);
+            lister.addFileOfTickedFolder(path);
+        } else {
+            lister.addTickedFile(path);
         }
     }
     // A folder ticked inside another ticked folder is listed where the outer
@@ -210,6 +249,8 @@ Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
             break;
         lister.walk(folder);
     }
+    if (!lister.cancelled())
+        lister.addInnerFilesNotMet();
     return result;
 }
 

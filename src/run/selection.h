@@ -16,6 +16,9 @@ struct Selection {
 
 // Turns ticked entries (files and folders, in tick order) into the file list:
 // ticked files first, then each ticked folder depth first, each file once.
+// Within a folder, files and then subfolders come by name (A-Z folded
+// ordinal). A file ticked inside a ticked folder comes where that folder's
+// walk meets it, as if only the folder were ticked.
 Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel = nullptr,
                         const ProgressFn& progress = {});
 

@@ -38,6 +38,25 @@ std::optional<int> StoredNumber(const QSettings& s, const SettingsValueDecl& dec
     return int(n);
 }
 
+// A boolean is stored as 1 or 0; a hand-edited true or false counts too.
+std::optional<bool> StoredBool(const QSettings& s, const SettingsValueDecl& decl) {
+    if (const std::optional<int> n = StoredNumber(s, decl))
+        return *n != 0;
+    if (!s.contains(decl.name))
+        return std::nullopt;
+    const QVariant v = s.value(decl.name);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = v.toString().trimmed();
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
 std::optional<QString> StoredText(const QSettings& s, const SettingsValueDecl& decl) {
     if (!s.contains(decl.name))
         return std::nullopt;
@@ -55,7 +74,7 @@ public:
 
     bool boolean(V id) const {
         const auto& decl = SettingsDecl(id);
-        return StoredNumber(m_s, decl).value_or(decl.defaultNumber) != 0;
+        return StoredBool(m_s, decl).value_or(decl.defaultNumber != 0);
     }
     int integer(V id) const {
         const auto& decl = SettingsDecl(id);
@@ -63,9 +82,7 @@ public:
     }
     // Option values read over the built-in defaults of the option structs.
     bool boolean(V id, bool fallback) const {
-        if (auto n = StoredNumber(m_s, SettingsDecl(id)))
-            return *n != 0;
-        return fallback;
+        return StoredBool(m_s, SettingsDecl(id)).value_or(fallback);
     }
     int integer(V id, int fallback) const {
         return StoredNumber(m_s, SettingsDecl(id)).value_or(fallback);

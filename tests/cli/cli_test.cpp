@@ -3,9 +3,11 @@
 
 #include "version.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +85,13 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
         {{"number", "-h"}, 0, "--pad WIDTH"},
         {{"help", "date"}, 0, "zarnex-cli date --dry-run --date-source captured"},
         {{"tag", "--help"}, 0, "Examples:"},
+        // Each mode's help names its own defaults: Tagging starts from a new name, bare.
+        {{"help", "tag"}, 0, "keep, new (default),"},
+        {{"help", "tag"}, 0, "--no-separator     no separator (default)"},
+        {{"help", "tag"}, 0, "--no-clamps        no clamps (default)"},
+        {{"help", "number"}, 0, "keep (default), new,"},
+        {{"help", "number"}, 0, "between name and number (default _)"},
+        {{"help", "date"}, 0, "'()' (default), '()', '[]' or '{}' around the date"},
         {{"help", "reports"}, 0, "--delete-all"},
         {{"--version"}, 0, "zarnex-cli " ZARNEX_VERSION_STRING "\n"},
         {{}, 2, "Usage:"},
@@ -363,6 +372,64 @@ TEST_F(CliTest, StoredDefaultsAreWrittenAndReadBack) {
     EXPECT_EQ(undone.value(QStringLiteral("a.txt")), QStringLiteral("A.txt"));
 }
 
+// A broken picture gives its empty value; the library's complaint about it
+// stays off the terminal.
+TEST_F(CliTest, BrokenPicturesLeaveTheTerminalQuiet) {
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    }
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    ASSERT_GT(frame, 0);
+    jpeg.replace(frame + 5, 4, QByteArray(4, '\0')); // a frame of 0 by 0 pixels
+    jpeg.truncate(jpeg.size() / 2);
+    const QString d = folder(QStringLiteral("d"), {});
+    cli.dir().write(QStringLiteral("d/broken.jpg"), jpeg);
+    const CliOutcome r = cli.run({"individual", "-n", "--template", "<IMG_WIDTH>", d});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(u"broken.jpg -> ")) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains(u"JPEG")) << r.err.toStdString();
+}
+
+// A store that cannot be written stops the run before anything happens, as
+// the window's forward step stays on its page.
+TEST_F(CliTest, DefaultsThatCannotBeStoredStopTheRun) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    const Files before = Tree(d);
+    ASSERT_TRUE(QDir().mkpath(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf")));
+    const CliOutcome r = cli.run({"number", "--save-defaults", d});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"could not store the defaults")) << r.err.toStdString();
+    EXPECT_EQ(Tree(d), before);
+}
+
+// The digits value follows the file count whether padding is automatic or not,
+// so the stored value is never below it.
+TEST_F(CliTest, StoredDigitsKeepUpWithTheFileCount) {
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QStringLiteral("f%1.txt").arg(i);
+    const QString d = folder(QStringLiteral("d"), names);
+    const QString conf = cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf");
+    for (const char* pad : {"auto", "1"}) {
+        SCOPED_TRACE(pad);
+        ASSERT_TRUE(QDir().mkpath(cli.configHome() + QStringLiteral("/Brisko")));
+        QFile file(conf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nNumberNulls=1\n");
+        file.close();
+        const CliOutcome r =
+            cli.run({"number", "-n", "--defaults", "--pad", pad, "--save-defaults", d});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(TempDir::read(conf).contains("NumberNulls=2"))
+            << TempDir::read(conf).constData();
+    }
+}
+
 // k1 -> n1 and so on, each new name taken by a file of its own.
 class OverwriteTest : public CliTest {
 protected:
@@ -437,7 +504,7 @@ TEST_F(OverwriteTest, QuestionOnATerminal) {
         {"a\n", 0, 1, "k1  k2  k3", 3},
         {"s\no\nS\n", 1, 3, "n1+ k2  n3+", 3},
         {"n\n", 1, 1, "n1+ n2+ n3+", 3},
-        {"o\nc\n", 0, 2, "k1  n2+ n3+", 1}, // cancelled on purpose: nothing failed
+        {"o\nc\n", 0, 2, "k1  n2+ n3+", 1},          // cancelled on purpose: nothing failed
         {"yes\n\no\no\no\n", 0, 5, "k1  k2  k3", 3}, // unknown answers ask again
         {"o\n", 0, 2, "k1  n2+ n3+", 1},             // end of input cancels
     };

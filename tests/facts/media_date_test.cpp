@@ -65,11 +65,12 @@ TEST(ParseMediaDate, KeepsThePiecesItCannotShift) {
         // Pieces cut short by the end of the text: empty pieces empty their field.
         {S(u"UTC 2010-10"), Fields(u"2010", u"10", u"10", u"", u"", u"", u"")},
         {S(u"UTC 2010-10-2"), Fields(u"2010", u"10", u"10", u"2", u"", u"", u"")},
-        // Digits, but no valid date or time: taken as read, not shifted.
-        {S(u"UTC 2010-13-21 13:03:28"), Fields(u"2010", u"10", u"13", u"21", u"13", u"03", u"28")},
-        {S(u"UTC 2010-02-30 13:03:28"), Fields(u"2010", u"10", u"02", u"30", u"13", u"03", u"28")},
-        {S(u"UTC 0000-01-01 00:00:00"), Fields(u"0000", u"00", u"01", u"01", u"00", u"00", u"00")},
-        {S(u"UTC 2010-10-21 25:03:28"), Fields(u"2010", u"10", u"10", u"21", u"25", u"03", u"28")},
+        // Digits, but no possible date or time: no date at all.
+        {S(u"UTC 2010-13-21 13:03:28"), DateFields::zeros()},
+        {S(u"UTC 2010-02-30 13:03:28"), DateFields::zeros()},
+        {S(u"UTC 0000-01-01 00:00:00"), DateFields::zeros()},
+        {S(u"UTC 2010-10-21 25:03:28"), DateFields::zeros()},
+        {S(u"UTC 2010-13-45 25:61:99"), DateFields::zeros()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parsed(c.text), c.expected) << qPrintable(c.text);

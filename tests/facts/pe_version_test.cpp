@@ -33,6 +33,7 @@ struct PeImage {
     quint32 dataRva = 0x1058;
     quint32 signature = 0xFEEF04BD;
     quint32 versionMs = 0x00030001, versionLs = 0x00040001; // 3.1.4.1
+    quint32 gap = 0; // room for a long section table before the resource data
 
     QByteArray bytes() const {
         QByteArray rsrc(0x58 + 92, '\0');
@@ -57,7 +58,7 @@ struct PeImage {
         Put32(rsrc, 0x58 + 52, versionLs);
 
         const int optionalSize = plus ? 240 : 224;
-        QByteArray image(0x200, '\0');
+        QByteArray image(qsizetype(0x200 + gap), '\0');
         image[0] = 'M';
         image[1] = 'Z';
         Put32(image, 0x3C, 0x40);
@@ -76,7 +77,7 @@ struct PeImage {
         Put32(image, section + 8, quint32(rsrc.size()));
         Put32(image, section + 12, 0x1000);
         Put32(image, section + 16, quint32(rsrc.size()));
-        Put32(image, section + 20, rawPointer);
+        Put32(image, section + 20, rawPointer + gap);
         return image + rsrc;
     }
 };
@@ -146,6 +147,12 @@ TEST(ParsePeVersion, HostileResourceTrees) {
          [](PeImage& p) { p.resourceRva = 0x5000; },
          {0, 0, 0, 0}},
         {"root claims 65535 entries", [](PeImage& p) { p.rootIdEntries = 0xFFFF; }, {0, 0, 0, 0}},
+        {"a table of 200 sections",
+         [](PeImage& p) {
+             p.sectionCount = 200;
+             p.gap = 0x2000;
+         },
+         {3, 1, 4, 1}},
         {"section count beyond the table",
          [](PeImage& p) { p.sectionCount = 0xFFFF; },
          {0, 0, 0, 0}},

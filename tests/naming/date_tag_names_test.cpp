@@ -118,6 +118,19 @@ TEST(BuildDateName, EverySourceAndItsNoDateCases) {
          },
          {}},
         {"no media date", DateSource::Media, [](FakeFacts&) {}, {}},
+        // A broken container's impossible date is no date.
+        {"media month 13",
+         DateSource::Media,
+         [&](FakeFacts& f) {
+             f.set(path).media = Fields(u"2010", u"13", u"45", u"25", u"61", u"99");
+         },
+         {}},
+        {"media hour 25",
+         DateSource::Media,
+         [&](FakeFacts& f) {
+             f.set(path).media = Fields(u"2010", u"10", u"21", u"25", u"03", u"28");
+         },
+         {}},
         {"unknown source", DateSource(17), [](FakeFacts&) {}, {}},
     };
     for (const auto& c : cases) {

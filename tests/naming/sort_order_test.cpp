@@ -116,6 +116,28 @@ TEST(SortForPreview, TimeOrdersReadEachFileOnceAndPutUnreadableFirst) {
     EXPECT_EQ(desc, reversed);
 }
 
+// When the clocks go back, 02:00 to 03:00 comes twice: a file written at 02:10
+// of the second pass is 40 minutes younger than one of 02:30 of the first.
+TEST(SortForPreview, TimeOrdersFollowTheInstantsAcrossTheRepeatedHour) {
+    const zarnex::test::ScopedTimeZone berlin("Europe/Berlin");
+    TempDir dir;
+    const QString first = dir.write(QStringLiteral("first.txt"));
+    const QString second = dir.write(QStringLiteral("second.txt"));
+    // 00:30 UTC is 02:30 summer time; 01:10 UTC is 02:10 winter time.
+    TempDir::setModified(first, QDateTime(QDate(2023, 10, 29), QTime(0, 30), QTimeZone::utc()));
+    TempDir::setModified(second, QDateTime(QDate(2023, 10, 29), QTime(1, 10), QTimeZone::utc()));
+    zarnex::test::DiskTimesFacts facts;
+    ASSERT_EQ(facts.changeTime(first).hour, 2);
+    ASSERT_EQ(facts.changeTime(second).hour, 2);
+    for (const auto& [order, want] :
+         {std::pair{PreviewSortOrder::ChangedAscending, QStringList{first, second}},
+          std::pair{PreviewSortOrder::ChangedDescending, QStringList{second, first}}}) {
+        QStringList paths = {second, first};
+        ASSERT_TRUE(SortForPreview(paths, order, facts));
+        EXPECT_EQ(paths, want);
+    }
+}
+
 TEST(SortForPreview, CreationOrdersUseTheCreationTime) {
     FakeFacts facts;
     facts.set(S(u"/a")).creation = {2001, 1, 1, 0, 0, 0, 5};

@@ -76,6 +76,42 @@ TEST(Selection, EveryFileOnceWhateverWasTickedTwice) {
     EXPECT_EQ(s.files.first(), f);
 }
 
+// Each folder's files, then its subfolders, by name with only A-Z folded,
+// whatever order the file system keeps them in.
+TEST(Selection, EachFolderListsByName) {
+    TempDir tmp;
+    QStringList want;
+    for (const char* name : {"alpha.pdf", "bravo.pdf", "charlie.pdf", "Delta.pdf", "echo.pdf",
+                             "foxtrot.pdf", "golf.pdf", "zulu", "\u00c4rger.pdf"})
+        want << tmp.path(QStringLiteral("d/") + QString::fromUtf8(name));
+    for (const char* name : {"A/x", "b/x", "b/y/x", "C/x"})
+        want << tmp.path(QStringLiteral("d/") + QString::fromUtf8(name));
+    QStringList shuffled = want;
+    std::reverse(shuffled.begin(), shuffled.end());
+    for (const QString& path : shuffled)
+        tmp.write(path.mid(tmp.path().size() + 1));
+    EXPECT_EQ(ListSelection({tmp.path(QStringLiteral("d"))}).files, want);
+}
+
+// Ticking a file inside a ticked folder adds nothing: the file comes where the
+// folder's walk meets it, whether it was ticked before or after the folder.
+TEST(Selection, FileTickedInsideATickedFolderComesInTheWalk) {
+    TempDir tmp;
+    const QString a = tmp.write(QStringLiteral("d/a.txt"));
+    const QString z = tmp.write(QStringLiteral("d/sub/z.txt"));
+    const QString loose = tmp.write(QStringLiteral("loose.txt"));
+    const QString d = tmp.path(QStringLiteral("d"));
+    EXPECT_EQ(ListSelection({z, d, loose}).files, QStringList({loose, a, z}));
+    EXPECT_EQ(ListSelection({d, z}).files, QStringList({a, z}));
+
+    // A file that the walk does not reach (behind a link to a folder) keeps its place after it.
+    const QString x = tmp.write(QStringLiteral("elsewhere/x.txt"));
+    Symlink(tmp.path(QStringLiteral("elsewhere")), tmp.path(QStringLiteral("d/link")));
+    EXPECT_EQ(ListSelection({tmp.path(QStringLiteral("d/link/x.txt")), d}).files,
+              QStringList({a, z, tmp.path(QStringLiteral("d/link/x.txt"))}));
+    Q_UNUSED(x);
+}
+
 // A folder ticked before the folder that holds it is taken into the outer
 // folder: its files come where the outer walk meets them, as if only the outer
 // folder were ticked. One that the outer walk cannot reach keeps its files.

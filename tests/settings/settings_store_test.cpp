@@ -213,9 +213,25 @@ TEST_F(SettingsStoreTest, StoredNumbersMapToTheirChoices) {
     EXPECT_TRUE(store.programSettings().updateCheck); // true when the number is not 0
 }
 
+// Booleans are written as 1 and 0; true and false typed into the file by hand
+// (any letter case) mean what they say.
+TEST_F(SettingsStoreTest, HandEditedTrueAndFalseAreBooleans) {
+    writeRaw("UpdateCheck=false\n"
+             "SaveWindowPos=TRUE\n"
+             "NumberUseSeparator=False\n"
+             "TagUseClamps=true\n"
+             "IndividualNew= false\n");
+    SettingsStore store(iniPath());
+    EXPECT_FALSE(store.programSettings().updateCheck);
+    EXPECT_TRUE(store.programSettings().saveWindowPos);
+    EXPECT_FALSE(store.numberOptions().filename.useSeparator);
+    EXPECT_TRUE(store.tagOptions().filename.useClamps);
+    EXPECT_FALSE(store.individualOptions().newOn);
+}
+
 TEST_F(SettingsStoreTest, WrongTypeOrOutOfRangeGivesTheBuiltInDefault) {
     // Each line spoils another value; every one must fall back on its default.
-    writeRaw("UpdateCheck=false\n"
+    writeRaw("UpdateCheck=nope\n"
              "CreateProtocols=yes\n"
              "SaveWindowPos=1.5\n"
              "MainWidth=0\n"
