@@ -11,6 +11,7 @@
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
 #include "app/window_place.h"
+#include "app/window_translation.h"
 #include "settings/app_paths.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     connect(m_settingsPage, &SettingsPage::applyClicked, this, &MainWindow::applySettings);
     connect(m_settingsPage, &SettingsPage::cancelClicked, this, &MainWindow::showMainMenu);
 
+    m_languages.formTranslator().settings() = MainWindowTranslationSettings();
     AddStandardWidgetAdapters(m_languages.formTranslator().adapters());
     m_languages.addRoot(this);
     m_languages.setLanguageLabel(m_mainMenu->languageLabel());

@@ -70,9 +70,6 @@ struct TranslationSettings {
     QStringList ignoreControls;
     // Leaves the root's own "Caption" alone.
     bool ignoreFormCaption = false;
-
-    // The configuration the main window uses.
-    static TranslationSettings mainWindow();
 };
 
 // Replaces the texts of a QObject tree by the texts of a language file, keyed

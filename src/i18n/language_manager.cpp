@@ -16,9 +16,7 @@ const QString kDefaultCode = QStringLiteral("de");
 } // namespace
 
 LanguageManager::LanguageManager(QString folder)
-    : m_folder(std::move(folder)) {
-    m_translator.settings() = TranslationSettings::mainWindow();
-}
+    : m_folder(std::move(folder)) {}
 
 void LanguageManager::addRoot(QObject* root) {
     if (root != nullptr)

@@ -2,6 +2,7 @@
 #include "i18n/language_file.h"
 
 #include "app/widget_adapters.h"
+#include "app/window_translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +73,7 @@ template <typename W> W* make(QWidget* parent, const char* name) {
 class FormTranslatorTest : public ::testing::Test {
 protected:
     FormTranslatorTest() {
-        translator.settings() = TranslationSettings::mainWindow();
+        translator.settings() = MainWindowTranslationSettings();
         AddStandardWidgetAdapters(translator.adapters());
         form.setObjectName(QStringLiteral("FormMain"));
         form.setWindowTitle(QStringLiteral("Zarnex"));

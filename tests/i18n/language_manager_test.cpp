@@ -31,6 +31,8 @@ protected:
     LanguageManagerTest()
         : manager(dir.path()) {
         manager.addRoot(&form);
+        // As the window configures it: its own caption stays.
+        manager.formTranslator().settings().ignoreFormCaption = true;
         manager.setLanguageLabel(&languageLabel);
         manager.setVersionLabel(&versionLabel);
         manager.setStoreLanguage([this](const QString& code) { stored.append(code); });
