@@ -10,6 +10,7 @@
 #include "app/widgets/html_label.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
+#include "app/wizard/count_label.h"
 #include "app/wizard/filename_block.h"
 #include "app/wizard/number_options_panel.h"
 #include "app/wizard/placement_box.h"
@@ -21,8 +22,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMap>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -98,24 +102,29 @@ protected:
         return QFile::exists(dir.path(QStringLiteral("photos/") + name));
     }
 
-    // Presses a dialog's buttons, one each time the dialog shows, and keeps
-    // what it said.
-    void answerWhenShown(TaskDialog* dialog, QList<int> answers) {
+    // Runs action each time the dialog shows (inside the dialog's own event
+    // loop, as a user's click would), count times.
+    void whenShown(TaskDialog* dialog, int count, std::function<void()> action) {
         auto* timer = new QTimer(dialog);
         timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, dialog, [this, dialog, answers, timer]() mutable {
-            if (!dialog->isVisible())
+        QObject::connect(timer, &QTimer::timeout, dialog, [=]() mutable {
+            if (!dialog->isVisible() || count == 0)
                 return;
             shownTitles.append(dialog->title());
             shownContents.append(dialog->content());
-            const int answer = answers.takeFirst();
-            if (answers.isEmpty()) {
+            if (--count == 0) {
                 timer->stop();
                 timer->deleteLater();
             }
-            dialog->button(answer)->click();
+            action();
         });
         timer->start();
+    }
+    // Presses a dialog's buttons, one each time it shows.
+    void answerWhenShown(TaskDialog* dialog, QList<int> answers) {
+        const int count = int(answers.size());
+        whenShown(dialog, count,
+                  [dialog, answers]() mutable { dialog->button(answers.takeFirst())->click(); });
     }
 
     std::unique_ptr<MainWindow> window;
@@ -287,13 +296,18 @@ TEST_F(WizardTest, AStoppedRunKeepsWhatItDid) {
         dir.write(QStringLiteral("photos/b_(2).txt"), "old b");
         const int protocols = ProtocolCount();
         walkToPreview();
-        click(page3()->forwardTile());
-        ASSERT_TRUE(WaitFor([&] { return wizard->runner()->questionOpen(); }));
-        if (byClosing) {
-            window->close();
-        } else {
-            click(result()->cancelTile());
-            ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+        shownContents.clear();
+        // The run waits for the answer: a stop now lands between two files.
+        // (The open dialog blocks the mouse, so the tile is pressed directly.)
+        whenShown(window->overwriteDialog(), 1, [&] {
+            if (byClosing)
+                window->close();
+            else
+                result()->cancelTile()->click();
+        });
+        step(page3()->forwardTile());
+        EXPECT_EQ(shownContents.size(), 1);
+        if (!byClosing) {
             EXPECT_EQ(window->currentPage(), result());
             EXPECT_TRUE(result()->forwardTile()->isEnabled());
             EXPECT_EQ(result()->model()->rowCount(), 1);
@@ -360,6 +374,53 @@ TEST_F(WizardTest, TheDigitsFollowTheFileCount) {
     step(page1()->forwardTile());
     EXPECT_EQ(panel()->widthField()->value(), 2);
     EXPECT_TRUE(page2()->sampleLabel()->text().contains(firstFile() + QStringLiteral("_(01).txt")));
+}
+
+// Every text a user reads on the wizard's pages, by object name.
+QMap<QString, QString> PageTexts(const QList<QWidget*>& pages) {
+    QMap<QString, QString> texts;
+    for (QWidget* page : pages) {
+        for (QObject* o : page->findChildren<QObject*>()) {
+            const QString name = o->objectName();
+            if (name.isEmpty())
+                continue;
+            if (auto* tile = qobject_cast<Tile*>(o))
+                texts.insert(name, tile->caption());
+            else if (auto* button = qobject_cast<QAbstractButton*>(o))
+                texts.insert(name, button->text());
+            else if (auto* count = qobject_cast<CountLabel*>(o))
+                texts.insert(name, count->pattern() + count->items().join(u'|'));
+            else if (auto* label = qobject_cast<QLabel*>(o))
+                texts.insert(name, label->text());
+            else if (auto* combo = qobject_cast<QComboBox*>(o)) {
+                QStringList items;
+                for (int i = 0; i < combo->count(); ++i)
+                    items.append(combo->itemText(i));
+                texts.insert(name, items.join(u'|'));
+            }
+        }
+    }
+    return texts;
+}
+
+// The language files reach every text of the pages: switching to English
+// leaves no German design text behind, and switching back restores them.
+TEST_F(WizardTest, EveryTextOfThePagesComesFromTheLanguageFile) {
+    const QList<QWidget*> pages{page1(), page2(), page3(), result()};
+    const QMap<QString, QString> german = PageTexts(pages);
+    ASSERT_TRUE(window->applyLanguage(QStringLiteral("en")));
+    const QMap<QString, QString> english = PageTexts(pages);
+    // Signs and file names read the same in every language.
+    const QRegularExpression word(QStringLiteral("[A-Za-zÄÖÜäöü]{3,}"));
+    for (auto it = german.begin(); it != german.end(); ++it) {
+        if (!it.value().contains(word) || it.key().contains(QStringLiteral("Sample")))
+            continue;
+        EXPECT_NE(english.value(it.key()), it.value()) << qPrintable(it.key());
+    }
+    EXPECT_EQ(page3()->model()->headerData(0, Qt::Horizontal).toString(),
+              window->messages().text(Msg::ColumnFolder));
+    ASSERT_TRUE(window->applyLanguage(QStringLiteral("de")));
+    EXPECT_EQ(PageTexts(pages), german);
 }
 
 } // namespace
