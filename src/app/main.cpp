@@ -1,5 +1,6 @@
 // zarnex: the window.
 #include "app/main_window.h"
+#include "app/pages/reports_page.h"
 #include "app/theme.h"
 #include "app/wizard/rename_wizard.h"
 #include "facts/utf8_locale.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     env.store = &store;
     zarnex::MainWindow window(env);
     zarnex::InstallWizards(window);
+    zarnex::InstallReportsPage(window);
     if (!window.startUp()) {
         QMessageBox::warning(nullptr, QStringLiteral("Zarnex"), zarnex::MissingLanguageFilesText());
         return 2;

@@ -119,6 +119,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     reports->titleImage()->setPicture(QStringLiteral(":/pictures/reports.svg"));
     reports->cancelTile()->setCaption(QStringLiteral("Zum Hauptmenü"));
     m_reportsEntry = [this, reports] { showPage(reports); };
+    m_reportsPlaceholder = reports;
 
     connect(m_mainMenu, &MainMenuPage::renameClicked, this, &MainWindow::enterMode);
     connect(m_mainMenu, &MainMenuPage::optionsClicked, this, &MainWindow::openSettings);
@@ -295,6 +296,10 @@ void MainWindow::setModeEntry(RenameMode mode, std::function<void()> enter) {
 
 void MainWindow::setReportsEntry(std::function<void()> enter) {
     m_reportsEntry = std::move(enter);
+    if (PageFrame* placeholder = std::exchange(m_reportsPlaceholder, nullptr)) {
+        m_stack->removeWidget(placeholder);
+        delete placeholder;
+    }
 }
 
 void MainWindow::enterMode(RenameMode mode) {

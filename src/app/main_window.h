@@ -26,7 +26,7 @@ struct MainWindowEnvironment {
     QString programDataFolder; // language files and manuals
     SettingsStore* store = nullptr;
     QLocale systemLocale = QLocale::system();
-    // Opens a manual; QDesktopServices::openUrl when empty.
+    // Opens a manual or a protocol; QDesktopServices::openUrl when empty.
     std::function<bool(const QUrl&)> openUrl;
     // Runs when a language switch finds no language file at all; by default
     // a warning box, then the program ends.
@@ -67,7 +67,8 @@ public:
 
     // What the main-menu tiles open. Until a wizard or the Reports page sets
     // its own, a placeholder page is shown; setting a mode's entry removes
-    // that mode's placeholder (its object names belong to the wizard then).
+    // that mode's placeholder (its object names belong to the wizard then);
+    // setting the Reports entry removes the Reports placeholder.
     void setModeEntry(RenameMode mode, std::function<void()> enter);
     void setReportsEntry(std::function<void()> enter);
 
@@ -93,6 +94,8 @@ public:
     bool applyLanguage(const QString& code);
     // Opens the manual of the current language, else en, else de.
     void openManual();
+    // Hands a file to the desktop's default program for it.
+    bool openUrl(const QUrl& url) { return m_env.openUrl(url); }
     // Fills the language menu from the language files present.
     void rebuildLanguageMenu();
     // The horizontal text margin of the main-menu tiles for the present density.
@@ -130,6 +133,7 @@ private:
     std::function<void()> m_modeEntries[4];
     PageFrame* m_modePlaceholders[4] = {};
     std::function<void()> m_reportsEntry;
+    PageFrame* m_reportsPlaceholder = nullptr;
     ProgramSettings m_settings;
     bool m_maximized = false;
     bool m_userChange = false;

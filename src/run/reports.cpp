@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace zarnex {
 namespace {
@@ -41,10 +43,11 @@ ReportKey KeyOf(const QString& name) {
 }
 
 // Visible *.html files of the folder, oldest first.
-QStringList ProtocolFiles(const QString& folder) {
-    QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::NoSort);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+QFileInfoList ProtocolFiles(const QString& folder) {
+    QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.html")}, QDir::Files, QDir::NoSort);
+    std::sort(files.begin(), files.end(), [](const QFileInfo& fa, const QFileInfo& fb) {
+        const QString a = fa.fileName(), b = fb.fileName();
         const ReportKey ka = KeyOf(a), kb = KeyOf(b);
         if (const int c = CompareFoldedOrdinal(ka.stem, kb.stem))
             return c < 0;
@@ -52,11 +55,7 @@ QStringList ProtocolFiles(const QString& folder) {
             return ka.twin < kb.twin;
         return a < b;
     });
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString& name : std::as_const(names))
-        paths.append(dir.filePath(name));
-    return paths;
+    return files;
 }
 
 // The first line as it stands in the file (a byte-order mark is not dropped:
@@ -83,33 +82,58 @@ bool OpensLikeAProtocol(const QByteArray& line) {
     return true;
 }
 
-} // namespace
-
-QVector<ReportEntry> ListReports(const QString& folder) {
+// The caption of a tile: the line with its first large font made small.
+QString CaptionOf(const QByteArray& first) {
     static const QString kLarge = QStringLiteral("<font size=\"5\">");
     static const QString kSmall = QStringLiteral("<font size=\"3\">");
-    const QStringList files = ProtocolFiles(FolderOrDefault(folder));
+    QString line = QString::fromUtf8(first);
+    for (qsizetype at = 0; at + kLarge.size() <= line.size(); ++at) {
+        if (CompareFoldedOrdinal(QStringView(line).mid(at, kLarge.size()), kLarge) == 0) {
+            line.replace(at, kLarge.size(), kSmall);
+            break;
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+ReportCatalog::ReportCatalog(QString folder)
+    : m_folder(std::move(folder)) {}
+
+QVector<ReportEntry> ReportCatalog::list() {
+    const QFileInfoList files = ProtocolFiles(FolderOrDefault(m_folder));
+    QHash<QString, Known> known;
+    known.reserve(files.size());
     QVector<ReportEntry> reports;
     for (auto it = files.crbegin(); it != files.crend(); ++it) {
-        const QByteArray first = FirstLine(*it);
-        if (!OpensLikeAProtocol(first))
-            continue;
-        QString line = QString::fromUtf8(first);
-        for (qsizetype at = 0; at + kLarge.size() <= line.size(); ++at) {
-            if (CompareFoldedOrdinal(QStringView(line).mid(at, kLarge.size()), kLarge) == 0) {
-                line.replace(at, kLarge.size(), kSmall);
-                break;
-            }
+        const QFileInfo& info = *it;
+        Known now{info.size(), info.lastModified(), info.metadataChangeTime(), {}};
+        const auto before = m_known.constFind(info.fileName());
+        if (before != m_known.cend() && before->size == now.size &&
+            before->modified == now.modified && before->statusChanged == now.statusChanged) {
+            now.firstLine = before->firstLine;
+        } else {
+            now.firstLine = FirstLine(info.filePath());
+            ++m_filesRead;
         }
-        reports.append({*it, line});
+        if (OpensLikeAProtocol(now.firstLine))
+            reports.append({info.filePath(), CaptionOf(now.firstLine)});
+        known.insert(info.fileName(), std::move(now));
     }
+    // Files gone since the last listing are forgotten.
+    m_known = std::move(known);
     return reports;
+}
+
+QVector<ReportEntry> ListReports(const QString& folder) {
+    return ReportCatalog(folder).list();
 }
 
 int DeleteAllReports(const QString& folder) {
     int failed = 0;
-    for (const QString& path : ProtocolFiles(FolderOrDefault(folder)))
-        if (!QFile::remove(path))
+    for (const QFileInfo& file : ProtocolFiles(FolderOrDefault(folder)))
+        if (!QFile::remove(file.filePath()))
             ++failed;
     return failed;
 }

@@ -200,3 +200,34 @@ TEST(Reports, MissingFolderAndUndeletableFiles) {
 
 } // namespace
 } // namespace zarnex
+
+TEST(Reports, CatalogOpensOnlyNewAndChangedFiles) {
+    TempDir tmp;
+    tmp.write(QStringLiteral("20250101120000.html"), "<font size=\"5\"><b>one</b>\r\n");
+    tmp.write(QStringLiteral("20250101120001.html"), "<font size=\"5\"><b>two</b>\r\n");
+    tmp.write(QStringLiteral("20250101120002.html"), "no protocol\r\n");
+    ReportCatalog catalog(tmp.path());
+    ASSERT_EQ(catalog.list().size(), 2);
+    EXPECT_EQ(catalog.filesRead(), 3);
+
+    // Asked again with nothing changed: no file is opened, the answer is the same.
+    EXPECT_EQ(catalog.list(), ListReports(tmp.path()));
+    EXPECT_EQ(catalog.filesRead(), 3);
+
+    // A file written anew under its old name, a new one and a removed one.
+    const QString rewritten =
+        tmp.write(QStringLiteral("20250101120000.html"), "<font size=\"5\"><b>one again</b>\r\n");
+    TempDir::setModified(rewritten, QDateTime(QDate(2025, 1, 1), QTime(12, 0, 30)));
+    tmp.write(QStringLiteral("20250101120003.html"), "<font size=\"5\"><b>three</b>\r\n");
+    ASSERT_TRUE(QFile::remove(tmp.path(QStringLiteral("20250101120001.html"))));
+    const QVector<ReportEntry> now = catalog.list();
+    EXPECT_EQ(catalog.filesRead(), 5);
+    ASSERT_EQ(now.size(), 2);
+    EXPECT_EQ(now[0].caption, QStringLiteral("<font size=\"3\"><b>three</b>"));
+    EXPECT_EQ(now[1].caption, QStringLiteral("<font size=\"3\"><b>one again</b>"));
+
+    // The removed file is forgotten: one of that name written later is read.
+    tmp.write(QStringLiteral("20250101120001.html"), "<font size=\"5\"><b>two</b>\r\n");
+    EXPECT_EQ(catalog.list().size(), 3);
+    EXPECT_EQ(catalog.filesRead(), 6);
+}

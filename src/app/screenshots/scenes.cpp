@@ -3,10 +3,12 @@
 #include "app/filetree/file_tree.h"
 #include "app/main_window.h"
 #include "app/pages/main_menu_page.h"
+#include "app/pages/reports_page.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
+#include "run/protocol.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +62,34 @@ const QString& photoFolder() {
     return path;
 }
 
+// Protocols of a few past runs, written by the program's own writer into the
+// Reports page's folder (a temporary one), each run a minute after the last.
+void writeProtocols(MainWindow& w, const QString& folder) {
+    const MessageTable& m = w.messages();
+    const QStringList captions = {m.text(74), m.text(75), m.text(76), m.text(77)};
+    const QLocale locale(w.languages().currentCode());
+    struct Run {
+        RenameMode mode;
+        int renamed;
+        int failed;
+    };
+    const Run runs[] = {{RenameMode::Numbering, 12, 0}, {RenameMode::Dating, 248, 3},
+                        {RenameMode::Tagging, 57, 0},   {RenameMode::Individual, 1032, 14},
+                        {RenameMode::Numbering, 36, 1}, {RenameMode::Individual, 9, 0},
+                        {RenameMode::Dating, 120, 0}};
+    QDateTime finished(QDate(2026, 11, 28), QTime(9, 14, 7));
+    for (const Run& r : runs) {
+        RunResult run;
+        run.rows.push_back({RowStatus::Renamed, QStringLiteral("/home/anna/Bilder/"),
+                            QStringLiteral("IMG_2041.jpg"), QStringLiteral("IMG_2041_(1).jpg"),
+                            QString()});
+        run.successCount = r.renamed;
+        run.failureCount = r.failed;
+        WriteProtocol(run, r.mode, m, captions, finished, folder, locale);
+        finished = finished.addSecs(26 * 3600 + 17 * 60);
+    }
+}
+
 QWidget* clickAndWait(MainWindow& w, Tile* tile) {
     tile->click();
     RenameWizard* wizard = numbering(w);
@@ -106,6 +136,15 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
              QFile::remove(QDir(photoFolder()).filePath(QStringLiteral("Markt.jpg")));
              QWidget* shown = clickAndWait(w, numbering(w)->previewPage()->forwardTile());
              return shown;
+         }},
+        {"reports",
+         [](MainWindow& w) -> QWidget* {
+             auto* page = w.findChild<ReportsPage*>();
+             if (QDir(page->folder()).entryList({QStringLiteral("*.html")}).isEmpty())
+                 writeProtocols(w, page->folder());
+             w.showMainMenu();
+             w.mainMenu()->reportsTile()->click();
+             return &w;
          }},
         {"overwrite-dialog",
          [](MainWindow& w) -> QWidget* {

@@ -4,6 +4,7 @@
 // <scene>-<lang><suffix>.png). Run it under
 // QT_QPA_PLATFORM=offscreen (and QT_SCALE_FACTOR=2 for sharp 2x pictures).
 #include "app/main_window.h"
+#include "app/pages/reports_page.h"
 #include "app/screenshots/scenes.h"
 #include "app/theme.h"
 #include "app/wizard/rename_wizard.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     env.openUrl = [](const QUrl&) { return true; };
     zarnex::MainWindow window(env);
     zarnex::InstallWizards(window);
+    // The Reports page shows protocols written into a folder of its own.
+    QTemporaryDir protocolDir;
+    zarnex::InstallReportsPage(window, protocolDir.path());
     if (!window.startUp()) {
         std::fputs("zarnex-screenshots: no language files\n", stderr);
         return 2;
