@@ -2,6 +2,9 @@
 #include "app/main_window.h"
 #include "app/pages/reports_page.h"
 #include "app/theme.h"
+#include "app/update_check_install.h"
+#include "app/update_controller.h"
+#include "app/update_popup.h"
 #include "app/wizard/rename_wizard.h"
 #include "facts/utf8_locale.h"
 #include "settings/app_paths.h"
@@ -26,10 +29,12 @@ int main(int argc, char** argv) {
     zarnex::MainWindow window(env);
     zarnex::InstallWizards(window);
     zarnex::InstallReportsPage(window);
+    zarnex::UpdateController* update = zarnex::InstallUpdateCheck(window);
     if (!window.startUp()) {
         QMessageBox::warning(nullptr, QStringLiteral("Zarnex"), zarnex::MissingLanguageFilesText());
         return 2;
     }
+    update->checkAtStartup();
     window.showPlaced();
     return app.exec();
 }
