@@ -198,9 +198,6 @@ TEST(Reports, MissingFolderAndUndeletableFiles) {
     EXPECT_EQ(ListReports(tmp.path(QStringLiteral("Logs"))).size(), 2);
 }
 
-} // namespace
-} // namespace zarnex
-
 TEST(Reports, CatalogOpensOnlyNewAndChangedFiles) {
     TempDir tmp;
     tmp.write(QStringLiteral("20250101120000.html"), "<font size=\"5\"><b>one</b>\r\n");
@@ -231,3 +228,6 @@ TEST(Reports, CatalogOpensOnlyNewAndChangedFiles) {
     EXPECT_EQ(catalog.list().size(), 3);
     EXPECT_EQ(catalog.filesRead(), 6);
 }
+
+} // namespace
+} // namespace zarnex
