@@ -17,7 +17,6 @@
 #include "run/rename_run.h"
 #include "run/reports.h"
 #include "run/selection.h"
-#include "run/taken_targets.h"
 #include "settings/app_paths.h"
 #include "settings/settings_store.h"
 #include "version.h"
@@ -91,7 +90,7 @@ private:
     QStringList tickedEntries() const;
     bool saveDefaults();
     int dryRun(const std::vector<PreviewRow>& rows, int exitCode);
-    int renameFiles(std::vector<PreviewRow>& rows, int exitCode);
+    int renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int exitCode);
     QStringList overwriteAnswers() const;
     // A step of the pipeline, with the line on standard error as its progress
     // (none when nobody would see it, which spares the work its per-file calls).
@@ -269,14 +268,15 @@ int Cli::rename() {
 
     Job& building = job("Building preview:");
     PreviewOutcome preview = m_pipeline->buildPreview(m_req.options, building, m_req.sort);
-    m_pipeline->checkPlan(preview.rows, building);
+    const PlanOutcome plan = m_pipeline->checkPlan(preview.rows, building);
     m_pipeline->setFiles({}); // the rows hold all that is needed from here on
     m_progress.clear();
     if (WasInterrupted()) {
         Error(QStringLiteral("stopped; nothing was renamed"));
         return InterruptedExit();
     }
-    return m_req.dryRun ? dryRun(preview.rows, exitCode) : renameFiles(preview.rows, exitCode);
+    return m_req.dryRun ? dryRun(preview.rows, exitCode)
+                        : renameFiles(preview.rows, plan, exitCode);
 }
 
 int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
@@ -294,6 +294,12 @@ int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
         QString note = QStringLiteral("\n%1 file(s), nothing renamed (dry run)").arg(rows.size());
         if (marked > 0)
             note += QStringLiteral("; %1 marked '!' would fail for lack of a value").arg(marked);
+        const qint64 conflicting = std::count_if(rows.begin(), rows.end(), [](const PreviewRow& r) {
+            return r.has(RowFlag::Duplicate) || r.has(RowFlag::Taken) ||
+                   r.has(RowFlag::InvalidName) || r.has(RowFlag::BecomesHidden);
+        });
+        if (conflicting > 0)
+            note += QStringLiteral("; %1 with a conflict shown in [ ]").arg(conflicting);
         PrintError(note + QLatin1Char('\n'));
     }
     return exitCode;
@@ -323,25 +329,17 @@ QStringList Cli::overwriteAnswers() const {
     return answers;
 }
 
-int Cli::renameFiles(std::vector<PreviewRow>& rows, int exitCode) {
+int Cli::renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int exitCode) {
     const bool interactive = IsTerminal(STDIN_FILENO);
-    if (m_req.overwrite == OverwriteMode::Ask && !interactive) {
-        const auto noValue = [](const PreviewRow& row) { return row.noValue(); };
-        if (auto target = FirstTakenTarget(rows, noValue)) {
-            Error(target->existsNow
-                      ? QStringLiteral("'%1' already exists, and the question whether to "
-                                       "overwrite it needs a terminal.\nRun again with "
-                                       "--overwrite all (replace) or --overwrite none (skip). "
-                                       "Nothing was renamed.")
-                            .arg(ShownName(target->path))
-                      : QStringLiteral("two files would both be renamed to '%1', and the "
-                                       "question whether the second may replace the first needs "
-                                       "a terminal.\nRun again with --overwrite none (keep the "
-                                       "second under its old name) or --overwrite all (replace "
-                                       "the first). Nothing was renamed.")
-                            .arg(ShownName(target->path)));
-            return kRefused;
-        }
+    // Only a file that is not part of the run (or the file itself, under its
+    // own name) can bring up the question; the plan takes care of the rest.
+    if (m_req.overwrite == OverwriteMode::Ask && !interactive && !plan.firstAsked.isEmpty()) {
+        Error(QStringLiteral("'%1' already exists, and the question whether to overwrite it "
+                             "needs a terminal.\nRun again with --overwrite all (replace files "
+                             "that are not renamed here) or --overwrite none (skip). Nothing "
+                             "was renamed.")
+                  .arg(ShownName(plan.firstAsked)));
+        return kRefused;
     }
     const MessageTable& m = messages();
     Job& running = job("Renaming:");

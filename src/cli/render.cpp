@@ -43,6 +43,41 @@ void JsonHead(OutputWriter& out, RenameMode mode, bool dryRun) {
     out << ",\"dryRun\":" << (dryRun ? "true" : "false") << ",\"rows\":[";
 }
 
+struct ConflictName {
+    RowFlag flag;
+    const char* json;
+    const char* text;
+};
+constexpr ConflictName kConflictNames[] = {
+    {RowFlag::Duplicate, "duplicate", "another file gets this name too"},
+    {RowFlag::Taken, "taken", "name taken by a file that keeps its name"},
+    {RowFlag::InvalidName, "invalidName", "not a valid file name"},
+    {RowFlag::BecomesHidden, "becomesHidden", "becomes hidden"},
+};
+
+void WriteConflicts(OutputWriter& out, const PreviewRow& row, bool json) {
+    bool first = true;
+    if (json) {
+        out << ",\"conflicts\":[";
+        for (const ConflictName& c : kConflictNames) {
+            if (row.has(c.flag)) {
+                out << (first ? "\"" : ",\"") << c.json << '"';
+                first = false;
+            }
+        }
+        out << ']';
+        return;
+    }
+    for (const ConflictName& c : kConflictNames) {
+        if (row.has(c.flag)) {
+            out << (first ? "  [" : "; ") << c.text;
+            first = false;
+        }
+    }
+    if (!first)
+        out << ']';
+}
+
 } // namespace
 
 qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, RenameMode mode,
@@ -62,13 +97,16 @@ qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, Rena
             JsonField(out, "oldName", row.oldName);
             out << ',';
             JsonField(out, "newName", row.newName);
-            out << ",\"noValue\":" << (noValue ? "true}" : "false}");
+            out << ",\"noValue\":" << (noValue ? "true" : "false");
+            WriteConflicts(out, row, true);
+            out << '}';
         } else {
             headings.write(out, row.folder);
             out << (noValue ? "! " : "  ");
             out.name(row.oldName);
             out << " -> ";
             out.name(row.newName);
+            WriteConflicts(out, row, false);
             out << '\n';
         }
         first = false;

@@ -15,8 +15,9 @@ class MessageTable;
 class OutputWriter;
 
 // The preview rows (folder, old name, new name). Rows carrying the mode's
-// no-value marker are marked '!' (text) or "noValue": true (JSON).
-// Returns how many rows carry the marker.
+// no-value marker are marked '!' (text) or "noValue": true (JSON); the
+// conflicts the check of the plan flagged follow the names in brackets (text)
+// or stand in "conflicts" (JSON). Returns how many rows carry the marker.
 qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, RenameMode mode,
                     bool json);
 

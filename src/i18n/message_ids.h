@@ -66,6 +66,8 @@ enum class Msg : int {
     ColumnOldName = 75,
     ColumnNewName = 76,
     ColumnError = 77,
+    NameGoesToAnotherRow = 94, // a row fails: another row of the run gets its new name
+    NameHeldInRun = 95,        // a row fails: a file of the run that keeps its name holds it
 };
 
 } // namespace zarnex

@@ -73,9 +73,9 @@ std::optional<QString> BuildTagName(const QString& path, const TagOptions& optio
         return std::nullopt;
     const AudioTags& t = read.tags;
     // Cleaned before the test: a text of characters no name may hold is no value.
-    const QStringList values = {RemoveInvalidChars(t.artist),  RemoveInvalidChars(t.album),
-                                RemoveInvalidChars(t.track),   RemoveInvalidChars(t.title),
-                                RemoveInvalidChars(t.comment), RemoveInvalidChars(t.year)};
+    const QStringList values = {CleanFileValue(t.artist),  CleanFileValue(t.album),
+                                CleanFileValue(t.track),   CleanFileValue(t.title),
+                                CleanFileValue(t.comment), CleanFileValue(t.year)};
     if (values[0].isEmpty() && values[1].isEmpty() && values[3].isEmpty())
         return std::nullopt;
     return ComposeNewName(path, options.filename,

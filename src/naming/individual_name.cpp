@@ -129,7 +129,7 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
             SetDates(v, kImage, FormatDateFields(image.captureTime));
         v[kImgWidth] = image.width;
         v[kImgHeight] = image.height;
-        v[kImgAuthor] = RemoveInvalidChars(image.author);
+        v[kImgAuthor] = CleanFileValue(image.author);
     }
     if (wanted(PlaceholderFamily::Current))
         SetDates(v, kCurrent, FormatDateFields(facts.now()));
@@ -139,13 +139,13 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
         const AudioTags t = facts.audioTags(path).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
-            v[kId3 + i] = RemoveInvalidChars(*tags[i]);
+            v[kId3 + i] = CleanFileValue(*tags[i]);
     }
     if (wanted(PlaceholderFamily::Video)) {
         const VideoFacts video = facts.videoFacts(path);
-        v[kVideo] = video.width;
-        v[kVideo + 1] = video.height;
-        v[kVideo + 2] = video.duration;
+        v[kVideo] = CleanFileValue(video.width);
+        v[kVideo + 1] = CleanFileValue(video.height);
+        v[kVideo + 2] = CleanFileValue(video.duration);
     }
     return v;
 }

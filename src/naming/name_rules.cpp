@@ -225,6 +225,16 @@ QString RemoveInvalidChars(QStringView text) {
     return out;
 }
 
+QString CleanFileValue(QStringView text) {
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.begin(), text.end(), control))
+        return RemoveInvalidChars(text);
+    QString kept(text.size(), Qt::Uninitialized);
+    QChar* end = std::remove_copy_if(text.begin(), text.end(), kept.data(), control);
+    kept.truncate(end - kept.constData());
+    return RemoveInvalidChars(kept);
+}
+
 NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& options) {
     NameParts out = parts;
     switch (options.choice) {

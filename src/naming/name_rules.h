@@ -56,6 +56,11 @@ QString ApplyCaseRule(CaseRule rule, QStringView text);
 // Deletes \ / : * ? " < > |.
 QString RemoveInvalidChars(QStringView text);
 
+// A value read from a file (tag, author, video property) made fit for a name:
+// RemoveInvalidChars, and no control character (U+0000-U+001F, U+007F)
+// either, so a line feed or a terminal escape in a tag never reaches a name.
+QString CleanFileValue(QStringView text);
+
 // The shared file-name block applied to a split name.
 NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& options);
 // Clamps, separator and position around the inserted text.

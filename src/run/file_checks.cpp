@@ -3,7 +3,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -74,15 +76,44 @@ int RenameNoReplace(int dir, const char* from, const char* to) {
 }
 
 int RenameReplace(int dir, const char* from, const char* to) {
-    if (::renameat(dir, from, dir, to) != 0)
-        return errno;
-    // When both names are links to one file, rename succeeds without doing
-    // anything; dropping the old name finishes the move and loses nothing.
-    struct stat fromSt, toSt;
-    if (std::strcmp(from, to) != 0 && ::fstatat(dir, from, &fromSt, AT_SYMLINK_NOFOLLOW) == 0 &&
-        ::fstatat(dir, to, &toSt, AT_SYMLINK_NOFOLLOW) == 0 && fromSt.st_dev == toSt.st_dev &&
-        fromSt.st_ino == toSt.st_ino)
-        return ::unlinkat(dir, from, 0) == 0 ? 0 : errno;
+    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
+}
+
+int RenameExchange(int dir, const char* a, const char* b) {
+    return ::renameat2(dir, a, dir, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+int RenameToTemporary(int dir, const char* from, QByteArray& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = ".zarnex-" + QByteArray::number(qint64(::getpid())) + '-' +
+                    QByteArray::number(counter.fetch_add(1)) + ".tmp";
+        const int error = RenameNoReplace(dir, from, temporary.constData());
+        if (error != EEXIST) {
+            if (error)
+                temporary.clear();
+            return error;
+        }
+    }
+    temporary.clear();
+    return EEXIST;
+}
+
+int EntryNameProblem(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return EINVAL;
+    bool surrogates = false;
+    qsizetype bytes = 0;
+    for (const QChar c : name) {
+        if (c == u'/' || c.unicode() == 0)
+            return EINVAL;
+        surrogates = surrogates || c.isSurrogate();
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3; // a pair counts 3 + 3 >= 4
+    }
+    if (surrogates && !name.isValidUtf16())
+        return EILSEQ;
+    if (bytes > NAME_MAX && NativePath(name).size() > NAME_MAX)
+        return ENAMETOOLONG;
     return 0;
 }
 

@@ -31,7 +31,21 @@ int RenameByLink(int dir, const char* from, const char* to);
 // Never replaces an existing entry.
 int RenameNoReplace(int dir, const char* from, const char* to);
 
-// Replaces an existing file of that name (also another link of the same file).
+// Replaces an existing file of that name. The caller has made sure that the
+// target is another file: when both names lead to one file (a second link,
+// or the same name under a file system that ignores letter case) rename(2)
+// does nothing, and nothing here may take that for a move.
 int RenameReplace(int dir, const char* from, const char* to);
+
+// Swaps two entries of the folder in one step; EINVAL, ENOSYS or EOPNOTSUPP
+// where the file system cannot.
+int RenameExchange(int dir, const char* a, const char* b);
+
+// Moves from to a new hidden name of the folder that nothing holds and
+// returns that name in temporary (empty on failure). Returns 0 or an errno value.
+int RenameToTemporary(int dir, const char* from, QByteArray& temporary);
+
+// Why a name cannot be one entry of a folder, as an errno value; 0 when it can.
+int EntryNameProblem(const QString& name);
 
 } // namespace zarnex

@@ -4,6 +4,7 @@
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
 #include "run/preview.h"
+#include "run/rename_plan.h"
 #include "run/selection.h"
 
 #include <QDateTime>
@@ -126,6 +127,7 @@ PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) c
     PlanOutcome out;
     for (const PreviewRow& row : rows)
         out.noValueRows += row.noValue();
+    out.firstAsked = CheckPlan(rows);
     return out;
 }
 

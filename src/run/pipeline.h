@@ -67,6 +67,9 @@ struct PreviewOutcome {
 // What the check of the plan found; it flags the rows themselves.
 struct PlanOutcome {
     qint64 noValueRows = 0; // rows the run will leave alone for lack of a value
+    // The first target (folder + new name) the overwrite question may come up
+    // for: a file outside the run, or the file itself under its own name. Empty: none.
+    QString firstAsked;
 };
 
 struct RunRequest {

@@ -2,9 +2,14 @@
 
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
+#include "run/folder_view.h"
+#include "run/rename_plan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <unordered_set>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,22 +19,6 @@ namespace zarnex {
 namespace {
 
 constexpr QChar kReplacementChar(0xFFFD);
-
-// Why a name cannot be used as one entry of a folder, as an errno value; 0 when it can.
-int NameProblem(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return EINVAL;
-    // One pass for the common case; the full check only when surrogates occur.
-    bool surrogates = false;
-    for (const QChar c : name) {
-        if (c == u'/' || c.unicode() == 0)
-            return EINVAL;
-        surrogates = surrogates || c.isSurrogate();
-    }
-    if (surrogates && !name.isValidUtf16())
-        return EILSEQ;
-    return 0;
-}
 
 // A name read from disk that was not valid UTF-8 came to us with U+FFFD in
 // place of its bad bytes; the text no longer names the file, so it must not be
@@ -41,12 +30,36 @@ bool LostItsBytes(const QString& name, int dir, const QByteArray& nativeName) {
     return ::fstatat(dir, nativeName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
-// An entry of the folder that is not itself a folder; a link is not followed.
-bool ExistsAsFile(int dir, const QByteArray& nativeName) {
+struct FileId {
+    bool exists = false;
+    bool isFolder = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    bool sameFile(const FileId& o) const {
+        return exists && o.exists && device == o.device && inode == o.inode;
+    }
+};
+
+// An entry of the folder; a link is not followed.
+FileId Identify(int dir, const char* name) {
+    FileId id;
     struct stat st;
-    return ::fstatat(dir, nativeName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           !S_ISDIR(st.st_mode);
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return id;
+    id.exists = true;
+    id.isFolder = S_ISDIR(st.st_mode);
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.links = st.st_nlink;
+    return id;
 }
+
+struct IdHash {
+    size_t operator()(const std::pair<quint64, quint64>& id) const {
+        return std::hash<quint64>()(id.second * 1000003ULL ^ id.first);
+    }
+};
 
 class Run {
 public:
@@ -57,117 +70,231 @@ public:
         , m_asker(asker)
         , m_cancel(cancel)
         , m_overwrite(settings.overwrite) {}
-    ~Run() { closeFolder(); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
     RunResult run(const std::vector<PreviewRow>& rows, const ProgressFn& progress) {
+        m_rows = &rows;
+        m_outcomes.assign(rows.size(), {});
         const qint64 total = qint64(rows.size());
-        for (qint64 i = 0; i < total; ++i) {
+        if (m_cancel.load()) {
+            m_stopped = true;
+        } else {
+            m_plan = PlanRename(rows, m_view);
+            for (const FolderView::Entry& source : m_plan.sources)
+                if (source.exists)
+                    m_runFiles.insert({source.device, source.inode});
+        }
+        const std::vector<PlanStep>& steps = m_plan.steps;
+        qint64 done = 0;
+        for (size_t s = 0; s < steps.size(); ++s) {
             if (m_cancel.load()) {
                 m_stopped = true;
                 break;
             }
-            const PreviewRow& row = rows[size_t(i)];
+            const PlanStep& step = steps[s];
             try {
-                if (progress) {
-                    // One buffer for every row's path: a million rows, no million strings.
-                    m_current.resize(0);
-                    m_current.append(row.folder);
-                    if (!row.folder.endsWith(QLatin1Char('/')))
-                        m_current.append(QLatin1Char('/'));
-                    m_current.append(row.oldName);
-                    progress(i, total, m_current);
+                if (progress)
+                    progress(done, total, pathOf(step.row));
+                bool goOn = true;
+                switch (step.kind) {
+                case StepKind::Move:
+                    goOn = moveRow(step.row);
+                    ++done;
+                    break;
+                case StepKind::Refuse:
+                    fail(step.row,
+                         m_messages.text(step.reason == kDuplicateTarget ? Msg::NameGoesToAnotherRow
+                                                                         : Msg::NameHeldInRun));
+                    ++done;
+                    break;
+                case StepKind::Exchange:
+                    exchange(step.row, step.other);
+                    done += 2;
+                    break;
+                case StepKind::ToTemporary: {
+                    // A cycle runs to its end (or back to its start) once begun,
+                    // so no file is left under a temporary name.
+                    std::vector<int> cycle{step.row};
+                    while (++s < steps.size() && steps[s].kind == StepKind::Move)
+                        cycle.push_back(steps[s].row);
+                    runCycle(cycle);
+                    done += qint64(cycle.size());
+                    break;
                 }
-                if (!handleRow(row))
+                case StepKind::FromTemporary:
+                    break;
+                }
+                if (!goOn)
                     break;
             } catch (...) {
                 // A row that fails in an unforeseen way gets no result row; the run goes on.
             }
         }
         if (progress)
-            progress(m_successes.size() + m_failures.size(), total, QString());
-
-        RunResult result;
-        result.failureCount = int(m_failures.size());
-        result.successCount = int(m_successes.size());
-        result.stopped = m_stopped;
-        result.cancelledByAnswer = m_cancelledByAnswer;
-        result.rows = std::move(m_failures);
-        result.rows.reserve(result.rows.size() + m_successes.size());
-        for (ResultRow& row : m_successes)
-            result.rows.push_back(std::move(row));
-        return result;
+            progress(done, total, QString());
+        return result();
     }
 
 private:
+    struct Outcome {
+        bool recorded = false;
+        ResultRow row;
+    };
+
+    const PreviewRow& row(int i) const { return (*m_rows)[size_t(i)]; }
+
     static QString folderOf(const PreviewRow& row) {
         return row.folder.endsWith(QLatin1Char('/')) ? row.folder : row.folder + QLatin1Char('/');
     }
 
-    // Returns false when the run is to stop here; the row then gets no result row.
-    bool handleRow(const PreviewRow& row) {
-        if (row.noValue()) {
-            fail(row, row.newName, QStringLiteral("-"));
-            return true;
-        }
+    const QString& pathOf(int i) {
+        // One buffer for every row's path: a million rows, no million strings.
+        const PreviewRow& r = row(i);
+        m_current.resize(0);
+        m_current.append(r.folder);
+        if (!r.folder.endsWith(QLatin1Char('/')))
+            m_current.append(QLatin1Char('/'));
+        m_current.append(r.oldName);
+        return m_current;
+    }
 
-        const QString folder = folderOf(row);
-        if (const int problem = NameProblem(row.oldName)) {
-            fail(row, systemError(problem));
-            return true;
+    // Failures first, then successes, each in the order of the preview: the
+    // order of the moves is the plan's business, not the reader's.
+    RunResult result() {
+        RunResult result;
+        result.stopped = m_stopped;
+        result.cancelledByAnswer = m_cancelledByAnswer;
+        for (int pass = 0; pass < 2; ++pass) {
+            const RowStatus wanted = pass == 0 ? RowStatus::Failed : RowStatus::Renamed;
+            for (Outcome& o : m_outcomes) {
+                if (!o.recorded || o.row.status != wanted)
+                    continue;
+                (pass == 0 ? result.failureCount : result.successCount)++;
+                result.rows.push_back(std::move(o.row));
+            }
         }
-        const int dir = folderFd(folder);
-        const QByteArray& oldName = nativeName(m_oldName, row.oldName);
-        if (LostItsBytes(row.oldName, dir, oldName)) {
-            fail(row, systemError(EILSEQ));
-            return true;
+        return result;
+    }
+
+    enum class Check { Ready, Failed };
+
+    // The checks of one row before anything moves: its value, its names, its file.
+    Check checkRow(int i) {
+        const PreviewRow& r = row(i);
+        if (r.noValue()) {
+            fail(i, r.newName, QStringLiteral("-"));
+            return Check::Failed;
+        }
+        if (const int problem = EntryNameProblem(r.oldName)) {
+            fail(i, systemError(problem));
+            return Check::Failed;
+        }
+        const int dir = folderFd(folderOf(r));
+        const QByteArray& oldName = nativeName(m_oldName, r.oldName);
+        if (LostItsBytes(r.oldName, dir, oldName)) {
+            fail(i, systemError(EILSEQ));
+            return Check::Failed;
         }
         // A folder that cannot be opened holds no file we can reach: the same
         // answer a look-up of the full path would give.
-        if (!ExistsAsFile(dir, oldName)) {
-            fail(row, m_messages.text(Msg::SourceNotFound));
-            return true;
+        m_source = Identify(dir, oldName.constData());
+        if (!m_source.exists || m_source.isFolder || !sourceAsPlanned(i)) {
+            fail(i, m_messages.text(Msg::SourceNotFound));
+            return Check::Failed;
         }
-
-        int problem = NameProblem(row.newName);
-        const QByteArray& newName = nativeName(m_newName, row.newName);
-        if (!problem && newName.size() > NAME_MAX)
-            problem = ENAMETOOLONG;
-        if (problem) {
-            fail(row, systemError(problem));
-            return true;
+        if (const int problem = EntryNameProblem(r.newName)) {
+            fail(i, systemError(problem));
+            return Check::Failed;
         }
+        nativeName(m_newName, r.newName);
+        return Check::Ready;
+    }
 
-        bool replace = false;
-        if (ExistsAsFile(dir, newName)) {
-            switch (m_overwrite) {
-            case OverwriteMode::All:
-                replace = true;
-                break;
-            case OverwriteMode::None:
-                fail(row, m_messages.text(Msg::TargetExists));
+    enum class Answer { Replace, Skip, Stop };
+
+    // The standing answer, or the question.
+    Answer overwriteAllowed(const PreviewRow& r) {
+        switch (m_overwrite) {
+        case OverwriteMode::All:
+            return Answer::Replace;
+        case OverwriteMode::None:
+            return Answer::Skip;
+        case OverwriteMode::Ask:
+            break;
+        }
+        switch (ask(folderOf(r) + r.newName)) {
+        case OverwriteAnswer::SkipAll:
+            m_overwrite = OverwriteMode::None;
+            return Answer::Skip;
+        case OverwriteAnswer::SkipThis:
+            return Answer::Skip;
+        case OverwriteAnswer::CancelRun:
+            m_cancel.store(true);
+            m_stopped = true;
+            m_cancelledByAnswer = true;
+            return Answer::Stop;
+        case OverwriteAnswer::OverwriteAll:
+            m_overwrite = OverwriteMode::All;
+            return Answer::Replace;
+        case OverwriteAnswer::OverwriteThis:
+            break;
+        }
+        return Answer::Replace;
+    }
+
+    // The file under the old name is the one the plan saw there, or at least
+    // none that this run has moved: a file gone before the run is not taken
+    // for the one another row has since moved into its name.
+    bool sourceAsPlanned(int i) const {
+        const FolderView::Entry& planned = m_plan.sources[size_t(i)];
+        if (!planned.exists)
+            return false;
+        return (quint64(m_source.device) == planned.device &&
+                quint64(m_source.inode) == planned.inode) ||
+               !isRunFile(m_source);
+    }
+
+    bool isRunFile(const FileId& id) const {
+        return m_runFiles.count({quint64(id.device), quint64(id.inode)}) != 0;
+    }
+
+    // Returns false when the run is to stop here; the row then gets no result row.
+    bool moveRow(int i) {
+        if (checkRow(i) == Check::Failed)
+            return true;
+        const PreviewRow& r = row(i);
+        const int dir = m_dirFd;
+        const char* from = m_oldName.constData();
+        const char* to = m_newName.constData();
+        const FileId target = Identify(dir, to);
+
+        enum class How { Plain, Replace, Nothing, DropOldLink, ThroughTemporary } how = How::Plain;
+        if (target.exists && !target.isFolder) {
+            if (target.sameFile(m_source)) {
+                // The name already leads to this very file: the same name, the
+                // same name in another letter case on a file system that ignores
+                // case, or a second link. Decided now, before anything moves.
+                if (m_oldName == m_newName)
+                    how = How::Nothing;
+                else if (target.links >= 2 && FolderListsName(dir, to))
+                    how = How::DropOldLink;
+                else
+                    how = How::ThroughTemporary;
+            } else if (m_plan.holder[size_t(i)] >= 0 || isRunFile(target)) {
+                // A file of this run keeps the name: it is never replaced.
+                fail(i, m_messages.text(Msg::NameHeldInRun));
                 return true;
-            case OverwriteMode::Ask:
-                switch (ask(folder + row.newName)) {
-                case OverwriteAnswer::SkipAll:
-                    m_overwrite = OverwriteMode::None;
-                    [[fallthrough]];
-                case OverwriteAnswer::SkipThis:
-                    fail(row, m_messages.text(Msg::TargetExists));
-                    return true;
-                case OverwriteAnswer::CancelRun:
-                    m_cancel.store(true);
-                    m_stopped = true;
-                    m_cancelledByAnswer = true;
-                    return false;
-                case OverwriteAnswer::OverwriteAll:
-                    m_overwrite = OverwriteMode::All;
-                    [[fallthrough]];
-                case OverwriteAnswer::OverwriteThis:
-                    replace = true;
-                    break;
-                }
+            } else {
+                how = How::Replace;
+            }
+            switch (overwriteAllowed(r)) {
+            case Answer::Skip:
+                fail(i, m_messages.text(Msg::TargetExists));
+                return true;
+            case Answer::Stop:
+                return false;
+            case Answer::Replace:
                 break;
             }
         }
@@ -176,13 +303,132 @@ private:
             m_stopped = true;
             return false;
         }
-        const int error = replace ? RenameReplace(dir, oldName.constData(), newName.constData())
-                                  : RenameNoReplace(dir, oldName.constData(), newName.constData());
+        int error = 0;
+        switch (how) {
+        case How::Plain:
+            error = RenameNoReplace(dir, from, to);
+            break;
+        case How::Replace:
+            error = RenameReplace(dir, from, to);
+            break;
+        case How::Nothing:
+            break;
+        case How::DropOldLink:
+            error = ::unlinkat(dir, from, 0) == 0 ? 0 : errno;
+            break;
+        case How::ThroughTemporary:
+            error = moveThroughTemporary(dir, from, to);
+            break;
+        }
         if (error)
-            fail(row, systemError(error));
+            fail(i, systemError(error));
         else
-            m_successes.push_back({RowStatus::Renamed, row.folder, row.oldName, row.newName, {}});
+            succeed(i);
         return true;
+    }
+
+    // A change of letter case where the file system takes both spellings for one
+    // name: a direct move would do nothing.
+    int moveThroughTemporary(int dir, const char* from, const char* to) {
+        QByteArray temporary;
+        if (const int error = RenameToTemporary(dir, from, temporary))
+            return error;
+        const int error = RenameNoReplace(dir, temporary.constData(), to);
+        if (error)
+            RenameNoReplace(dir, temporary.constData(), from);
+        return error;
+    }
+
+    // Two files trade names.
+    void exchange(int a, int b) {
+        if (checkRow(a) == Check::Ready && checkRow(b) == Check::Ready) {
+            const int error =
+                RenameExchange(m_dirFd, nativeName(m_oldName, row(a).oldName).constData(),
+                               nativeName(m_newName, row(b).oldName).constData());
+            if (error == 0) {
+                succeed(a);
+                succeed(b);
+                return;
+            }
+            if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
+                fail(a, systemError(error));
+                fail(b, m_messages.text(Msg::NameHeldInRun));
+                return;
+            }
+            runCycle({a, b});
+            return;
+        }
+        // One of them failed its checks (and has its row); the other moves on its own.
+        for (const int i : {a, b})
+            if (!m_outcomes[size_t(i)].recorded)
+                moveRow(i);
+    }
+
+    // Rows of a cycle: the first leaves for a temporary name, each next one
+    // moves into the name the one before left, the first takes its new name
+    // last. A failure undoes the moves already made, so every file of the cycle
+    // ends under its old name or its new one.
+    void runCycle(const std::vector<int>& cycle) {
+        struct Done {
+            int row;
+            QByteArray from, to;
+        };
+        std::vector<Done> done;
+        QByteArray temporary;
+        int failedRow = -1;
+        QString failure;
+        for (const int i : cycle) {
+            if (checkRow(i) == Check::Failed) {
+                failedRow = i;
+                failure = m_outcomes[size_t(i)].row.errorText;
+                m_outcomes[size_t(i)].recorded = false;
+                break;
+            }
+        }
+        const int dir = failedRow < 0 ? folderFd(folderOf(row(cycle.front()))) : -1;
+        for (size_t k = 0; failedRow < 0 && k <= cycle.size(); ++k) {
+            const int i = cycle[k % cycle.size()];
+            const QByteArray from = k == cycle.size() ? temporary : NativePath(row(i).oldName);
+            int error = 0;
+            QByteArray to;
+            if (k == 0) {
+                error = RenameToTemporary(dir, from.constData(), temporary);
+                to = temporary;
+            } else {
+                to = NativePath(row(i).newName);
+                error = RenameNoReplace(dir, from.constData(), to.constData());
+            }
+            if (error) {
+                failedRow = i;
+                failure = systemError(error);
+                break;
+            }
+            done.push_back({i, from, to});
+        }
+        if (failedRow < 0) {
+            for (const int i : cycle)
+                succeed(i);
+            return;
+        }
+        // Back, last move first.
+        QByteArray stranded;
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            if (RenameNoReplace(dir, it->to.constData(), it->from.constData()) != 0) {
+                if (it->row == cycle.front() && it->to == temporary)
+                    stranded = temporary;
+                else if (it->from != temporary)
+                    m_undoFailed.push_back(it->row);
+            }
+        }
+        for (const int i : cycle) {
+            if (std::find(m_undoFailed.begin(), m_undoFailed.end(), i) != m_undoFailed.end()) {
+                succeed(i); // its move stands
+            } else if (i == cycle.front() && !stranded.isEmpty()) {
+                fail(i, failure, QString::fromUtf8(stranded));
+            } else {
+                fail(i, i == failedRow ? failure : m_messages.text(Msg::NameHeldInRun));
+            }
+        }
     }
 
     OverwriteAnswer ask(const QString& target) {
@@ -198,21 +444,15 @@ private:
     }
 
     // Every look-up and move goes relative to the row's folder, opened once
-    // for all its rows: the kernel then walks one name, not the whole path,
-    // and no name can reach outside the folder.
+    // when the run was planned: the kernel walks one name, not the whole path,
+    // no name can reach outside the folder, and a folder swapped for a link
+    // while the run goes on does not send files elsewhere.
     int folderFd(const QString& folder) {
         if (folder != m_folder) {
-            closeFolder();
             m_folder = folder;
-            m_dirFd = ::open(NativePath(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            m_dirFd = m_view.folderFd(folder);
         }
         return m_dirFd;
-    }
-
-    void closeFolder() {
-        if (m_dirFd >= 0)
-            ::close(m_dirFd);
-        m_dirFd = -1;
     }
 
     // The bytes of a name, in a buffer kept from row to row.
@@ -222,9 +462,14 @@ private:
         return buffer;
     }
 
-    void fail(const PreviewRow& row, const QString& error) { fail(row, error, row.newName); }
-    void fail(const PreviewRow& row, const QString& error, const QString& newName) {
-        m_failures.push_back({RowStatus::Failed, row.folder, row.oldName, newName, error});
+    void succeed(int i) {
+        const PreviewRow& r = row(i);
+        m_outcomes[size_t(i)] = {true, {RowStatus::Renamed, r.folder, r.oldName, r.newName, {}}};
+    }
+    void fail(int i, const QString& error) { fail(i, error, row(i).newName); }
+    void fail(int i, const QString& error, const QString& newName) {
+        const PreviewRow& r = row(i);
+        m_outcomes[size_t(i)] = {true, {RowStatus::Failed, r.folder, r.oldName, newName, error}};
     }
 
     const RunSettings& m_settings;
@@ -234,8 +479,13 @@ private:
     OverwriteMode m_overwrite;
     bool m_stopped = false;
     bool m_cancelledByAnswer = false;
-    std::vector<ResultRow> m_failures;
-    std::vector<ResultRow> m_successes;
+    const std::vector<PreviewRow>* m_rows = nullptr;
+    DiskFolderView m_view;
+    RenamePlan m_plan;
+    std::unordered_set<std::pair<quint64, quint64>, IdHash> m_runFiles;
+    std::vector<Outcome> m_outcomes;
+    std::vector<int> m_undoFailed;
+    FileId m_source;
     QString m_folder;
     int m_dirFd = -1;
     QByteArray m_oldName, m_newName;

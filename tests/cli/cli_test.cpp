@@ -476,19 +476,118 @@ TEST_F(OverwriteTest, StandingAnswersWithoutATerminal) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(state(), QStringLiteral("k1  k2  k3"));
 
-    // Two rows sharing a name that is free now: the second would ask.
-    r = cli.run({"individual", "--template", "same", d + "/n1.txt", d + "/n2.txt"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains(d + QStringLiteral("/same.txt"))) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains(u"already exists")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains(u"two files")) << r.err.toStdString();
-    EXPECT_FALSE(QFile::exists(d + QStringLiteral("/same.txt")));
+    // Two rows sharing a name: no question, the second keeps its name.
+    r = cli.run({"individual", "--json", "--template", "same", d + "/n1.txt", d + "/n2.txt"});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(TempDir::read(d + QStringLiteral("/same.txt")), "k1.txt");
+    EXPECT_EQ(TempDir::read(d + QStringLiteral("/n2.txt")), "k2.txt");
+    EXPECT_EQ(Json(r.out)[QStringLiteral("rows")].toArray().at(0)[QStringLiteral("error")],
+              EnglishMessage(94));
+    QFile::rename(d + QStringLiteral("/same.txt"), d + QStringLiteral("/n1.txt"));
 
     // Nothing taken: 'ask' needs no terminal.
     cli.dir().write(QStringLiteral("d/k4.txt"), "k4");
     r = cli.run({"individual", "--replace-old", "k", "--replace-new", "n", d + "/k4.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/n4.txt")));
+}
+
+// Files of one run that hold each other's new names: no answer loses one.
+TEST_F(CliTest, ChainsSwapsAndSharedNamesKeepEveryFile) {
+    struct Case {
+        const char* name;
+        QStringList files;
+        QStringList args;
+        QMap<QString, QString> expected; // new name -> the file it held before
+        int exitCode;
+    };
+    QStringList holiday;
+    QMap<QString, QString> renumbered;
+    // By name descending: 9, 8, ..., 2, 10, 1 get 1 to 10.
+    const int order[] = {9, 8, 7, 6, 5, 4, 3, 2, 10, 1};
+    for (int i = 0; i < 10; ++i) {
+        holiday << QStringLiteral("Holiday_(%1).jpg").arg(i + 1);
+        renumbered.insert(QStringLiteral("Holiday_(%1).jpg").arg(i + 1),
+                          QStringLiteral("Holiday_(%1).jpg").arg(order[i]));
+    }
+    const Case cases[] = {
+        {"swap by inverting the letter case",
+         {"Ab.txt", "aB.txt"},
+         {"individual", "--convert", "invert", "--overwrite", "all"},
+         {{"aB.txt", "Ab.txt"}, {"Ab.txt", "aB.txt"}},
+         0},
+        {"shift by one, all",
+         {"x_(1).txt", "x_(2).txt", "x_(3).txt"},
+         {"number", "--new-name", "x", "--start", "2", "--overwrite", "all"},
+         {{"x_(2).txt", "x_(1).txt"}, {"x_(3).txt", "x_(2).txt"}, {"x_(4).txt", "x_(3).txt"}},
+         0},
+        {"shift by one, none",
+         {"x_(1).txt", "x_(2).txt", "x_(3).txt"},
+         {"number", "--new-name", "x", "--start", "2", "--overwrite", "none"},
+         {{"x_(2).txt", "x_(1).txt"}, {"x_(3).txt", "x_(2).txt"}, {"x_(4).txt", "x_(3).txt"}},
+         0},
+        {"renumbered in another order",
+         holiday,
+         {"number", "--new-name", "Holiday", "--pad", "off", "--sort", "name-desc", "--overwrite",
+          "all"},
+         renumbered,
+         0},
+        {"three files, one new name",
+         {"a.txt", "b.txt", "c.txt"},
+         {"individual", "--template", "same", "--overwrite", "all"},
+         {{"same.txt", "a.txt"}, {"b.txt", "b.txt"}, {"c.txt", "c.txt"}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString d = folder(QStringLiteral("chains"), c.files);
+        const CliOutcome r = cli.run(c.args + QStringList{"--no-protocol", d});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString() << r.out.toStdString();
+        Files expected;
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            expected.insert(it.key(), it.value().toUtf8());
+        EXPECT_EQ(Tree(d), expected);
+        QDir(d).removeRecursively();
+    }
+}
+
+// The dry run names every conflict before anything happens.
+TEST_F(CliTest, DryRunShowsConflicts) {
+    const QString d = folder(QStringLiteral("d"), {"a.txt", "b.txt", "c.txt", "taken.txt"});
+    const QStringList files{d + "/a.txt", d + "/b.txt", d + "/c.txt"}; // taken.txt is not renamed
+    const CliOutcome r = cli.run(QStringList{"individual", "--dry-run", "--json", "--replace-old",
+                                             "a", "--replace-new", "taken"} +
+                                 files);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QMap<QString, QStringList> conflicts;
+    for (const QJsonValue& row : Json(r.out)[QStringLiteral("rows")].toArray()) {
+        QStringList names;
+        for (const QJsonValue& c : row[QStringLiteral("conflicts")].toArray())
+            names << c.toString();
+        conflicts.insert(row[QStringLiteral("oldName")].toString(), names);
+    }
+    EXPECT_EQ(conflicts.value(QStringLiteral("a.txt")), QStringList{"taken"});
+    EXPECT_EQ(conflicts.value(QStringLiteral("b.txt")), QStringList{});
+
+    struct Case {
+        QStringList args;
+        QString line; // a line of the text preview
+    };
+    const Case cases[] = {
+        {{"--template", "same"}, "  b.txt -> same.txt  [another file gets this name too]"},
+        {{"--template", ".<FILENAME>"}, "  a.txt -> .a.txt  [becomes hidden]"},
+        {{"--template", QString(300, u'x')}, "[not a valid file name]"},
+        {{"--template", "taken"},
+         "  a.txt -> taken.txt  [another file gets this name too; name taken by a file that "
+         "keeps its name]"},
+        {{"--template", "<FILENAME>"}, "  a.txt -> a.txt\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const CliOutcome text = cli.run(QStringList{"individual", "--dry-run"} + c.args + files);
+        EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+        EXPECT_TRUE(text.out.contains(c.line)) << text.out.toStdString();
+    }
 }
 
 TEST_F(OverwriteTest, QuestionOnATerminal) {

@@ -22,7 +22,7 @@ TEST(MessageTable, LookupByNameAndNumber) {
     } cases[] = {
         {u"Str7", "seven"},  {u"str7", "seven"}, {u"STR7", "seven"}, {u"Str90", "ninety"},
         {u"Str07", ""},      {u"Str+7", ""},     {u"Str 7", ""},     {u"Str7 ", ""},
-        {u"Str-1", ""},      {u"Str94", ""},     {u"Str", ""},       {u"Msg7", ""},
+        {u"Str-1", ""},      {u"Str96", ""},     {u"Str", ""},       {u"Msg7", ""},
         {u"Str91", "added"}, {u"Str7x", ""},     {u"", ""},          {u"Str99999", ""},
     };
     for (const auto& c : cases)

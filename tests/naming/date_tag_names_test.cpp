@@ -182,6 +182,9 @@ TEST(BuildTagName, FillsTheTemplateFromCleanedTagValues) {
          S(u"track01Band - Live - 01 - Intro.mp3")},
         {tags(u"", u"", u"00", u"Intro"), artistTitle, S(u" - Intro.mp3")},
         {tags(u"", u"", u"00", u"AC/DC: Live?"), lower, S(u"ACDC Live.mp3")},
+        // A line feed, an escape sequence, a tab or DEL in a tag never reach a name.
+        {tags(u"Ba\nnd", u"\x1b[2JLive", u"0\t1", u"In\x7ftro\r"), TagOptions{},
+         S(u"Band - [2JLive - 01 - Intro.mp3")},
         {tags(u"a<ID3_ALBUM>b", u"X", u"00", u""), artistTitle, S(u"aID3_ALBUMb - .mp3")},
         {commented, allSix, S(u"c|1999|07.mp3")},
         {tags(u"", u"", u"05", u""), TagOptions{}, S(u"Keine Tags vorhanden")},

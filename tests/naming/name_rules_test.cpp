@@ -124,6 +124,12 @@ TEST(RemoveInvalidChars, DeletesTheNineForbiddenCharacters) {
     EXPECT_EQ(RemoveInvalidChars(S(u"a\\b*c\"d<e>f|g")), S(u"abcdefg"));
 }
 
+TEST(CleanFileValue, AlsoDropsControlCharacters) {
+    EXPECT_EQ(CleanFileValue(S(u"a") + QChar(0) + S(u"b\u001fc\u007fd\u0080e/f")),
+              S(u"abcd\u0080ef"));
+    EXPECT_EQ(CleanFileValue(S(u"plain")), S(u"plain"));
+}
+
 TEST(ComposeNewName, AppliesChoiceThenPlacesTheInsertedText) {
     auto opts = [](auto change) {
         FilenameOptions o;

@@ -5,12 +5,15 @@
 #include "run_support.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,6 +143,156 @@ TEST_F(RunFixture, OverwriteAnswers) {
         EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("d"))), c.replaced ? "c" : "d");
         EXPECT_EQ(QFileInfo::exists(dir.path(QStringLiteral("a"))), !c.replaced);
     }
+}
+
+// Files of the run hold each other's new names: whatever the standing
+// answer, every file ends under its new name and nothing is asked.
+TEST_F(RunFixture, ChainsCyclesAndSwapsKeepEveryFile) {
+    using Moves = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        const char* name;
+        Moves moves; // in preview order
+    };
+    const Case cases[] = {
+        {"swap", {{"Ab.txt", "aB.txt"}, {"aB.txt", "Ab.txt"}}},
+        {"cycle of three", {{"a", "b"}, {"b", "c"}, {"c", "a"}}},
+        {"cycle of five", {{"1", "2"}, {"2", "3"}, {"3", "4"}, {"4", "5"}, {"5", "1"}}},
+        {"shift by one", {{"x_(1)", "x_(2)"}, {"x_(2)", "x_(3)"}, {"x_(3)", "x_(4)"}}},
+        {"renumbered in another order",
+         {{"h_(3)", "h_(1)"},
+          {"h_(1)", "h_(2)"},
+          {"h_(4)", "h_(3)"},
+          {"h_(2)", "h_(5)"},
+          {"h_(5)", "h_(4)"},
+          {"h_(6)", "h_(6)"}}},
+        {"chain and swap side by side", {{"p", "q"}, {"s", "t"}, {"t", "s"}, {"q", "r"}}},
+    };
+    const std::pair<OverwriteMode, OverwriteAnswer> answers[] = {
+        {OverwriteMode::All, OverwriteAnswer::SkipThis},
+        {OverwriteMode::None, OverwriteAnswer::OverwriteThis},
+        {OverwriteMode::Ask, OverwriteAnswer::OverwriteAll}};
+    for (const Case& c : cases) {
+        for (const auto& [mode, answer] : answers) {
+            SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(int(mode)));
+            TempDir dir;
+            const QString f = dir.path() + u'/';
+            std::vector<PreviewRow> rows;
+            for (const auto& [from, to] : c.moves) {
+                dir.write(QString::fromLatin1(from), from);
+                rows.push_back({f, QString::fromLatin1(from), QString::fromLatin1(to)});
+            }
+            ScriptedAsker asker(answer);
+            CancelFlag stop{false};
+            const RunResult r =
+                RenameRun(rows, {RenameMode::Numbering, mode}, messages, asker, stop);
+            const bool keepsOne = std::strcmp(c.name, "renumbered in another order") == 0;
+            // h_(6) keeps its name: the one question of the run is about the file itself.
+            EXPECT_EQ(asker.questions.size(), keepsOne && mode == OverwriteMode::Ask ? 1 : 0);
+            const int kept = keepsOne && mode == OverwriteMode::None ? 1 : 0;
+            EXPECT_EQ(r.successCount, int(c.moves.size()) - kept);
+            EXPECT_EQ(r.failureCount, kept);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                      int(c.moves.size()));
+            for (const auto& [from, to] : c.moves)
+                EXPECT_EQ(TempDir::read(dir.path(QString::fromLatin1(to))), from) << from;
+            // Rows come in the order of the preview, whatever order the moves took.
+            for (size_t i = 1; i < r.rows.size(); ++i) {
+                if (r.rows[i].status == r.rows[i - 1].status) {
+                    EXPECT_LT(std::find_if(rows.begin(), rows.end(),
+                                           [&](const PreviewRow& p) {
+                                               return p.oldName == r.rows[i - 1].oldName;
+                                           }),
+                              std::find_if(rows.begin(), rows.end(), [&](const PreviewRow& p) {
+                                  return p.oldName == r.rows[i].oldName;
+                              }));
+                }
+            }
+        }
+    }
+}
+
+// Two rows with one new name: the first gets it, the later ones fail, and no
+// answer lets one replace the other.
+TEST_F(RunFixture, RowsSharingANewName) {
+    for (const OverwriteMode mode : {OverwriteMode::All, OverwriteMode::None, OverwriteMode::Ask}) {
+        SCOPED_TRACE(int(mode));
+        TempDir dir;
+        const QString f = dir.path() + u'/';
+        for (const char* name : {"a", "b", "c", "d", "taken"})
+            dir.write(QString::fromLatin1(name), name);
+        ScriptedAsker asker(OverwriteAnswer::OverwriteAll);
+        CancelFlag stop{false};
+        const RunResult r = RenameRun({{f, QStringLiteral("a"), QStringLiteral("same")},
+                                       {f, QStringLiteral("b"), QStringLiteral("same")},
+                                       {f, QStringLiteral("c"), QStringLiteral("taken")},
+                                       {f, QStringLiteral("d"), QStringLiteral("same")}},
+                                      {RenameMode::Individual, mode}, messages, asker, stop);
+        // The one question: about the file outside the run.
+        EXPECT_EQ(asker.targets, mode == OverwriteMode::Ask
+                                     ? QStringList{f + QStringLiteral("taken")}
+                                     : QStringList{});
+        const bool replaced = mode != OverwriteMode::None;
+        Expected expected{
+            {RowStatus::Failed, QStringLiteral("b"), QStringLiteral("same"), messages.text(94)},
+            {RowStatus::Failed, QStringLiteral("d"), QStringLiteral("same"), messages.text(94)},
+            {RowStatus::Renamed, QStringLiteral("a"), QStringLiteral("same"), {}}};
+        const auto c = std::make_tuple(replaced ? RowStatus::Renamed : RowStatus::Failed,
+                                       QStringLiteral("c"), QStringLiteral("taken"),
+                                       replaced ? QString() : QStringLiteral("Not overwritten."));
+        if (replaced)
+            expected.push_back(c);
+        else
+            expected.insert(expected.begin() + 1, c);
+        ExpectRows(r, expected);
+        EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("same"))), "a");
+        EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("b"))), "b");
+        EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("d"))), "d");
+        EXPECT_EQ(TempDir::read(dir.path(QStringLiteral("taken"))), replaced ? "c" : "taken");
+    }
+}
+
+// A row whose new name a file of the run keeps (its own row fails) fails too,
+// and the file is not replaced whatever the answer.
+TEST_F(RunFixture, NameKeptByAFileOfTheRunIsNeverReplaced) {
+    tmp.write(QStringLiteral("a"), "a");
+    tmp.write(QStringLiteral("b"), "b");
+    tmp.write(QStringLiteral("c"), "c");
+    tmp.mkdir(QStringLiteral("folder"));
+    ScriptedAsker asker(OverwriteAnswer::OverwriteThis);
+    const RunResult r = run({row(QStringLiteral("a"), QStringLiteral("b")),
+                             row(QStringLiteral("b"), QStringLiteral("folder")),
+                             row(QStringLiteral("c"), QStringLiteral("a"))},
+                            asker, {RenameMode::Numbering, OverwriteMode::All});
+    EXPECT_TRUE(asker.questions.isEmpty());
+    EXPECT_EQ(r.successCount, 0);
+    ASSERT_EQ(r.failureCount, 3);
+    EXPECT_EQ(r.rows[0].errorText, messages.text(95));
+    EXPECT_EQ(r.rows[1].errorText, SystemError(EEXIST));
+    EXPECT_EQ(r.rows[2].errorText, messages.text(95));
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(content(QString::fromLatin1(name)), name);
+}
+
+// The folder is swapped for a link to another folder while the run waits for
+// an answer: the moves still happen in the folder that was planned.
+TEST_F(RunFixture, FolderSwappedForALinkMidRun) {
+    tmp.write(QStringLiteral("d/a"), "a");
+    tmp.write(QStringLiteral("d/b"), "b");
+    tmp.write(QStringLiteral("d/c"), "c");
+    tmp.mkdir(QStringLiteral("elsewhere"));
+    const QString d = tmp.path(QStringLiteral("d")) + u'/';
+    ScriptedAsker asker(OverwriteAnswer::SkipThis);
+    asker.onAsk = [&] {
+        ASSERT_TRUE(QFile::rename(tmp.path(QStringLiteral("d")), tmp.path(QStringLiteral("old"))));
+        ASSERT_EQ(0, ::symlink("elsewhere", QFile::encodeName(tmp.path(QStringLiteral("d")))));
+    };
+    const RunResult r = RenameRun({{d, QStringLiteral("b"), QStringLiteral("c")},
+                                   {d, QStringLiteral("a"), QStringLiteral("x")}},
+                                  {}, messages, asker, cancel);
+    EXPECT_EQ(asker.questions.size(), 1);
+    EXPECT_EQ(r.successCount, 1);
+    EXPECT_EQ(content(QStringLiteral("old/x")), "a");
+    EXPECT_TRUE(QDir(tmp.path(QStringLiteral("elsewhere"))).isEmpty());
 }
 
 TEST_F(RunFixture, QuestionNamesTheTarget) {

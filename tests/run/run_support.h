@@ -36,6 +36,8 @@ inline MessageTable RunMessages() {
     m.setText(41, QStringLiteral("<font size=\"5\"><b>Dating</b></font><br><br>"));
     m.setText(57, QStringLiteral("<font size=\"5\"><b>Individual</b></font><br><br>"));
     m.setText(60, QStringLiteral("<font size=\"5\"><b>Tagging</b></font><br><br>"));
+    m.setText(94, QStringLiteral("Another row takes the name."));
+    m.setText(95, QStringLiteral("Held by a file of the run."));
     return m;
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace zarnex {
+
+// What planning a run needs to know of the disk: one entry of a folder, looked
+// up by its exact name without following a link, and whether the folder's file
+// system takes names that differ only in letter case for one name.
+class FolderView {
+public:
+    struct Entry {
+        bool exists = false;
+        bool isFolder = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+
+    virtual ~FolderView() = default;
+    // folder ends in '/'.
+    virtual Entry lookup(const QString& folder, const QString& name) = 0;
+    virtual bool foldsCase(const QString& folder) = 0;
+};
+
+// The folder view of the real disk. Each folder is opened and listed once (one
+// pass over a folder of 100,000 files costs less than a tenth of the look-ups
+// of its names one by one); a name the listing lacks is looked up itself,
+// since a file system that ignores letter case finds it under other spellings.
+class DiskFolderView : public FolderView {
+public:
+    DiskFolderView() = default;
+    ~DiskFolderView() override;
+    DiskFolderView(const DiskFolderView&) = delete;
+    DiskFolderView& operator=(const DiskFolderView&) = delete;
+
+    Entry lookup(const QString& folder, const QString& name) override;
+    bool foldsCase(const QString& folder) override;
+    // The folder as it was opened first (-1 when it could not be): a folder
+    // replaced by another or by a link afterwards does not redirect what is
+    // done through this descriptor.
+    int folderFd(const QString& folder) { return open(folder).fd; }
+
+private:
+    // One entry of a listing: the hash of its name (64 bits; two names of one
+    // folder sharing one are not expected in practice), its inode and whether
+    // it is a folder.
+    struct Listed {
+        quint64 hash;
+        quint64 inode;
+        bool isFolder;
+        bool operator<(const Listed& o) const { return hash < o.hash; }
+    };
+    struct Folder {
+        int fd = -1;
+        int folds = -1; // -1: not probed yet
+        quint64 device = 0;
+        bool listed = false;
+        std::vector<Listed> entries; // sorted by hash
+    };
+    Folder& open(const QString& folder);
+    void list(Folder& f);
+
+    QHash<QString, Folder> m_folders;
+    QByteArray m_name;
+};
+
+// True when the folder (a descriptor) lists exactly this name; a look-up on a
+// file system that ignores letter case cannot tell.
+bool FolderListsName(int dir, const char* name);
+
+} // namespace zarnex

@@ -1,0 +1,337 @@
+#include "plan_property.h"
+
+#include "run/protocol.h"
+#include "run/rename_run.h"
+#include "run_support.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+
+namespace zarnex::test {
+namespace {
+
+struct Plan {
+    QStringList runFiles;     // laid out, renamed by the rows
+    QStringList outsideFiles; // laid out, not part of the run
+    QStringList gone;         // run files removed before the run starts
+    std::vector<PreviewRow> rows;
+};
+
+QString RunContent(const QString& name) {
+    return QStringLiteral("run:") + name;
+}
+QString OutsideContent(const QString& name) {
+    return QStringLiteral("out:") + name;
+}
+
+QString OtherCase(const QString& name) {
+    QString s = name;
+    for (QChar& c : s)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    return s;
+}
+
+class Generator {
+public:
+    Generator(unsigned seed, bool foldsCase)
+        : m_rng(seed)
+        , m_foldsCase(foldsCase) {
+        for (int i = 0; i < 12; ++i)
+            m_pool << QStringLiteral("f%1").arg(i);
+    }
+
+    int below(int n) { return int(m_rng() % unsigned(n)); }
+
+    Plan make(const QString& folder) {
+        Plan plan;
+        QStringList pool = m_pool;
+        std::shuffle(pool.begin(), pool.end(), m_rng);
+        const int n = 2 + below(5); // 2 to 6 files in the run
+        const int outside = below(3);
+        plan.runFiles = pool.mid(0, n);
+        plan.outsideFiles = pool.mid(n, outside);
+        const QStringList free = pool.mid(n + outside);
+        QStringList targets(n, QString());
+        switch (below(5)) {
+        case 0: { // a permutation: cycles of every length, some files keep their name
+            targets = plan.runFiles;
+            std::shuffle(targets.begin(), targets.end(), m_rng);
+            break;
+        }
+        case 1: { // a shift: each takes the next one's name, the last a name outside or free
+            for (int i = 0; i < n; ++i)
+                targets[i] =
+                    i + 1 < n ? plan.runFiles[i + 1] : (outside ? plan.outsideFiles[0] : free[0]);
+            break;
+        }
+        case 2: { // one cycle through all of them
+            for (int i = 0; i < n; ++i)
+                targets[i] = plan.runFiles[(i + 1) % n];
+            break;
+        }
+        default: { // anything: shared names, outside names, free names, own names
+            const QStringList all = plan.runFiles + plan.outsideFiles + free.mid(0, 2);
+            for (int i = 0; i < n; ++i)
+                targets[i] = all[below(int(all.size()))];
+            break;
+        }
+        }
+        for (int i = 0; i < n; ++i) {
+            // A change of letter case only, or a new name spelled in another case.
+            if (below(5) == 0)
+                targets[i] = OtherCase(below(2) ? plan.runFiles[i] : targets[i]);
+            plan.rows.push_back({folder, plan.runFiles[i], targets[i]});
+        }
+        if (below(6) == 0) // a row without a value
+        {
+            PreviewRow& row = plan.rows[size_t(below(n))];
+            row.newName = QStringLiteral("[no date: skipped]");
+            row.set(RowFlag::NoValue);
+        }
+        if (below(6) == 0) // a file gone between preview and run
+            plan.gone << plan.runFiles[below(n)];
+        std::shuffle(plan.rows.begin(), plan.rows.end(), m_rng);
+        return plan;
+    }
+
+    std::mt19937& rng() { return m_rng; }
+
+private:
+    std::mt19937 m_rng;
+    bool m_foldsCase;
+    QStringList m_pool;
+};
+
+// Answers from a script or at random, and remembers what it allowed.
+class RecordingAsker : public OverwriteAsker {
+public:
+    RecordingAsker(std::mt19937& rng, std::optional<OverwriteAnswer> fixed)
+        : m_rng(rng)
+        , m_fixed(fixed) {}
+    OverwriteAnswer ask(const QString&, const QString& target) override {
+        const OverwriteAnswer answer = m_fixed ? *m_fixed : OverwriteAnswer(m_rng() % 5);
+        ++asked;
+        if (answer == OverwriteAnswer::OverwriteAll)
+            all = true;
+        if (answer == OverwriteAnswer::OverwriteThis || answer == OverwriteAnswer::OverwriteAll)
+            allowed << target;
+        return answer;
+    }
+    int asked = 0;
+    bool all = false;
+    QSet<QString> allowed;
+
+private:
+    std::mt19937& m_rng;
+    std::optional<OverwriteAnswer> m_fixed;
+};
+
+struct Variant {
+    OverwriteMode start;
+    std::optional<OverwriteAnswer> answer; // none: at random
+    int stopAt;                            // progress report at which the stop comes; -1: none
+    bool protocol;
+};
+
+class PlanChecker {
+public:
+    PlanChecker(const QString& root, bool foldsCase, PlanFigures& figures)
+        : m_root(root)
+        , m_foldsCase(foldsCase)
+        , m_figures(figures) {}
+
+    void check(const Plan& plan, const Variant& v, std::mt19937& rng) {
+        const QString dirPath = m_root + QStringLiteral("/plan");
+        Empty(dirPath); // a folder removed costs more than all of its files here
+        for (const QString& f : plan.runFiles)
+            if (!plan.gone.contains(f))
+                Write(dirPath + u'/' + f, RunContent(f));
+        for (const QString& f : plan.outsideFiles)
+            Write(dirPath + u'/' + f, OutsideContent(f));
+        m_figures.files += plan.runFiles.size() + plan.outsideFiles.size() - plan.gone.size();
+
+        RecordingAsker asker(rng, v.answer);
+        CancelFlag cancel{false};
+        int reports = 0;
+        ProgressFn progress;
+        if (v.stopAt >= 0)
+            progress = [&](qint64, qint64, const QString& current) {
+                if (!current.isEmpty() && reports++ == v.stopAt)
+                    cancel = true;
+            };
+        const RunResult r = RenameRun(plan.rows, {RenameMode::Dating, v.start}, m_messages, asker,
+                                      cancel, progress);
+        ++m_figures.runs;
+        m_figures.questions += asker.asked;
+        m_figures.stopped += r.stopped;
+        m_figures.renamed += r.successCount;
+        m_figures.failed += r.failureCount;
+        m_figures.unreached += long(plan.rows.size() - r.rows.size());
+
+        const QString folder = dirPath + u'/';
+        // Result rows: one per row at most, and every row when not stopped.
+        QHash<QString, const ResultRow*> results;
+        for (const ResultRow& row : r.rows) {
+            EXPECT_FALSE(results.contains(row.oldName)) << qPrintable(row.oldName);
+            results.insert(row.oldName, &row);
+        }
+        EXPECT_EQ(int(r.rows.size()), r.successCount + r.failureCount);
+        if (!r.stopped) {
+            EXPECT_EQ(r.rows.size(), plan.rows.size());
+        }
+
+        // Where each content is now.
+        QHash<QString, QStringList> where;
+        const QStringList entries =
+            QDir(dirPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& e : entries) {
+            EXPECT_FALSE(e.startsWith(u'.')) << "left under a temporary name: " << qPrintable(e);
+            where[QString::fromUtf8(TempDir::read(dirPath + u'/' + e))] << e;
+        }
+        for (auto it = where.cbegin(); it != where.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << "one content twice: " << qPrintable(it.key());
+
+        for (const PreviewRow& row : plan.rows) {
+            const bool gone = plan.gone.contains(row.oldName);
+            const QStringList at = where.value(RunContent(row.oldName));
+            const ResultRow* result = results.value(row.oldName, nullptr);
+            SCOPED_TRACE(qPrintable(row.oldName + QStringLiteral(" -> ") + row.newName));
+            if (gone) {
+                EXPECT_TRUE(at.isEmpty());
+                if (result) {
+                    EXPECT_EQ(result->status, RowStatus::Failed);
+                }
+                continue;
+            }
+            ASSERT_EQ(at.size(), 1) << "a file of the run is lost";
+            if (result && result->status == RowStatus::Renamed) {
+                // A file replaced where letter case does not count leaves its
+                // spelling to the file that takes its place.
+                const bool replacedOutside =
+                    m_foldsCase &&
+                    std::any_of(plan.outsideFiles.begin(), plan.outsideFiles.end(),
+                                [&](const QString& f) {
+                                    return f.compare(row.newName, Qt::CaseInsensitive) == 0;
+                                });
+                EXPECT_EQ(0, at[0].compare(row.newName, replacedOutside ? Qt::CaseInsensitive
+                                                                        : Qt::CaseSensitive))
+                    << qPrintable(at[0]);
+                EXPECT_EQ(result->newName, row.newName);
+            } else {
+                EXPECT_EQ(at[0], row.oldName);
+            }
+        }
+        for (const QString& f : plan.outsideFiles) {
+            if (!where.contains(OutsideContent(f))) {
+                // Only a file the user agreed to replace may go, and only by a
+                // row that took its name.
+                const bool agreed =
+                    v.start == OverwriteMode::All || asker.all ||
+                    asker.allowed.contains(folder + f) ||
+                    (m_foldsCase &&
+                     std::any_of(asker.allowed.begin(), asker.allowed.end(), [&](const QString& t) {
+                         return t.compare(folder + f, Qt::CaseInsensitive) == 0;
+                     }));
+                EXPECT_TRUE(agreed) << "replaced without consent: " << qPrintable(f);
+                const bool taken =
+                    std::any_of(r.rows.begin(), r.rows.end(), [&](const ResultRow& row) {
+                        return row.status == RowStatus::Renamed &&
+                               row.newName.compare(f, m_foldsCase ? Qt::CaseInsensitive
+                                                                  : Qt::CaseSensitive) == 0;
+                    });
+                EXPECT_TRUE(taken) << "gone without a row that took its name: " << qPrintable(f);
+                ++m_figures.replaced;
+            }
+        }
+        if (v.protocol)
+            checkProtocol(r);
+    }
+
+private:
+    static void Empty(const QString& path) {
+        QDir dir(path);
+        dir.mkpath(path);
+        for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            dir.remove(e);
+    }
+
+    static void Write(const QString& path, const QString& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+    }
+
+    // The protocol lists the result rows, in their order, as they are.
+    void checkProtocol(const RunResult& r) {
+        const QString folder = m_root + QStringLiteral("/protocols");
+        Empty(folder);
+        const ProtocolOutcome out =
+            WriteProtocol(r, RenameMode::Dating, m_messages, {"F", "O", "N", "E"},
+                          QDateTime::currentDateTime(), folder);
+        if (r.rows.empty()) {
+            EXPECT_TRUE(out.path.isEmpty());
+            return;
+        }
+        ASSERT_TRUE(out.error.isEmpty()) << qPrintable(out.error);
+        const QString text = QString::fromUtf8(TempDir::read(out.path));
+        qsizetype from = 0;
+        for (const ResultRow& row : r.rows) {
+            const QString cells = QStringLiteral("<td nowrap>") + row.oldName +
+                                  QStringLiteral("</td>\r\n<td nowrap>") + row.newName +
+                                  QStringLiteral("</td>");
+            const qsizetype at = text.indexOf(cells, from);
+            EXPECT_GE(at, 0) << qPrintable(cells);
+            if (at >= 0)
+                from = at + cells.size();
+        }
+        EXPECT_EQ(text.count(QStringLiteral("<tr>")), qsizetype(r.rows.size()) + 1);
+    }
+
+    QString m_root;
+    bool m_foldsCase;
+    PlanFigures& m_figures;
+    MessageTable m_messages = RunMessages();
+};
+
+} // namespace
+
+PlanFigures CheckGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase) {
+    PlanFigures figures;
+    PlanChecker checker(root, foldsCase, figures);
+    const QString folder = root + QStringLiteral("/plan/");
+    for (int p = 0; p < plans; ++p) {
+        Generator generator(seed + unsigned(p), foldsCase);
+        const Plan plan = generator.make(folder);
+        ++figures.plans;
+        SCOPED_TRACE("seed " + std::to_string(seed + unsigned(p)));
+        std::vector<Variant> variants = {
+            {OverwriteMode::All, std::nullopt, -1, false},
+            {OverwriteMode::None, std::nullopt, -1, false},
+            {OverwriteMode::Ask, std::nullopt, -1, true},
+        };
+        for (const OverwriteAnswer answer :
+             {OverwriteAnswer::OverwriteThis, OverwriteAnswer::OverwriteAll,
+              OverwriteAnswer::SkipThis, OverwriteAnswer::SkipAll, OverwriteAnswer::CancelRun})
+            variants.push_back({OverwriteMode::Ask, answer, -1, false});
+        for (int stop = 0; stop <= int(plan.rows.size()); ++stop)
+            variants.push_back(
+                {stop % 2 ? OverwriteMode::All : OverwriteMode::Ask, std::nullopt, stop, false});
+        for (const Variant& v : variants) {
+            checker.check(plan, v, generator.rng());
+            if (::testing::Test::HasFailure())
+                return figures; // the first broken plan says enough
+        }
+    }
+    return figures;
+}
+
+} // namespace zarnex::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace zarnex::test {
+
+// What a batch of generated plans did.
+struct PlanFigures {
+    int plans = 0;
+    int runs = 0;
+    long files = 0;     // files laid out, over all runs
+    long renamed = 0;   // result rows
+    long failed = 0;    // result rows
+    long unreached = 0; // rows without a result row: the run was stopped first
+    long questions = 0;
+    long replaced = 0; // files outside the run replaced with the user's consent
+    int stopped = 0;   // runs that ended by a stop
+};
+
+// Generates plans from fixed seeds (permutations, chains, cycles of 2 to 5,
+// names two rows share, files outside the run holding new names, changes of
+// letter case only, files gone before the run, rows without a value), lays
+// each out in a fresh folder below root and runs it under every overwrite
+// answer and with a stop at every step. After each run it checks with gtest
+// expectations that every file exists exactly once (unless the user agreed to
+// replace a file outside the run), that nothing is left under a temporary
+// name, and that the result rows and the protocol match the disk.
+// foldsCase: root lies on a file system that ignores letter case.
+PlanFigures CheckGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase);
+
+} // namespace zarnex::test
