@@ -30,6 +30,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace zarnex::test {
 namespace {
 
@@ -293,7 +295,9 @@ TEST_F(WizardTest, EachOverwriteAnswerActs) {
 TEST_F(WizardTest, AStoppedRunKeepsWhatItDid) {
     for (const bool byClosing : {false, true}) {
         SCOPED_TRACE(byClosing ? "closing the window" : "the Cancel tile");
-        dir.write(QStringLiteral("photos/b_(2).txt"), "old b");
+        // The name b.txt wants is held by an entry outside the run (the
+        // listing leaves FIFOs out), so the run has to ask about it.
+        ::mkfifo(QFile::encodeName(dir.path(QStringLiteral("photos/b_(2).txt"))).constData(), 0600);
         const int protocols = ProtocolCount();
         walkToPreview();
         shownContents.clear();
