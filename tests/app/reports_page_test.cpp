@@ -172,6 +172,19 @@ TEST_F(ReportsPageTest, TilesReflowWithTheWidthWithoutReadingAgain) {
     EXPECT_EQ(page->reportTiles()[0]->toolTip(), newest);
 }
 
+TEST_F(ReportsPageTest, ProtocolsWrittenWhileShownAppear) {
+    auto w = startWithReports();
+    writeProtocol(*w, RenameMode::Numbering, 1, 1);
+    enter(*w);
+    ASSERT_EQ(page->reportsCount(), 1);
+
+    // Another program's run writes a protocol while the page is open.
+    const QString newest = writeProtocol(*w, RenameMode::Tagging, 2, 2);
+    QTRY_COMPARE(page->reportsCount(), 2);
+    EXPECT_EQ(page->reportTiles()[0]->toolTip(), newest);
+    EXPECT_EQ(page->catalog().filesRead(), 2);
+}
+
 TEST_F(ReportsPageTest, ManyProtocolsScroll) {
     for (int i = 0; i < 1000; ++i)
         dir.write(QStringLiteral("Logs/2026%1.html").arg(i, 10, 10, QLatin1Char('0')),

@@ -6,10 +6,14 @@
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
 #include "i18n/message_ids.h"
+#include "settings/app_paths.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileSystemWatcher>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -39,7 +43,9 @@ ReportsPage::ReportsPage(MainWindow& window, const QString& folder, QWidget* par
           QStringLiteral("HTMLabelReportsNone"),
           QStringLiteral("<p align=\"center\"><span style=\"font-size:10pt; color:#8DFF42\">Es "
                          "wurden keine Protokolldateien gefunden.</span></p>"),
-          content())) {
+          content()))
+    , m_watcher(new QFileSystemWatcher(this))
+    , m_refreshSoon(new QTimer(this)) {
     setTitle(QStringLiteral("Protokolle"), QStringLiteral(":/pictures/reports.svg"));
     stepLabel()->setText(QStringLiteral("<span style=\"font-size:11pt\">Öffnen und verwalten Sie "
                                         "hier Protokolle durchgeführter Umbenennungen.</span>"));
@@ -84,9 +90,27 @@ ReportsPage::ReportsPage(MainWindow& window, const QString& folder, QWidget* par
     remove->setColor(theme::kBlueTile);
     remove->setEnabled(false);
     connect(remove, &Tile::clicked, this, &ReportsPage::deleteAll);
+
+    // A run writes its protocol in one go; one listing after the burst of
+    // change signals is enough.
+    m_refreshSoon->setSingleShot(true);
+    m_refreshSoon->setInterval(200);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_refreshSoon,
+            qOverload<>(&QTimer::start));
+    connect(m_refreshSoon, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+}
+
+void ReportsPage::watchFolder() {
+    const QString folder = m_folder.isEmpty() ? ProtocolFolder() : m_folder;
+    if (!m_watcher->directories().contains(folder) && QDir(folder).exists())
+        m_watcher->addPath(folder);
 }
 
 void ReportsPage::refresh() {
+    watchFolder();
     const QVector<ReportEntry> reports = m_catalog.list();
     if (reports != m_shown)
         rebuildTiles(reports);

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QVector>
 
+class QFileSystemWatcher;
 class QScrollArea;
+class QTimer;
 
 namespace zarnex {
 
@@ -18,8 +20,10 @@ class MainWindow;
 // desktop's default program; Delete removes every protocol after asking.
 //
 // The tiles flow into as many columns as the width holds. A change of size
-// only moves them: the protocols are read when the page is entered and after
-// deleting, and then only those that are new or changed since the last visit.
+// only moves them: the folder is listed when the page is entered, after
+// deleting and, while the page is shown, when the folder changes (a run of
+// the command line or of another window); each listing reads only the
+// protocols that are new or changed since the last one.
 class ReportsPage : public PageFrame {
     Q_OBJECT
 
@@ -56,6 +60,7 @@ private:
     void layoutTiles();
     void openReport(const Tile* tile);
     void deleteAll();
+    void watchFolder();
 
     MainWindow& m_window;
     QString m_folder;
@@ -66,6 +71,8 @@ private:
     Tile* m_template;
     HtmlLabel* m_none;
     QList<Tile*> m_tiles;
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_refreshSoon;
 };
 
 // Adds the Reports page to the window and lets the main-menu tile open it.
