@@ -1,0 +1,64 @@
+#include "app/wizard/tag_options_panel.h"
+
+#include "app/wizard/filename_block.h"
+#include "app/wizard/template_panel.h"
+#include "i18n/message_table.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace zarnex {
+
+TagOptionsPanel::TagOptionsPanel(QWidget* parent)
+    : OptionsPanel(parent)
+    , m_filename(new FilenameBlock(QStringLiteral("Tag")))
+    , m_tagsPanel(new TemplatePanel(
+          QStringLiteral("Tag2Tags"), QStringLiteral("Tags"),
+          {QStringLiteral("Tags hinter Dateinamen anfügen"),
+           QStringLiteral("Tags vor Dateinamen anfügen"), QStringLiteral("Tags einklammern")},
+          {{QStringLiteral("Artist"), QStringLiteral("Künstler"), QStringLiteral("<ID3_ARTIST>")},
+           {QStringLiteral("Album"), QStringLiteral("Album"), QStringLiteral("<ID3_ALBUM>")},
+           {QStringLiteral("Track"), QStringLiteral("Track"), QStringLiteral("<ID3_TRACK>")},
+           {QStringLiteral("Title"), QStringLiteral("Titel"), QStringLiteral("<ID3_TITLE>")},
+           {QStringLiteral("Comment"), QStringLiteral("Kommentar"),
+            QStringLiteral("<ID3_COMMENT>")},
+           {QStringLiteral("Year"), QStringLiteral("Jahr"), QStringLiteral("<ID3_YEAR>")}})) {
+    setObjectName(QStringLiteral("PanelTag2Options"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_filename, 1);
+    layout->addWidget(m_tagsPanel, 1);
+
+    connect(m_filename, &FilenameBlock::changed, this, &OptionsPanel::changed);
+    connect(m_tagsPanel, &TemplatePanel::changed, this, &OptionsPanel::changed);
+}
+
+void TagOptionsPanel::load(const ModeOptions& options) {
+    const auto* o = std::get_if<TagOptions>(&options);
+    if (o == nullptr)
+        return;
+    m_filename->load(o->filename);
+    m_tagsPanel->placement()->load(o->filename);
+    m_tagsPanel->templateField()->setText(o->format);
+}
+
+ModeOptions TagOptionsPanel::options() const {
+    TagOptions o;
+    m_filename->read(o.filename);
+    m_tagsPanel->placement()->read(o.filename);
+    o.format = m_tagsPanel->templateField()->text();
+    return o;
+}
+
+void TagOptionsPanel::setMessageCaptions(const MessageTable& messages) {
+    m_filename->setCaption(messages.text(Msg::CaptionFilename));
+    m_tagsPanel->setCaption(messages.text(Msg::CaptionTags));
+}
+
+QWidget* TagOptionsPanel::templateField() const {
+    return m_tagsPanel->templateField();
+}
+
+} // namespace zarnex

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/wizard/options_panel.h"
+
+namespace zarnex {
+
+class FilenameBlock;
+class TemplatePanel;
+
+// The Tagging options: the shared file-name block, and a "Tags" panel with
+// the placement, the tag template and its six tiles.
+class TagOptionsPanel : public OptionsPanel {
+    Q_OBJECT
+public:
+    explicit TagOptionsPanel(QWidget* parent = nullptr);
+
+    void load(const ModeOptions& options) override;
+    ModeOptions options() const override;
+    void setMessageCaptions(const MessageTable& messages) override;
+    QWidget* templateField() const override;
+
+    FilenameBlock* filenameBlock() const { return m_filename; }
+    TemplatePanel* tagsPanel() const { return m_tagsPanel; }
+
+private:
+    FilenameBlock* m_filename;
+    TemplatePanel* m_tagsPanel;
+};
+
+} // namespace zarnex
