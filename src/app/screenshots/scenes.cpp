@@ -4,18 +4,26 @@
 #include "app/main_window.h"
 #include "app/pages/main_menu_page.h"
 #include "app/pages/reports_page.h"
+#include "app/widgets/check_pager.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
+#include "app/wizard/date_options_panel.h"
+#include "app/wizard/individual_options_panel.h"
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
 #include "run/protocol.h"
 
+#include <QBuffer>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <exiv2/exiv2.hpp>
 
 namespace zarnex {
 
@@ -90,6 +98,73 @@ void writeProtocols(MainWindow& w, const QString& folder) {
     }
 }
 
+RenameWizard* wizardOf(MainWindow& w, const char* word) {
+    return w.findChild<RenameWizard*>(QStringLiteral("Wizard") + QLatin1String(word));
+}
+
+// Photos of which some carry the time they were taken and some do not.
+const QString& datedPhotoFolder() {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Ausflug-XXXXXX"));
+    static const bool made = [] {
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        const struct {
+            const char* name;
+            const char* taken; // nullptr: no capture time
+        } photos[] = {{"IMG_3101.jpg", "2024:07:14 09:12:40"},
+                      {"IMG_3102.jpg", "2024:07:14 09:15:02"},
+                      {"IMG_3107.jpg", "2024:07:14 11:48:19"},
+                      {"Scan Postkarte.jpg", nullptr},
+                      {"IMG_3112.jpg", "2024:07:15 18:03:55"}};
+        for (const auto& p : photos) {
+            const QString path = dir.filePath(QString::fromLatin1(p.name));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly))
+                continue;
+            f.write(jpeg);
+            f.close();
+            if (p.taken == nullptr)
+                continue;
+            try {
+                auto exif = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+                exif->readMetadata();
+                exif->exifData()["Exif.Photo.DateTimeOriginal"] = p.taken;
+                exif->writeMetadata();
+            } catch (const Exiv2::AnyError&) {
+            }
+        }
+        return true;
+    }();
+    Q_UNUSED(made);
+    static const QString path = dir.path();
+    return path;
+}
+
+// Enters a wizard, ticks the folder and steps on to the options page.
+QWidget* optionsOf(MainWindow& w, const char* word, const QString& folder) {
+    RenameWizard* wizard = wizardOf(w, word);
+    wizard->enter();
+    FileTree* tree = wizard->selectionPage()->tree();
+    tree->setSelectedFolder(folder);
+    tree->tickPaths({folder});
+    wizard->selectionPage()->forwardTile()->click();
+    settle(10000, [wizard] { return wizard->isIdle(); });
+    settle(100);
+    return &w;
+}
+
+QWidget* individualTab(MainWindow& w, int tab) {
+    auto* panel =
+        static_cast<IndividualOptionsPanel*>(wizardOf(w, "Individual")->optionsPage()->panel());
+    panel->pager()->setCurrentIndex(tab);
+    settle(50);
+    return &w;
+}
+
 QWidget* clickAndWait(MainWindow& w, Tile* tile) {
     tile->click();
     RenameWizard* wizard = numbering(w);
@@ -145,6 +220,40 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
              w.showMainMenu();
              w.mainMenu()->reportsTile()->click();
              return &w;
+         }},
+        {"date-2",
+         [](MainWindow& w) -> QWidget* {
+             optionsOf(w, "Date", datedPhotoFolder());
+             auto* panel =
+                 static_cast<DateOptionsPanel*>(wizardOf(w, "Date")->optionsPage()->panel());
+             panel->sourceBox()->setCurrentIndex(2);
+             return &w;
+         }},
+        {"date-3",
+         [](MainWindow& w) -> QWidget* {
+             RenameWizard* wizard = wizardOf(w, "Date");
+             wizard->optionsPage()->forwardTile()->click();
+             settle(10000, [wizard] { return wizard->isIdle(); });
+             settle(100);
+             return &w;
+         }},
+        {"tag-2", [](MainWindow& w) -> QWidget* { return optionsOf(w, "Tag", photoFolder()); }},
+        {"individual-2-new",
+         [](MainWindow& w) -> QWidget* {
+             optionsOf(w, "Individual", photoFolder());
+             return individualTab(w, IndividualOptionsPanel::New);
+         }},
+        {"individual-2-replace",
+         [](MainWindow& w) -> QWidget* {
+             return individualTab(w, IndividualOptionsPanel::Replace);
+         }},
+        {"individual-2-convert",
+         [](MainWindow& w) -> QWidget* {
+             return individualTab(w, IndividualOptionsPanel::Convert);
+         }},
+        {"individual-2-remove",
+         [](MainWindow& w) -> QWidget* {
+             return individualTab(w, IndividualOptionsPanel::Remove);
          }},
         {"overwrite-dialog",
          [](MainWindow& w) -> QWidget* {
