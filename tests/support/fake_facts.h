@@ -1,7 +1,7 @@
 #pragma once
 
-#include "facts/file_times.h"
 #include "facts/facts_source.h"
+#include "facts/file_times.h"
 
 #include <QHash>
 #include <QString>
