@@ -299,32 +299,67 @@ TEST_F(ModesTest, RefusedTemplatesKeepThePageWithTheModesMessage) {
 }
 
 // Cancel on a running Individual Result page returns to the main menu at
-// once; the run stops behind it and its protocol is written.
-// Disabled: while the overwrite question is open, this Cancel leaves the
-// worker waiting for an answer and the test never ends (to be fixed in the
-// wizard's leave path).
-TEST_F(ModesTest, DISABLED_IndividualCancelDuringTheRunReturnsToTheMainMenu) {
-    for (const char* name : {"a.txt", "b.txt", "c.txt"})
-        dir.write(QStringLiteral("files/") + QLatin1String(name), name);
-    enterWithFiles(RenameMode::Individual);
-    panel<IndividualOptionsPanel>()->newFilenameField()->setText(QStringLiteral("x<FILENAME>"));
-    // xb.txt is taken, so the run waits for the overwrite answer there.
-    dir.write(QStringLiteral("files/xb.txt"), "taken");
-    toPreview();
-    const int protocols = ProtocolCount();
-    click(wizard->previewPage()->forwardTile());
-    ASSERT_TRUE(WaitFor([&] { return wizard->runner()->questionOpen(); }));
-    click(wizard->resultPage()->cancelTile());
-    EXPECT_EQ(window->currentPage(), window->mainMenu());
-    ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
-    EXPECT_FALSE(window->overwriteDialog()->isVisible());
-    EXPECT_EQ(ProtocolCount(), protocols + 1);
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("b.txt"), QStringLiteral("c.txt"),
-                                    QStringLiteral("xa.txt"), QStringLiteral("xb.txt")}));
-    // A new entry starts clean.
-    click(window->mainMenu()->renameTile(RenameMode::Individual));
-    EXPECT_EQ(window->currentPage(), wizard->selectionPage());
-    EXPECT_EQ(wizard->previewPage()->model()->rowCount(), 0);
+// once; the run stops behind it and its protocol is written. Closing the
+// window in the same state waits for that protocol.
+TEST_F(ModesTest, IndividualCancelDuringTheRunReturnsToTheMainMenu) {
+    for (const bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "closing the window" : "the Cancel tile");
+        for (const QString& name : names())
+            QFile::remove(QDir(files).filePath(name));
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            dir.write(QStringLiteral("files/") + QLatin1String(name), name);
+        enterWithFiles(RenameMode::Individual);
+        panel<IndividualOptionsPanel>()->newFilenameField()->setText(QStringLiteral("x<FILENAME>"));
+        // xb.txt is taken, so the run waits for the overwrite answer there.
+        dir.write(QStringLiteral("files/xb.txt"), "taken");
+        toPreview();
+        const int protocols = ProtocolCount();
+        // The question's dialog runs an event loop of its own: the stop comes
+        // from inside it (the open dialog blocks the mouse, so the tile is
+        // pressed directly).
+        bool stopped = false;
+        bool leftOpen = false;
+        auto* timer = new QTimer(window.get());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, window.get(), [&, timer] {
+            if (!window->overwriteDialog()->isVisible())
+                return;
+            timer->deleteLater();
+            timer->stop();
+            stopped = true;
+            if (byClosing)
+                window->close();
+            else
+                wizard->resultPage()->cancelTile()->click();
+            // A question left open would hold the test in the dialog's loop.
+            if (window->overwriteDialog()->isVisible()) {
+                leftOpen = true;
+                static_cast<QDialog*>(window->overwriteDialog())->reject();
+            }
+        });
+        timer->start();
+        click(wizard->previewPage()->forwardTile());
+        ASSERT_TRUE(WaitFor([&] { return stopped; }));
+        EXPECT_FALSE(leftOpen);
+        EXPECT_TRUE(wizard->isIdle());
+        if (byClosing) {
+            // The close waited for the run, so its protocol is there now.
+            EXPECT_EQ(ProtocolCount(), protocols + 1);
+        } else {
+            EXPECT_EQ(window->currentPage(), window->mainMenu());
+            EXPECT_TRUE(WaitFor([&] { return ProtocolCount() == protocols + 1; }));
+        }
+        EXPECT_EQ(names(), (QStringList{QStringLiteral("b.txt"), QStringLiteral("c.txt"),
+                                        QStringLiteral("xa.txt"), QStringLiteral("xb.txt")}));
+        if (!byClosing) {
+            // A new entry starts clean.
+            click(window->mainMenu()->renameTile(RenameMode::Individual));
+            EXPECT_EQ(window->currentPage(), wizard->selectionPage());
+            EXPECT_EQ(wizard->previewPage()->model()->rowCount(), 0);
+            EXPECT_EQ(wizard->resultPage()->model()->rowCount(), 0);
+            click(wizard->selectionPage()->cancelTile());
+        }
+    }
 }
 
 // The tiles type their placeholder at the caret or over the selection and
