@@ -238,12 +238,19 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_userChange = true;
     if (!m_screenWatched && windowHandle() != nullptr) {
         m_screenWatched = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
-            applyTileMargins();
+        // The screen the window opens on may change its density too, not
+        // only the screens it is moved to.
+        const auto watchDensity = [this](QScreen* screen) {
             if (screen != nullptr)
                 connect(screen, &QScreen::logicalDotsPerInchChanged, this,
                         &MainWindow::applyTileMargins, Qt::UniqueConnection);
-        });
+        };
+        watchDensity(windowHandle()->screen());
+        connect(windowHandle(), &QWindow::screenChanged, this,
+                [this, watchDensity](QScreen* screen) {
+                    applyTileMargins();
+                    watchDensity(screen);
+                });
     }
 }
 
