@@ -1,11 +1,32 @@
 #include "app/widgets/check_pager.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QProxyStyle>
 #include <QStackedWidget>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace zarnex {
+
+namespace {
+
+// The window's style with half the padding around a tab's text, so that four
+// captions of a pager fit beside each other in the narrowest window.
+class CompactTabStyle : public QProxyStyle {
+public:
+    CompactTabStyle()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
+
+} // namespace
 
 CheckPage::CheckPage(const QString& objectName, const QString& caption, bool checked,
                      QWidget* parent)
@@ -35,6 +56,14 @@ CheckPager::CheckPager(QWidget* parent)
     , m_stack(new QStackedWidget(this)) {
     m_bar->setExpanding(false);
     m_bar->setDrawBase(true);
+    auto* style = new CompactTabStyle;
+    style->setParent(m_bar);
+    m_bar->setStyle(style);
+    // Every tab stays in view: should the captions still not fit (a longer
+    // language), the tabs shrink and their texts end in "..." instead of
+    // scrolling the last tab away.
+    m_bar->setUsesScrollButtons(false);
+    m_bar->setElideMode(Qt::ElideRight);
     m_stack->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

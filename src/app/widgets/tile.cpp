@@ -3,6 +3,7 @@
 #include "app/theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -109,6 +110,35 @@ void Tile::setAlignment(Qt::Alignment a) {
     update();
 }
 
+void Tile::setShrinkToFit(int minimumPixelSize) {
+    m_shrinkTo = minimumPixelSize;
+    update();
+}
+
+qreal Tile::textWidth() const {
+    return std::max(1, width() - m_margins.left() - m_indent - m_margins.right());
+}
+
+QFont Tile::captionFont() const {
+    return captionFont(textWidth());
+}
+
+QFont Tile::captionFont(qreal textWidth) const {
+    QFont f = font();
+    if (m_shrinkTo <= 0)
+        return f;
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setHtml(m_caption);
+    for (int size = QFontInfo(f).pixelSize(); size > m_shrinkTo; --size) {
+        doc.setDefaultFont(f);
+        if (doc.idealWidth() <= textWidth)
+            break;
+        f.setPixelSize(size - 1);
+    }
+    return f;
+}
+
 QSize Tile::sizeHint() const {
     return {200, 42};
 }
@@ -145,8 +175,9 @@ void Tile::paintEvent(QPaintEvent*) {
     }
 
     const int left = m_margins.left() + m_indent;
-    const qreal textWidth = std::max(1, width() - left - m_margins.right());
-    QTextDocument* doc = captionDocument(m_caption, font(), textWidth, m_alignment, nullptr);
+    const qreal textWidth = this->textWidth();
+    QTextDocument* doc =
+        captionDocument(m_caption, captionFont(textWidth), textWidth, m_alignment, nullptr);
     qreal top = m_margins.top();
     if (m_alignment & Qt::AlignVCenter)
         top = (height() - doc->size().height()) / 2.0;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QMargins>
 #include <QString>
 
@@ -47,6 +48,11 @@ public:
     void setTextIndent(int indent);
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment a);
+    // A one-line caption that is too wide for the tile is drawn in a smaller
+    // font, down to minimumPixelSize, before it wraps; 0 switches this off.
+    void setShrinkToFit(int minimumPixelSize);
+    // The font the caption is drawn in at the tile's present width.
+    QFont captionFont() const;
 
     QSize sizeHint() const override;
 
@@ -60,6 +66,8 @@ protected:
 private:
     QColor fillColor() const;
     QRectF pictureRect() const;
+    QFont captionFont(qreal textWidth) const;
+    qreal textWidth() const;
 
     QString m_caption;
     QColor m_color;
@@ -70,6 +78,7 @@ private:
     QMargins m_margins{20, 10, 20, 10};
     int m_indent = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    int m_shrinkTo = 0;
     // The focus frame shows once the keyboard is in use, not after a click.
     bool m_showFocus = false;
 };

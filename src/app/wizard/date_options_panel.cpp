@@ -5,7 +5,6 @@
 #include "i18n/message_table.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -35,11 +34,7 @@ DateOptionsPanel::DateOptionsPanel(QWidget* parent)
     sourceLabel->setObjectName(QStringLiteral("LabelDate2Date"));
     m_datePanel->addRow(sourceLabel, m_source);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_filename, 1);
-    layout->addWidget(m_datePanel, 1);
+    PlaceBesideFilenameBlock(this, m_filename, m_datePanel);
 
     connect(m_filename, &FilenameBlock::changed, this, &OptionsPanel::changed);
     connect(m_datePanel, &TemplatePanel::changed, this, &OptionsPanel::changed);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace zarnex {
 
@@ -56,8 +57,11 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
                          QStringLiteral("Dateinamen & Extension in Kleinbuchstaben"),
                          QStringLiteral("Anfangsbuchstaben in Großbuchstaben"),
                          QStringLiteral("Nur erstes Zeichen in Großbuchstaben")});
+    // The conversions are long phrases: the box gets a line of its own below
+    // its choice and takes the width of that line.
     m_convert->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_convert->setMinimumContentsLength(8);
+    m_convert->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* replace = new QHBoxLayout;
     replace->setSpacing(6);
@@ -84,10 +88,16 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
     grid->addLayout(replace, 2, 1);
     grid->addWidget(m_choices[3], 3, 0);
     grid->addLayout(add, 3, 1);
-    grid->addWidget(m_choices[4], 4, 0);
-    grid->addWidget(m_convert, 4, 1);
+    grid->addWidget(m_choices[4], 4, 0, 1, 2);
+    // Under the caption of its choice, past the round button.
+    auto* convert = new QHBoxLayout;
+    const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    convert->setContentsMargins(indent, 0, 0, 0);
+    convert->addWidget(m_convert);
+    grid->addLayout(convert, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
 
     connect(group, &QButtonGroup::idClicked, this, &FilenameBlock::changed);
     for (QLineEdit* field : {m_new, m_replaceOld, m_replaceNew, m_addFront, m_addEnd})
@@ -120,6 +130,16 @@ void FilenameBlock::read(FilenameOptions& o) const {
     o.addFront = m_addFront->text();
     o.addEnd = m_addEnd->text();
     o.conversion = NameConversion(std::max(0, m_convert->currentIndex()));
+}
+
+void PlaceBesideFilenameBlock(QWidget* owner, FilenameBlock* block, QWidget* panel) {
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (QWidget* w : {static_cast<QWidget*>(block), panel}) {
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+        layout->addWidget(w, 1);
+    }
 }
 
 } // namespace zarnex

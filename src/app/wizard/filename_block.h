@@ -44,4 +44,8 @@ private:
     QComboBox* m_convert;
 };
 
+// Puts the file-name block and the mode's own panel side by side into owner,
+// each half of the width whatever their contents ask for.
+void PlaceBesideFilenameBlock(QWidget* owner, FilenameBlock* block, QWidget* panel);
+
 } // namespace zarnex

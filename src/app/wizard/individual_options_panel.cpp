@@ -151,9 +151,7 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     templateRow->addWidget(ext);
     layout->addLayout(templateRow);
 
-    auto addGroup = [this](QGridLayout* grid, int& row, QLabel* heading, const TileText* tiles,
-                           int count) {
-        grid->addWidget(heading, row++, 0, 1, 4);
+    auto addTiles = [this](QGridLayout* grid, int& row, const TileText* tiles, int count) {
         QList<Tile*> made;
         for (int i = 0; i < count; ++i) {
             Tile* tile = MakePlaceholderTile(QLatin1String("AdvMetroTileIndividual2NewTags") +
@@ -168,6 +166,11 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
         row += (count + 3) / 4;
         m_tiles += made;
     };
+    auto addGroup = [addTiles](QGridLayout* grid, int& row, QLabel* heading, const TileText* tiles,
+                               int count) {
+        grid->addWidget(heading, row++, 0, 1, 4);
+        addTiles(grid, row, tiles, count);
+    };
 
     auto* left = new QGridLayout;
     auto* right = new QGridLayout;
@@ -175,9 +178,10 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
         g->setSpacing(4);
     int leftRow = 0;
     int rightRow = 0;
-    addGroup(left, leftRow,
-             label(name("Label", "NewTagsFile"), QStringLiteral("Datei-/Ordner-Tags:")), kFileTiles,
-             int(std::size(kFileTiles)));
+    left->addWidget(label(name("Label", "NewTagsFile"), QStringLiteral("Datei-/Ordner-Tags:")),
+                    leftRow++, 0, 1, 4);
+    ++leftRow; // level with the date base row
+    addTiles(left, leftRow, kFileTiles, int(std::size(kFileTiles)));
     addGroup(left, leftRow, label(name("Label", "NewTagsID3"), QStringLiteral("ID3-Tags:")),
              kId3Tiles, int(std::size(kId3Tiles)));
 
@@ -217,6 +221,12 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     addGroup(right, rightRow, label(name("Label", "NewTagsVideo"), QStringLiteral("Video-Tags:")),
              kVideoTiles, int(std::size(kVideoTiles)));
 
+    // The two columns differ in height: each packs its rows at the top, and
+    // the file tiles stand level with the date tiles beside the base row.
+    // (An empty row takes no spacing of its own: it is counted in.)
+    left->setRowMinimumHeight(1, m_dateBase->sizeHint().height() + left->verticalSpacing());
+    left->setRowStretch(leftRow, 1);
+    right->setRowStretch(rightRow, 1);
     auto* groups = new QHBoxLayout;
     groups->setSpacing(16);
     groups->addLayout(left, 1);

@@ -44,7 +44,7 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     , m_useNulls(new QCheckBox(QStringLiteral("Mit Nullen auffüllen")))
     , m_widthChoice(new QComboBox)
     , m_width(
-          numberField(QStringLiteral("AdvEditNumber2NumberNumbers"), 1, 99, QStringLiteral("999")))
+          numberField(QStringLiteral("AdvEditNumber2NumberNumbers"), 1, 99, QStringLiteral("99")))
     , m_setStart(new QCheckBox(QStringLiteral("Startnummer vergeben:")))
     , m_start(numberField(QStringLiteral("AdvEditNumber2NumberStart"), 0, 999999999,
                           QStringLiteral("9999999999"))) {
@@ -79,11 +79,7 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     inner->addLayout(numbers);
     inner->addStretch(1);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_filename, 1);
-    layout->addWidget(m_numberPanel, 1);
+    PlaceBesideFilenameBlock(this, m_filename, m_numberPanel);
 
     connect(m_filename, &FilenameBlock::changed, this, &OptionsPanel::changed);
     connect(m_placement, &PlacementBox::changed, this, &OptionsPanel::changed);

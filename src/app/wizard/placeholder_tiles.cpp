@@ -17,8 +17,11 @@ void InsertPlaceholder(QLineEdit* field, const QString& text) {
 Tile* MakePlaceholderTile(const QString& objectName, const QString& caption) {
     auto* tile = new Tile(objectName, theme::kBlueTile);
     tile->setCaption(caption);
-    tile->setTextMargins(QMargins(8, 4, 8, 4));
+    tile->setTextMargins(QMargins(5, 4, 5, 4));
     tile->setAlignment(Qt::AlignCenter);
+    // Four tiles share a row in the narrowest window: a long caption gets a
+    // smaller font rather than being cut.
+    tile->setShrinkToFit(10);
     tile->setFixedHeight(28);
     // A click must not take the focus: the template field would drop the
     // selection the placeholder is meant to replace.

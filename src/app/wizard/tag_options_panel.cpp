@@ -4,7 +4,6 @@
 #include "app/wizard/template_panel.h"
 #include "i18n/message_table.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 
 namespace zarnex {
@@ -25,11 +24,7 @@ TagOptionsPanel::TagOptionsPanel(QWidget* parent)
            {QStringLiteral("Year"), QStringLiteral("Jahr"), QStringLiteral("<ID3_YEAR>")}})) {
     setObjectName(QStringLiteral("PanelTag2Options"));
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_filename, 1);
-    layout->addWidget(m_tagsPanel, 1);
+    PlaceBesideFilenameBlock(this, m_filename, m_tagsPanel);
 
     connect(m_filename, &FilenameBlock::changed, this, &OptionsPanel::changed);
     connect(m_tagsPanel, &TemplatePanel::changed, this, &OptionsPanel::changed);

@@ -32,6 +32,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTimer>
 
 #include <exiv2/exiv2.hpp>
@@ -358,6 +361,68 @@ TEST_F(ModesTest, IndividualCancelDuringTheRunReturnsToTheMainMenu) {
             EXPECT_EQ(wizard->previewPage()->model()->rowCount(), 0);
             EXPECT_EQ(wizard->resultPage()->model()->rowCount(), 0);
             click(wizard->selectionPage()->cancelTile());
+        }
+    }
+}
+
+// The width a tab needs to show its caption whole (asked of the bar itself).
+int WholeTabWidth(const QTabBar* bar, int index) {
+    struct Bar : QTabBar {
+        using QTabBar::tabSizeHint;
+    };
+    const auto hint = static_cast<QSize (QTabBar::*)(int) const>(&Bar::tabSizeHint);
+    return (bar->*hint)(index).width();
+}
+
+// The width a combo box needs to show its longest item whole.
+int WholeItemWidth(const QComboBox* box) {
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = std::max(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    return box->style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, {text, box->fontMetrics().height()}, box)
+        .width();
+}
+
+// In the narrowest window, in either language, the Individual pager shows its
+// four tabs whole, every placeholder caption fits its tile, and the
+// conversion box of the file-name block shows its longest item.
+TEST_F(ModesTest, TheNarrowestWindowCutsNoCaption) {
+    dir.write(QStringLiteral("files/a.txt"), "1");
+    window->resize(MainWindow::kDesignSize);
+    for (const char* code : {"de", "en"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(window->applyLanguage(QLatin1String(code)));
+        enterWithFiles(RenameMode::Individual);
+        ASSERT_EQ(window->centralWidget()->size(), MainWindow::kDesignSize);
+        const QTabBar* bar = panel<IndividualOptionsPanel>()->pager()->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+            EXPECT_GE(bar->tabRect(i).width(), WholeTabWidth(bar, i))
+                << bar->tabText(i).toStdString();
+        }
+        const QList<Tile*> tiles = wizard->optionsPage()->findChildren<Tile*>(
+            QRegularExpression(QStringLiteral("^AdvMetroTile(Individual2NewTags|Day$)")));
+        ASSERT_EQ(tiles.size(), 27);
+        for (const Tile* tile : tiles) {
+            const QMargins m = tile->textMargins();
+            EXPECT_LE(QFontMetrics(tile->captionFont()).horizontalAdvance(tile->accessibleName()),
+                      tile->width() - m.left() - m.right())
+                << tile->accessibleName().toStdString();
+        }
+        click(wizard->optionsPage()->cancelTile());
+
+        for (const RenameMode mode :
+             {RenameMode::Numbering, RenameMode::Dating, RenameMode::Tagging}) {
+            enterWithFiles(mode);
+            const auto* box = wizard->optionsPage()->findChild<QComboBox*>(
+                QStringLiteral("ComboBox") + QLatin1String(ObjectWord(mode)) +
+                QStringLiteral("2FilenameConvert"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_GE(box->width(), WholeItemWidth(box)) << ObjectWord(mode);
+            click(wizard->optionsPage()->cancelTile());
         }
     }
 }
