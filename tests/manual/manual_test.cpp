@@ -117,6 +117,30 @@ TEST_F(ManualLayoutTest, MarkdownLosesMissingImageLinesAndGetsItsTokens) {
               QStringLiteral("Version 1.001\n![a](here.png)\nText ![c](gone.png) inline\n"));
 }
 
+// A picture the manual names but the build cannot find stops the build,
+// naming the picture, and leaves no PDF behind.
+TEST_F(ManualLayoutTest, AMissingPictureFailsTheBuildByName) {
+    writeImage(QStringLiteral("shots/here.png"), {10, 10});
+    ManualSource source;
+    source.imageFolder = m_dir.path();
+    source.markdown = QStringLiteral("![a](shots/here.png)\n![b](shots/gone.png)\n"
+                                     "Text ![c](shots/gone.png) and ![d](shots/also-gone.png).\n");
+    EXPECT_EQ(MissingImages(source), (QStringList{QStringLiteral("shots/gone.png"),
+                                                  QStringLiteral("shots/also-gone.png")}));
+
+    const QString markdown = m_dir.write(QStringLiteral("manual.md"), source.markdown.toUtf8());
+    const QString pdf = m_dir.path(QStringLiteral("manual.pdf"));
+    QProcess tool;
+    tool.start(QStringLiteral(ZARNEX_MANUAL_TOOL), {markdown, pdf});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_NE(tool.exitCode(), 0);
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("shots/gone.png"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("shots/also-gone.png"))) << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+}
+
 TEST_F(ManualLayoutTest, PagesKeepHeadingsWithTheirTextAndContentsPointToThem) {
     writeImage(QStringLiteral("shots/tall.png"), {1600, 1200});
     const auto doc = build(QStringLiteral("# Zarnex\n\nManual @ZARNEX_VERSION@\n\n---\n\n"

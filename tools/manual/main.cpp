@@ -2,8 +2,9 @@
 //
 //   zarnex-manual [--set NAME=VALUE]... SOURCE.md OUTPUT.pdf
 //
-// Images are looked up relative to the Markdown file; missing ones are left
-// out. Runs without a display (the offscreen platform is the default).
+// Images are looked up relative to the Markdown file; a picture that cannot be
+// read fails the build with its name, so a renamed screenshot never silently
+// drops out of the manual. Runs without a display (offscreen is the default).
 
 #include "manual_document.h"
 #include "manual_pages.h"
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
         return Fail(QStringLiteral("cannot read %1: %2").arg(files[0], input.errorString()));
     source.markdown = QString::fromUtf8(input.readAll());
     source.imageFolder = QFileInfo(files[0]).absolutePath();
+    const QStringList missing = zarnex::manual::MissingImages(source);
+    for (const QString& path : missing)
+        Fail(QStringLiteral("%1: picture not found: %2").arg(files[0], path));
+    if (!missing.isEmpty())
+        return 1;
 
     // Written under a temporary name so that a failed build leaves no half PDF.
     const QString partial = files[1] + QStringLiteral(".part");

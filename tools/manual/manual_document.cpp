@@ -349,6 +349,18 @@ void RelayoutFrom(QTextDocument& doc, int position) {
     doc.markContentsDirty(position, doc.characterCount() - position);
 }
 
+QStringList MissingImages(const ManualSource& source) {
+    static const QRegularExpression image(
+        QStringLiteral(R"(!\[[^\]]*\]\(\s*([^)\s]+)(?:\s+"[^"]*")?\s*\))"));
+    QStringList missing;
+    for (auto it = image.globalMatch(source.markdown); it.hasNext();) {
+        const QString path = it.next().captured(1);
+        if (!missing.contains(path) && !IsReadableImage(ImageFilePath(source.imageFolder, path)))
+            missing << path;
+    }
+    return missing;
+}
+
 QString PrepareMarkdown(const ManualSource& source) {
     static const QRegularExpression imageLine(
         QStringLiteral(R"(^\s*!\[[^\]]*\]\(\s*([^)\s]+)(?:\s+"[^"]*")?\s*\)\s*$)"));

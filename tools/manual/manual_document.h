@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTextFormat>
 
 #include <memory>
@@ -19,6 +20,10 @@ struct ManualSource {
     QString imageFolder; // relative image paths start here
     QHash<QString, QString> tokens;
 };
+
+// Every picture the Markdown shows (`![alt](path)`, alone on its line or
+// inside text) that cannot be read, as written there, in order, each once.
+QStringList MissingImages(const ManualSource& source);
 
 // The Markdown without the lines that only show an image that cannot be read
 // (so a manual builds before its screenshots exist, and shows no broken
