@@ -91,6 +91,9 @@ int CheckPager::addPage(CheckPage* page) {
     box->setChecked(page->isChecked());
     box->setAccessibleName(page->caption());
     m_bar->setTabButton(index, QTabBar::LeftSide, box);
+    // The boxes sit on the tabs: Tab reaches them right after the tab bar,
+    // before the fields of the page shown.
+    QWidget::setTabOrder(m_boxes.isEmpty() ? static_cast<QWidget*>(m_bar) : m_boxes.last(), box);
     m_boxes.append(box);
 
     connect(box, &QCheckBox::toggled, page, &CheckPage::setChecked);

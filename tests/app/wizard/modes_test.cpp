@@ -22,6 +22,7 @@
 #include "settings/app_paths.h"
 #include "support/audio_files.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTimer>
@@ -425,6 +427,82 @@ TEST_F(ModesTest, TheNarrowestWindowCutsNoCaption) {
             click(wizard->optionsPage()->cancelTile());
         }
     }
+}
+
+// The Individual wizard by keyboard alone: Tab reaches the tabs, their boxes,
+// the fields and every tile; the arrows change the tab; Enter goes forward,
+// Alt+Left back and Escape to the main menu.
+TEST_F(ModesTest, IndividualPagesWorkByKeyboard) {
+    dir.write(QStringLiteral("files/a.txt"), "1");
+    enterWithFiles(RenameMode::Individual);
+    auto* p = panel<IndividualOptionsPanel>();
+    CheckPager* pager = p->pager();
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    // One round of the Tab chain from where the page put the focus.
+    const auto tabRound = [&] {
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 100 && !reached.contains(QApplication::focusWidget()); ++i) {
+            reached.insert(QApplication::focusWidget());
+            key(Qt::Key_Tab);
+        }
+        return reached;
+    };
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QSet<QWidget*> reached = tabRound();
+    QList<QWidget*> wanted = {pager->tabBar(),
+                              p->newFilenameField(),
+                              p->dateBaseBox(),
+                              wizard->optionsPage()->defaultBox(),
+                              wizard->optionsPage()->cancelTile(),
+                              wizard->optionsPage()->backTile(),
+                              wizard->optionsPage()->forwardTile()};
+    for (int i = 0; i < pager->count(); ++i)
+        wanted.append(pager->tabCheckBox(i));
+    for (Tile* tile : wizard->optionsPage()->findChildren<Tile*>(
+             QRegularExpression(QStringLiteral("^AdvMetroTile(Individual2NewTags|Day$)"))))
+        wanted.append(tile);
+    for (QWidget* w : wanted)
+        EXPECT_TRUE(reached.contains(w)) << w->objectName().toStdString();
+
+    // In the order they stand: the tab bar, the boxes on the tabs, the template.
+    pager->tabBar()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < pager->count(); ++i) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), pager->tabCheckBox(i)) << i;
+    }
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p->newFilenameField());
+
+    // A tile pressed by Enter types its placeholder; it does not go forward.
+    auto* number =
+        window->findChild<Tile*>(QStringLiteral("AdvMetroTileIndividual2NewTagsFilenumber"));
+    p->newFilenameField()->setText(QStringLiteral("a_"));
+    number->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(p->newFilenameField()->text(), QStringLiteral("a_<FILENUMBER>"));
+    EXPECT_EQ(window->currentPage(), wizard->optionsPage());
+
+    // The arrows on the tab bar change the tab; Space on a tab's box switches
+    // its step; the fields of the new tab are in the chain.
+    pager->tabBar()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    EXPECT_EQ(pager->currentIndex(), int(IndividualOptionsPanel::Replace));
+    pager->tabCheckBox(IndividualOptionsPanel::Replace)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(pager->page(IndividualOptionsPanel::Replace)->isChecked());
+    EXPECT_TRUE(tabRound().contains(p->replaceOldField()));
+
+    // Enter in a field goes forward, Alt+Left back, Escape to the main menu.
+    p->newFilenameField()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
+    ASSERT_EQ(window->currentPage(), wizard->previewPage());
+    key(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_EQ(window->currentPage(), wizard->optionsPage());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(window->currentPage(), window->mainMenu());
 }
 
 // The tiles type their placeholder at the caret or over the selection and
