@@ -1,5 +1,6 @@
 // End-to-end tests: the built zarnex-cli on real folders.
 #include "cli_process.h"
+#include "support/fifo.h"
 
 #include "version.h"
 
@@ -199,6 +200,23 @@ TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
     EXPECT_EQ(cli.run({"reports", "--delete-all"}).exitCode, 0);
     EXPECT_TRUE(QDir(cli.protocolFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(cli.run({"reports"}).out, QString());
+}
+
+// A protocol made by hand whose first line holds a carriage return and escape
+// sequences, raw and as character entities: listed on one line, every
+// control character shown as an escape, none reaching the terminal.
+TEST_F(CliTest, ReportCaptionsCannotDriveTheTerminal) {
+    cli.dir().write(QStringLiteral("data/Brisko Software/Zarnex/Logs/20260101000000.html"),
+                    "<font size=\"5\"><b>Evil\x1b[2J\rover&#27;]0;title&#7;\xc2\x9b"
+                    "1m</b><br>"
+                    "next\r\n<table>\r\n");
+    const CliOutcome r = cli.run({"reports"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(u"\n    Evil\\x1b[2J\\rover\\x1b]0;title\\x07\\u009b1m next\n"))
+        << r.out.toStdString();
+    for (const QChar c : r.out)
+        EXPECT_TRUE(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c > u'\x9f')))
+            << int(c.unicode());
 }
 
 TEST_F(CliTest, OptionsShapeTheNewNames) {
@@ -409,6 +427,30 @@ TEST_F(CliTest, DefaultsThatCannotBeStoredStopTheRun) {
 
 // The digits value follows the file count whether padding is automatic or not,
 // so the stored value is never below it.
+// A pipe nobody writes to as the settings file or a language file: the
+// program never waits on it; it works with the defaults and with German.
+TEST_F(CliTest, PipesAsSettingsOrLanguageFilesNeverStopTheProgram) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    QDir().mkpath(cli.configHome() + QStringLiteral("/Brisko"));
+    MakeFifo(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf"));
+    CliOutcome r = cli.run({"number", "-n", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"a.txt -> a_(1).txt")) << r.out.toStdString();
+    r = cli.run({"number", "--save-defaults", d});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"(not a regular file)")) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a.txt")));
+
+    const QString data = cli.dir().mkdir(QStringLiteral("lang"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARNEX_BIN_DIR "/de.ini"), data + "/de.ini"));
+    MakeFifo(data + QStringLiteral("/en.ini"));
+    cli.environment().insert(QStringLiteral("ZARNEX_DATA_DIR"), data);
+    r = cli.run({"number", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1).txt")));
+    EXPECT_TRUE(r.out.contains(Message(QStringLiteral("de"), 34))) << r.out.toStdString();
+}
+
 TEST_F(CliTest, StoredDigitsKeepUpWithTheFileCount) {
     QStringList names;
     for (int i = 0; i < 10; ++i)
