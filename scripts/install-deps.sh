@@ -15,6 +15,7 @@ build_pkgs=(
   xvfb xauth
   openssl
   fonts-dejavu-core poppler-utils
+  libfuse3-dev fuse3
 )
 bench_pkgs=(hyperfine rename libimage-exiftool-perl time valgrind)
 fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)

@@ -217,8 +217,9 @@ bool Cli::saveDefaults() {
     m_pipeline->mode().save(s, m_req.options);
     if (s.flush())
         return true;
-    Error(QStringLiteral("could not store the defaults in %1; nothing was renamed")
-              .arg(s.fileName()));
+    Error(
+        QStringLiteral("could not store the defaults in %1%2; nothing was renamed")
+            .arg(s.fileName(), s.refused() ? QStringLiteral(" (not a regular file)") : QString()));
     return false;
 }
 

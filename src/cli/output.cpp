@@ -25,6 +25,33 @@ QString ShownName(QStringView text) {
     return shown;
 }
 
+QString VisibleEscapes(QStringView text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!IsControl(u)) {
+            shown += c;
+            continue;
+        }
+        switch (u) {
+        case u'\n':
+            shown += QLatin1String("\\n");
+            break;
+        case u'\r':
+            shown += QLatin1String("\\r");
+            break;
+        case u'\t':
+            shown += QLatin1String("\\t");
+            break;
+        default:
+            shown += u < 0x80 ? QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'))
+                              : QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
 OutputWriter::OutputWriter(int fd)
     : m_fd(fd)
     , m_buffer(new char[kBufferSize]) {}

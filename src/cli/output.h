@@ -14,6 +14,11 @@ namespace zarnex {
 // drive the terminal.
 QString ShownName(QStringView text);
 
+// Text from outside (a protocol's caption) for a human reader, with every
+// control character written as a visible escape ("\n", "\x1b", "\u009b"),
+// so that it cannot drive the terminal and what it held can still be seen.
+QString VisibleEscapes(QStringView text);
+
 // A buffered UTF-8 writer on a file descriptor: rows of a million-file preview
 // go out in large writes, not one system call per row. A closed pipe ends the
 // output silently (the work goes on; its record is the protocol).

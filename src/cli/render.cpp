@@ -78,6 +78,13 @@ void WriteConflicts(OutputWriter& out, const PreviewRow& row, bool json) {
         out << ']';
 }
 
+// A protocol's caption on one line: the header's own line breaks (<br>) become
+// blanks; control characters the line holds, as they stand or spelled as
+// character entities, are shown as escapes.
+QString ShownCaption(const QString& caption) {
+    return VisibleEscapes(PlainText(VisibleEscapes(caption)).simplified());
+}
+
 } // namespace
 
 qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, RenameMode mode,
@@ -195,7 +202,7 @@ void WriteReports(OutputWriter& out, const QVector<ReportEntry>& reports, bool j
     }
     for (const ReportEntry& r : reports) {
         out.name(r.path);
-        out << "\n    " << PlainText(r.caption).simplified() << '\n';
+        out << "\n    " << ShownCaption(r.caption) << '\n';
     }
 }
 

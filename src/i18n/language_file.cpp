@@ -1,7 +1,8 @@
 #include "i18n/language_file.h"
 
+#include "facts/regular_file.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 namespace zarnex {
 
@@ -54,11 +55,14 @@ QString cutValue(QStringView value) {
 
 LanguageFile LanguageFile::read(const QString& path) {
     // Only regular files: a folder gives nothing, and a pipe or device would
-    // block or never end.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // block or never end. The type is checked on the open file, so a pipe put
+    // in place after a check by name cannot make the open wait for a writer.
+    if (path.isEmpty())
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile regular(path);
+    QFile file;
+    if (!regular.isOpen() ||
+        !file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
     return parse(file.read(kMaxFileSize));
 }

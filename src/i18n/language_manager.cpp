@@ -108,7 +108,9 @@ QStringList LanguageMenuItems(const QString& folder) {
                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (it.fileInfo().isDir())
+        // Folders, pipes and devices are no language files: choosing one
+        // could only fall back to German.
+        if (!it.fileInfo().isFile())
             continue;
         items.append(LanguageLabelText(it.fileName()));
     }

@@ -162,6 +162,7 @@ ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const Messa
     }
 
     ProtocolFile file(fd);
+    file.line(QByteArray(kProtocolCharsetLine));
     file.line(messages.text(Describe(mode).protocolTitle) +
               locale.toString(finished.date(), QStringLiteral("dd. MMMM yyyy")) +
               messages.text(Msg::ProtocolAfterDate) + finished.toString(QStringLiteral("hh:mm")) +

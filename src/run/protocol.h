@@ -17,6 +17,11 @@ struct ProtocolOutcome {
     QString error; // why writing failed; empty on success or for an empty run
 };
 
+// The first line of every protocol: a head that declares the file's encoding,
+// so a browser never guesses another one for the names. The header line that
+// the Reports page shows comes right after it.
+inline constexpr char kProtocolCharsetLine[] = "<head><meta charset=\"utf-8\"></head>";
+
 // Writes the HTML protocol of a run into folder (ProtocolFolder() by default).
 // captions: the four column captions folder, old name, new name, error text.
 // locale: the language of the messages, for the month name in the header.

@@ -1,6 +1,8 @@
 #include "run/reports.h"
 
 #include "base/ascii_fold.h"
+#include "facts/regular_file.h"
+#include "run/protocol.h"
 #include "settings/app_paths.h"
 
 #include <QDir>
@@ -58,16 +60,24 @@ QFileInfoList ProtocolFiles(const QString& folder) {
     return files;
 }
 
-// The first line as it stands in the file (a byte-order mark is not dropped:
-// such a file opens with no protocol header).
-QByteArray FirstLine(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
+QByteArray ReadLine(QFile& file) {
     QByteArray line = file.readLine(kMaxFirstLine);
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return line;
+}
+
+// The header line as it stands in the file: the first line, or the second
+// after our declaration of the encoding (a byte-order mark is not dropped:
+// such a file opens with no protocol header).
+QByteArray FirstLine(const QString& path) {
+    const RegularFile regular(path);
+    QFile file;
+    if (!regular.isOpen() ||
+        !file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QByteArray();
+    const QByteArray first = ReadLine(file);
+    return first == kProtocolCharsetLine ? ReadLine(file) : first;
 }
 
 bool OpensLikeAProtocol(const QByteArray& line) {

@@ -29,6 +29,11 @@ QString DataFolder() {
     return base + QStringLiteral("Brisko Software/Zarnex/");
 }
 
+QString UserSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Brisko/Zarnex.conf");
+}
+
 QString ProtocolFolder() {
     return DataFolder() + QStringLiteral("Logs/");
 }

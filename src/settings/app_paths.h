@@ -12,6 +12,9 @@ QString ProgramDataFolder();
 // Per-user data folder, "<XDG data home>/Brisko Software/Zarnex/", ending in '/'.
 QString DataFolder();
 
+// "<XDG config home>/Brisko/Zarnex.conf": the per-user settings store.
+QString UserSettingsFile();
+
 // DataFolder() + "Logs/": where protocols are kept.
 QString ProtocolFolder();
 

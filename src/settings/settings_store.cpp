@@ -1,7 +1,10 @@
 #include "settings/settings_store.h"
 
+#include "facts/regular_file.h"
+#include "settings/app_paths.h"
 #include "settings/settings_values.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
@@ -14,10 +17,10 @@ using V = SettingsValue;
 // The number a stored value holds, if it is a whole number in the value's range.
 // An INI file hands every value back as text; values written by this process
 // and not yet re-read come back with their own type.
-std::optional<int> StoredNumber(const QSettings& s, const SettingsValueDecl& decl) {
-    if (!s.contains(decl.name))
+std::optional<int> StoredNumber(const QSettings* s, const SettingsValueDecl& decl) {
+    if (!s || !s->contains(decl.name))
         return std::nullopt;
-    const QVariant v = s.value(decl.name);
+    const QVariant v = s->value(decl.name);
     bool ok = false;
     qlonglong n = 0;
     switch (v.typeId()) {
@@ -39,12 +42,12 @@ std::optional<int> StoredNumber(const QSettings& s, const SettingsValueDecl& dec
 }
 
 // A boolean is stored as 1 or 0; a hand-edited true or false counts too.
-std::optional<bool> StoredBool(const QSettings& s, const SettingsValueDecl& decl) {
+std::optional<bool> StoredBool(const QSettings* s, const SettingsValueDecl& decl) {
     if (const std::optional<int> n = StoredNumber(s, decl))
         return *n != 0;
-    if (!s.contains(decl.name))
+    if (!s || !s->contains(decl.name))
         return std::nullopt;
-    const QVariant v = s.value(decl.name);
+    const QVariant v = s->value(decl.name);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     if (v.typeId() != QMetaType::QString)
@@ -57,19 +60,21 @@ std::optional<bool> StoredBool(const QSettings& s, const SettingsValueDecl& decl
     return std::nullopt;
 }
 
-std::optional<QString> StoredText(const QSettings& s, const SettingsValueDecl& decl) {
-    if (!s.contains(decl.name))
+std::optional<QString> StoredText(const QSettings* s, const SettingsValueDecl& decl) {
+    if (!s || !s->contains(decl.name))
         return std::nullopt;
-    const QVariant v = s.value(decl.name);
+    const QVariant v = s->value(decl.name);
     // A hand-edited value with an unquoted comma reads as a list: not a text.
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     return v.toString();
 }
 
+// Reads and writes nothing without a store (one that was refused): every
+// value is then its built-in default.
 class Reader {
 public:
-    explicit Reader(const QSettings& s)
+    explicit Reader(const QSettings* s)
         : m_s(s) {}
 
     bool boolean(V id) const {
@@ -100,27 +105,31 @@ public:
     std::optional<QString> optionalText(V id) const { return StoredText(m_s, SettingsDecl(id)); }
 
 private:
-    const QSettings& m_s;
+    const QSettings* m_s;
 };
 
 class Writer {
 public:
-    explicit Writer(QSettings& s)
+    explicit Writer(QSettings* s)
         : m_s(s) {}
 
     // Booleans are stored as the numbers 1 and 0, never as "true"/"false".
-    void boolean(V id, bool b) { m_s.setValue(SettingsDecl(id).name, b ? 1 : 0); }
-    void integer(V id, int n) { m_s.setValue(SettingsDecl(id).name, n); }
+    void boolean(V id, bool b) { set(id, b ? 1 : 0); }
+    void integer(V id, int n) { set(id, n); }
     void optionalInteger(V id, const std::optional<int>& n) {
         if (n)
             integer(id, *n);
-        else
-            m_s.remove(SettingsDecl(id).name);
+        else if (m_s)
+            m_s->remove(SettingsDecl(id).name);
     }
-    void text(V id, const QString& t) { m_s.setValue(SettingsDecl(id).name, t); }
+    void text(V id, const QString& t) { set(id, t); }
 
 private:
-    QSettings& m_s;
+    void set(V id, const QVariant& v) {
+        if (m_s)
+            m_s->setValue(SettingsDecl(id).name, v);
+    }
+    QSettings* m_s;
 };
 
 // The three modes that share the file-name block store it under their own word.
@@ -199,15 +208,21 @@ void WriteFilename(Writer& w, const FilenameKeys& k, const FilenameOptions& f) {
 } // namespace
 
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QStringLiteral("Brisko"), QStringLiteral("Zarnex"))) {}
+    : SettingsStore(UserSettingsFile()) {}
 
 SettingsStore::SettingsStore(const QString& iniFile)
-    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+    : m_fileName(iniFile) {
+    // The store opens its file by name and waits for a writer if it is a
+    // pipe: only a regular file (or none yet) is handed to it.
+    m_refused = QFileInfo::exists(iniFile) && !IsRegularFile(iniFile);
+    if (!m_refused)
+        m_settings = std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+}
 
 SettingsStore::~SettingsStore() = default;
 
 ProgramSettings SettingsStore::programSettings() const {
-    const Reader r(*m_settings);
+    const Reader r(m_settings.get());
     ProgramSettings s;
     s.updateCheck = r.boolean(V::UpdateCheck);
     s.createProtocols = r.boolean(V::CreateProtocols);
@@ -216,34 +231,34 @@ ProgramSettings SettingsStore::programSettings() const {
 }
 
 void SettingsStore::setProgramSettings(const ProgramSettings& s) {
-    Writer w(*m_settings);
+    Writer w(m_settings.get());
     w.boolean(V::UpdateCheck, s.updateCheck);
     w.boolean(V::SaveWindowPos, s.saveWindowPos);
     w.boolean(V::CreateProtocols, s.createProtocols);
 }
 
 std::optional<QString> SettingsStore::language() const {
-    return Reader(*m_settings).optionalText(V::Language);
+    return Reader(m_settings.get()).optionalText(V::Language);
 }
 
 void SettingsStore::setLanguage(const QString& code) {
-    Writer(*m_settings).text(V::Language, code);
+    Writer(m_settings.get()).text(V::Language, code);
 }
 
 QString SettingsStore::updateServer() const {
-    return Reader(*m_settings).text(V::UpdateServer);
+    return Reader(m_settings.get()).text(V::UpdateServer);
 }
 
 std::optional<QString> SettingsStore::lastFolder() const {
-    return Reader(*m_settings).optionalText(V::LastFolder);
+    return Reader(m_settings.get()).optionalText(V::LastFolder);
 }
 
 void SettingsStore::setLastFolder(const QString& folder) {
-    Writer(*m_settings).text(V::LastFolder, folder);
+    Writer(m_settings.get()).text(V::LastFolder, folder);
 }
 
 WindowValues SettingsStore::windowValues() const {
-    const Reader r(*m_settings);
+    const Reader r(m_settings.get());
     WindowValues v;
     v.left = r.optionalInteger(V::MainPosL);
     v.top = r.optionalInteger(V::MainPosT);
@@ -255,7 +270,7 @@ WindowValues SettingsStore::windowValues() const {
 }
 
 void SettingsStore::setWindowValues(const WindowValues& v) {
-    Writer w(*m_settings);
+    Writer w(m_settings.get());
     w.boolean(V::SaveWindowPos, true);
     w.boolean(V::MainMaximized, v.maximized);
     w.optionalInteger(V::SavedPPI, v.savedPpi);
@@ -266,7 +281,7 @@ void SettingsStore::setWindowValues(const WindowValues& v) {
 }
 
 NumberOptions SettingsStore::numberOptions() const {
-    const Reader r(*m_settings);
+    const Reader r(m_settings.get());
     const NumberOptions d;
     NumberOptions o;
     o.filename = ReadFilename(r, kNumberKeys, d.filename);
@@ -279,7 +294,7 @@ NumberOptions SettingsStore::numberOptions() const {
 }
 
 void SettingsStore::setNumberOptions(const NumberOptions& o) {
-    Writer w(*m_settings);
+    Writer w(m_settings.get());
     WriteFilename(w, kNumberKeys, o.filename);
     w.boolean(V::NumberUseNulls, o.useNulls);
     w.integer(V::NumberNullsAutomatic, o.customWidth ? 1 : 0);
@@ -289,7 +304,7 @@ void SettingsStore::setNumberOptions(const NumberOptions& o) {
 }
 
 DateOptions SettingsStore::dateOptions() const {
-    const Reader r(*m_settings);
+    const Reader r(m_settings.get());
     const DateOptions d;
     DateOptions o;
     o.filename = ReadFilename(r, kDateKeys, d.filename);
@@ -299,14 +314,14 @@ DateOptions SettingsStore::dateOptions() const {
 }
 
 void SettingsStore::setDateOptions(const DateOptions& o) {
-    Writer w(*m_settings);
+    Writer w(m_settings.get());
     WriteFilename(w, kDateKeys, o.filename);
     w.integer(V::DateType, int(o.source));
     w.text(V::DateFormat, o.format);
 }
 
 TagOptions SettingsStore::tagOptions() const {
-    const Reader r(*m_settings);
+    const Reader r(m_settings.get());
     const TagOptions d;
     TagOptions o;
     o.filename = ReadFilename(r, kTagKeys, d.filename);
@@ -315,13 +330,13 @@ TagOptions SettingsStore::tagOptions() const {
 }
 
 void SettingsStore::setTagOptions(const TagOptions& o) {
-    Writer w(*m_settings);
+    Writer w(m_settings.get());
     WriteFilename(w, kTagKeys, o.filename);
     w.text(V::TagFormat, o.format);
 }
 
 IndividualOptions SettingsStore::individualOptions() const {
-    const Reader r(*m_settings);
+    const Reader r(m_settings.get());
     const IndividualOptions d;
     IndividualOptions o;
     o.newOn = r.boolean(V::IndividualNew, d.newOn);
@@ -348,7 +363,7 @@ IndividualOptions SettingsStore::individualOptions() const {
 }
 
 void SettingsStore::setIndividualOptions(const IndividualOptions& o) {
-    Writer w(*m_settings);
+    Writer w(m_settings.get());
     w.boolean(V::IndividualNew, o.newOn);
     w.text(V::IndividualNewFilename, o.newFilename);
     w.integer(V::IndividualNewDateBase, int(o.newDateBase));
@@ -376,12 +391,14 @@ void SettingsStore::sync() {
 }
 
 bool SettingsStore::flush() {
+    if (!m_settings)
+        return false;
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
 
 QString SettingsStore::fileName() const {
-    return m_settings->fileName();
+    return m_fileName;
 }
 
 } // namespace zarnex

@@ -22,15 +22,16 @@ struct WindowValues {
     bool maximized = false;
 };
 
-// The per-user store of settings and per-mode defaults ("Brisko"/"Zarnex" in
+// The per-user store of settings and per-mode defaults (UserSettingsFile(), in
 // INI format). Every value name, type and built-in default is declared once
 // (settings_values.cpp; option defaults are those of the option structs). Nothing is cached: every
 // read asks the store anew. A value that is absent, of another type or out of its range reads as
 // its built-in default (or "none" where it has none).
 class SettingsStore {
 public:
+    // The user's store, UserSettingsFile().
     SettingsStore();
-    // For tests: a store in the given INI file.
+    // A store in the given INI file.
     explicit SettingsStore(const QString& iniFile);
     ~SettingsStore();
 
@@ -64,9 +65,14 @@ public:
     bool flush();
     // The file that holds the store.
     QString fileName() const;
+    // True when that file is a pipe, a device or a folder: it is never opened,
+    // every value reads as its default and nothing is stored.
+    bool refused() const { return m_refused; }
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    QString m_fileName;
+    bool m_refused = false;
+    std::unique_ptr<QSettings> m_settings; // null when refused
 };
 
 } // namespace zarnex

@@ -45,9 +45,11 @@ protected:
         return out.path;
     }
 
+    // The header line: the first one after the head that declares the encoding.
     static QString firstLine(const QString& path) {
-        const QByteArray all = TempDir::read(path);
-        return QString::fromUtf8(all.left(all.indexOf("\r\n")));
+        const QList<QByteArray> lines = TempDir::read(path).split('\n');
+        EXPECT_EQ(lines.value(0), "<head><meta charset=\"utf-8\"></head>\r");
+        return QString::fromUtf8(lines.value(1).chopped(1));
     }
 
     void enter(MainWindow& w) {

@@ -1,5 +1,6 @@
 // End-to-end tests: the built zarnex-cli on real folders.
 #include "cli_process.h"
+#include "support/fifo.h"
 
 #include "version.h"
 
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +202,23 @@ TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
     EXPECT_EQ(cli.run({"reports", "--delete-all"}).exitCode, 0);
     EXPECT_TRUE(QDir(cli.protocolFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(cli.run({"reports"}).out, QString());
+}
+
+// A protocol made by hand whose first line holds a carriage return and escape
+// sequences, raw and as character entities: listed on one line, every
+// control character shown as an escape, none reaching the terminal.
+TEST_F(CliTest, ReportCaptionsCannotDriveTheTerminal) {
+    cli.dir().write(QStringLiteral("data/Brisko Software/Zarnex/Logs/20260101000000.html"),
+                    "<font size=\"5\"><b>Evil\x1b[2J\rover&#27;]0;title&#7;\xc2\x9b"
+                    "1m</b><br>"
+                    "next\r\n<table>\r\n");
+    const CliOutcome r = cli.run({"reports"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(u"\n    Evil\\x1b[2J\\rover\\x1b]0;title\\x07\\u009b1m next\n"))
+        << r.out.toStdString();
+    for (const QChar c : r.out)
+        EXPECT_TRUE(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c > u'\x9f')))
+            << int(c.unicode());
 }
 
 TEST_F(CliTest, OptionsShapeTheNewNames) {
@@ -409,6 +429,30 @@ TEST_F(CliTest, DefaultsThatCannotBeStoredStopTheRun) {
 
 // The digits value follows the file count whether padding is automatic or not,
 // so the stored value is never below it.
+// A pipe nobody writes to as the settings file or a language file: the
+// program never waits on it; it works with the defaults and with German.
+TEST_F(CliTest, PipesAsSettingsOrLanguageFilesNeverStopTheProgram) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    QDir().mkpath(cli.configHome() + QStringLiteral("/Brisko"));
+    MakeFifo(cli.configHome() + QStringLiteral("/Brisko/Zarnex.conf"));
+    CliOutcome r = cli.run({"number", "-n", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"a.txt -> a_(1).txt")) << r.out.toStdString();
+    r = cli.run({"number", "--save-defaults", d});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"(not a regular file)")) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a.txt")));
+
+    const QString data = cli.dir().mkdir(QStringLiteral("lang"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARNEX_BIN_DIR "/de.ini"), data + "/de.ini"));
+    MakeFifo(data + QStringLiteral("/en.ini"));
+    cli.environment().insert(QStringLiteral("ZARNEX_DATA_DIR"), data);
+    r = cli.run({"number", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1).txt")));
+    EXPECT_TRUE(r.out.contains(Message(QStringLiteral("de"), 34))) << r.out.toStdString();
+}
+
 TEST_F(CliTest, StoredDigitsKeepUpWithTheFileCount) {
     QStringList names;
     for (int i = 0; i < 10; ++i)
@@ -704,6 +748,117 @@ TEST_F(OverwriteTest, FileDeletedBetweenPreviewAndRun) {
     EXPECT_EQ(rows.at(1)[QStringLiteral("oldName")].toString(), QStringLiteral("k2.txt"));
     EXPECT_EQ(rows.at(1)[QStringLiteral("error")].toString(), EnglishMessage(23));
     EXPECT_EQ(r.err.count(u"Answer [o/a/s/n/c]"), 2); // no question for the vanished file
+}
+
+// A file put at a free new name while the run waits for an answer is a file
+// from outside: the question comes up for it, or the standing answer refuses
+// it; it is never replaced unasked.
+TEST_F(OverwriteTest, FileAppearingAtATargetBetweenPreviewAndRun) {
+    struct Case {
+        QByteArray answers;
+        int questions;
+    };
+    for (const Case& c : {Case{"s\ns\ns\n", 3}, Case{"n\n", 1}}) {
+        SCOPED_TRACE(c.answers.constData());
+        SetUp();
+        QFile::remove(d + QStringLiteral("/n3.txt")); // free when the run is planned
+        CliCall call{args()};
+        call.terminal = true;
+        call.waitFor = QStringLiteral("Answer [o/a/s/n/c]");
+        call.onSeen = [this](qint64) { cli.dir().write(QStringLiteral("d/n3.txt"), "outside"); };
+        call.typedLater = c.answers;
+        const CliOutcome r = cli.run(call);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u"Answer [o/a/s/n/c]"), c.questions) << r.err.toStdString();
+        EXPECT_EQ(state(), QStringLiteral("n1+ n2+ ou+"));
+        const QJsonArray rows = Json(r.out)[QStringLiteral("rows")].toArray();
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows.at(2)[QStringLiteral("oldName")].toString(), QStringLiteral("k3.txt"));
+        EXPECT_EQ(rows.at(2)[QStringLiteral("error")].toString(), EnglishMessage(26));
+    }
+}
+
+// Faults injected by a preloaded shim (tests/support/fault_shim.c), so they
+// need neither root nor mounts and hold for root as for anyone.
+class FaultTest : public CliTest {
+protected:
+    void inject(const char* variable, const QString& folder) {
+        cli.environment().insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZARNEX_FAULT_SHIM));
+        cli.environment().insert(QString::fromLatin1(variable), folder);
+    }
+};
+
+// The disk fills up while the protocol is written: the renames stand, the
+// protocol is reported as not written and no cut-off protocol is left.
+TEST_F(FaultTest, FullDiskWhileWritingTheProtocolKeepsTheRenames) {
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QStringLiteral("file%1.txt").arg(i);
+    const QString d = folder(QStringLiteral("d"), names);
+    ASSERT_TRUE(QDir().mkpath(cli.protocolFolder()));
+    inject("ZARNEX_FAULT_FULL_FOLDER", cli.protocolFolder());
+
+    CliOutcome r = cli.run({"number", "--json", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject json = Json(r.out);
+    EXPECT_EQ(json[QStringLiteral("renamed")].toInt(), 20);
+    EXPECT_TRUE(json[QStringLiteral("protocol")].isNull());
+    EXPECT_TRUE(json[QStringLiteral("protocolError")].toString().contains(
+        QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << r.out.toStdString();
+
+    r = cli.run({"number", d});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(EnglishSummary(20, 0))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(u"Protocol: ")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
+
+    EXPECT_TRUE(QDir(cli.protocolFolder()).isEmpty());
+    QStringList contents;
+    for (const QByteArray& c : Tree(d))
+        contents << QString::fromUtf8(c);
+    contents.sort();
+    names.sort();
+    EXPECT_EQ(contents, names);
+    EXPECT_FALSE(Tree(d).contains(QStringLiteral("file0.txt")));
+}
+
+// A folder whose entries cannot be renamed (root passes chmod 0555, the shim
+// does not): its rows fail with the system's reason, a swap in it loses
+// nothing, and the other folder is renamed.
+TEST_F(FaultTest, ReadOnlyFolderFailsItsRowsAndLosesNothing) {
+    const QString d = cli.dir().mkdir(QStringLiteral("d"));
+    const QString locked =
+        folder(QStringLiteral("d/locked"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    folder(QStringLiteral("d/open"), {QStringLiteral("c.txt")});
+    const Files before = Tree(locked);
+    inject("ZARNEX_FAULT_READONLY_FOLDER", locked);
+
+    CliOutcome r = cli.run({"number", "--json", d});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    QJsonObject json = Json(r.out);
+    EXPECT_EQ(json[QStringLiteral("renamed")].toInt(), 1);
+    EXPECT_EQ(json[QStringLiteral("failed")].toInt(), 2);
+    for (const QJsonValue& row : json[QStringLiteral("rows")].toArray()) {
+        if (row[QStringLiteral("status")].toString() != u"failed")
+            continue;
+        const QString error = row[QStringLiteral("error")].toString();
+        EXPECT_TRUE(error.startsWith(EnglishMessage(27))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::number(EACCES))) << error.toStdString();
+    }
+    EXPECT_EQ(Tree(locked), before);
+    EXPECT_TRUE(QFile::exists(d + QStringLiteral("/open/c_(3).txt")));
+
+    // Two files that swap names: through an exchange or a temporary name,
+    // neither of which the folder allows.
+    const QString swap =
+        folder(QStringLiteral("swap"), {QStringLiteral("Ab.txt"), QStringLiteral("aB.txt")});
+    inject("ZARNEX_FAULT_READONLY_FOLDER", swap);
+    r = cli.run({"individual", "--json", "--convert", "invert", swap});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(Json(r.out)[QStringLiteral("failed")].toInt(), 2) << r.out.toStdString();
+    EXPECT_EQ(Tree(swap),
+              (Files{{QStringLiteral("Ab.txt"), "Ab.txt"}, {QStringLiteral("aB.txt"), "aB.txt"}}));
 }
 
 TEST_F(CliTest, BadPathsAreRefusedBeforeAnythingIsRenamed) {

@@ -1,7 +1,9 @@
 #include "i18n/language_manager.h"
 
+#include "support/fifo.h"
 #include "support/temp_dir.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QObject>
 
@@ -130,6 +132,28 @@ TEST_F(LanguageManagerTest, MissingFilesFallBackToGermanOrReportMissingLanguageF
         EXPECT_EQ(manager.langStrings().text(0), QStringLiteral("Kein Datum"));
     }
     EXPECT_FALSE(MissingLanguageFilesText().isEmpty());
+}
+
+// A pipe nobody writes to, named like a language file, is no language file:
+// applying it never waits and falls back as a missing file does.
+TEST_F(LanguageManagerTest, PipesNamedLikeLanguageFilesAreNoLanguageFiles) {
+    test::MakeFifo(dir.path(QStringLiteral("en.ini")));
+    test::MakeFifo(dir.path(QStringLiteral("de.ini")));
+    EXPECT_TRUE(test::ReturnsWithoutWaitingOn(dir.path(QStringLiteral("de.ini")), [&] {
+        EXPECT_EQ(manager.applyLanguage(QStringLiteral("en")),
+                  LanguageOutcome::MissingLanguageFiles);
+    }));
+    EXPECT_TRUE(LanguageMenuItems(dir.path()).isEmpty());
+
+    QFile::remove(dir.path(QStringLiteral("de.ini")));
+    writeLanguage("de", "Str0=Kein Datum\n");
+    EXPECT_TRUE(test::ReturnsWithoutWaitingOn(dir.path(QStringLiteral("en.ini")), [&] {
+        manager.translateWithDefault();
+        EXPECT_EQ(manager.applyLanguage(QStringLiteral("en")), LanguageOutcome::Applied);
+    }));
+    EXPECT_EQ(manager.currentCode(), QStringLiteral("de"));
+    EXPECT_EQ(manager.langStrings().text(0), QStringLiteral("Kein Datum"));
+    EXPECT_EQ(LanguageMenuItems(dir.path()), QStringList{QStringLiteral("DE")});
 }
 
 TEST(StartupLanguage, StoredValueElseSystemLanguage) {

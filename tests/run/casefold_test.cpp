@@ -4,6 +4,7 @@
 
 #include "plan_property.h"
 #include "run_support.h"
+#include "support/casefold_mount.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,30 +36,57 @@ __attribute__((constructor)) void PreloadShim(int argc, char** argv) {
 using test::ScriptedAsker;
 using test::TempDir;
 
-// A temporary folder whose look-ups ignore letter case.
-struct CaseFreeFolder : ::testing::Test {
+// Where look-ups ignore letter case: the preloaded shim over a plain folder,
+// or a FUSE file system that folds case.
+enum class CaseFree { Shim, Fuse };
+
+struct CaseFreeFolder : ::testing::TestWithParam<CaseFree> {
     void SetUp() override {
-        ::setenv("ZARNEX_CASEFOLD_ROOT", QFile::encodeName(tmp.path()).constData(), 1);
-        tmp.write(QStringLiteral("Probe"));
+        if (GetParam() == CaseFree::Fuse) {
+            mount = std::make_unique<test::CaseFoldMount>(QStringLiteral(ZARNEX_CASEFOLD_FUSE),
+                                                          tmp.mkdir(QStringLiteral("backing")),
+                                                          tmp.mkdir(QStringLiteral("mnt")));
+            if (!mount->mounted())
+                GTEST_SKIP() << "no case-folding FUSE file system here: "
+                             << mount->problem().toStdString();
+            root = tmp.path(QStringLiteral("mnt"));
+        } else {
+            ::setenv("ZARNEX_CASEFOLD_ROOT", QFile::encodeName(tmp.path()).constData(), 1);
+        }
+        folder = root + u'/';
+        write(QStringLiteral("Probe"));
         struct stat st;
-        if (::stat(QFile::encodeName(tmp.path(QStringLiteral("PROBE"))).constData(), &st) != 0)
+        if (::stat(QFile::encodeName(path(QStringLiteral("PROBE"))).constData(), &st) != 0)
             GTEST_SKIP() << "no file system here ignores letter case: the look-up shim "
                             "could not be preloaded";
-        QFile::remove(tmp.path(QStringLiteral("Probe")));
+        QFile::remove(path(QStringLiteral("Probe")));
     }
     void TearDown() override { ::unsetenv("ZARNEX_CASEFOLD_ROOT"); }
 
-    QStringList listing() const { return QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString path(const QString& name) const { return root + u'/' + name; }
+    void write(const QString& name, const QByteArray& contents = {}) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(contents), contents.size());
+    }
+    QStringList listing() const { return QDir(root).entryList(QDir::Files | QDir::Hidden); }
 
     TempDir tmp;
-    QString folder = tmp.path() + u'/';
+    std::unique_ptr<test::CaseFoldMount> mount; // unmounted before tmp goes
+    QString root = tmp.path();
+    QString folder;
     MessageTable messages = test::RunMessages();
     CancelFlag cancel{false};
 };
 
+INSTANTIATE_TEST_SUITE_P(, CaseFreeFolder, ::testing::Values(CaseFree::Shim, CaseFree::Fuse),
+                         [](const ::testing::TestParamInfo<CaseFree>& info) {
+                             return std::string(info.param == CaseFree::Shim ? "Shim" : "Fuse");
+                         });
+
 // The file is the target itself: the question comes up, and overwriting gives
 // it the new letter case; it must never be taken for a second file and deleted.
-TEST_F(CaseFreeFolder, LetterCaseOnlyRenameKeepsTheFile) {
+TEST_P(CaseFreeFolder, LetterCaseOnlyRenameKeepsTheFile) {
     struct Case {
         const char* name;
         OverwriteMode start;
@@ -73,8 +102,8 @@ TEST_F(CaseFreeFolder, LetterCaseOnlyRenameKeepsTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tmp.write(QStringLiteral("IMG_0001.JPG"), "photo 1");
-        tmp.write(QStringLiteral("IMG_0002.JPG"), "photo 2");
+        write(QStringLiteral("IMG_0001.JPG"), "photo 1");
+        write(QStringLiteral("IMG_0002.JPG"), "photo 2");
         ScriptedAsker asker(c.answer);
         const RunResult r =
             RenameRun({{folder, QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0001.jpg")},
@@ -87,20 +116,20 @@ TEST_F(CaseFreeFolder, LetterCaseOnlyRenameKeepsTheFile) {
         const QStringList expected = c.renamed ? QStringList{"IMG_0001.jpg", "img_0002.JPG"}
                                                : QStringList{"IMG_0001.JPG", "IMG_0002.JPG"};
         EXPECT_EQ(listing(), expected);
-        EXPECT_EQ(TempDir::read(tmp.path(expected[0])), "photo 1");
-        EXPECT_EQ(TempDir::read(tmp.path(expected[1])), "photo 2");
+        EXPECT_EQ(TempDir::read(path(expected[0])), "photo 1");
+        EXPECT_EQ(TempDir::read(path(expected[1])), "photo 2");
         for (const QString& name : listing())
-            QFile::remove(tmp.path(name));
+            QFile::remove(path(name));
     }
 }
 
 // Names that differ only in letter case are one name here: a swap spelled
 // that way is a swap, and two new names that differ only in case clash.
-TEST_F(CaseFreeFolder, NamesCompareAsTheFileSystemComparesThem) {
-    tmp.write(QStringLiteral("a.txt"), "a");
-    tmp.write(QStringLiteral("b.txt"), "b");
-    tmp.write(QStringLiteral("c.txt"), "c");
-    tmp.write(QStringLiteral("d.txt"), "d");
+TEST_P(CaseFreeFolder, NamesCompareAsTheFileSystemComparesThem) {
+    write(QStringLiteral("a.txt"), "a");
+    write(QStringLiteral("b.txt"), "b");
+    write(QStringLiteral("c.txt"), "c");
+    write(QStringLiteral("d.txt"), "d");
     ScriptedAsker asker(OverwriteAnswer::OverwriteThis);
     const RunResult r =
         RenameRun({{folder, QStringLiteral("a.txt"), QStringLiteral("B.TXT")},
@@ -114,12 +143,12 @@ TEST_F(CaseFreeFolder, NamesCompareAsTheFileSystemComparesThem) {
     EXPECT_EQ(r.rows[0].oldName, QStringLiteral("d.txt"));
     EXPECT_EQ(r.rows[0].errorText, messages.text(94));
     EXPECT_EQ(listing(), QStringList({"A.TXT", "B.TXT", "d.txt", "new.txt"}));
-    EXPECT_EQ(TempDir::read(tmp.path(QStringLiteral("B.TXT"))), "a");
-    EXPECT_EQ(TempDir::read(tmp.path(QStringLiteral("A.TXT"))), "b");
+    EXPECT_EQ(TempDir::read(path(QStringLiteral("B.TXT"))), "a");
+    EXPECT_EQ(TempDir::read(path(QStringLiteral("A.TXT"))), "b");
 }
 
-TEST_F(CaseFreeFolder, GeneratedPlansKeepEveryFile) {
-    const test::PlanFigures f = test::CheckGeneratedPlans(20261214, 200, tmp.path(), true);
+TEST_P(CaseFreeFolder, GeneratedPlansKeepEveryFile) {
+    const test::PlanFigures f = test::CheckGeneratedPlans(20261214, 200, root, true);
     std::cout << "plans " << f.plans << ", runs " << f.runs << ", files " << f.files
               << ", rows renamed " << f.renamed << ", failed " << f.failed << ", not reached "
               << f.unreached << ", questions " << f.questions << ", stopped runs " << f.stopped

@@ -52,6 +52,8 @@ TEST(Protocol, MatchesTheExpectedFile) {
     EXPECT_EQ(TempDir::read(out.path).toStdString(), expected.toStdString());
 }
 
+// The encoding is declared in the head, and the header line the Reports page
+// lists comes right after it.
 TEST(Protocol, HeaderOpensWithTheModesTitle) {
     const MessageTable messages = test::RunMessages();
     const std::pair<RenameMode, int> titles[] = {{RenameMode::Numbering, 29},
@@ -62,7 +64,12 @@ TEST(Protocol, HeaderOpensWithTheModesTitle) {
         TempDir tmp;
         const ProtocolOutcome out =
             WriteProtocol(SmallRun(), mode, messages, kCaptions, At(1, 2, 3), tmp.path());
-        EXPECT_TRUE(TempDir::read(out.path).startsWith(messages.text(id).toUtf8())) << id;
+        EXPECT_TRUE(TempDir::read(out.path).startsWith(
+            QByteArray("<head><meta charset=\"utf-8\"></head>\r\n") + messages.text(id).toUtf8()))
+            << id;
+        const QVector<ReportEntry> listed = ListReports(tmp.path());
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_TRUE(listed[0].caption.startsWith(u"<font size=\"3\"><b>")) << id;
     }
 }
 
