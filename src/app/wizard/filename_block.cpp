@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace zarnex {
 
@@ -84,10 +85,18 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
     grid->addLayout(replace, 2, 1);
     grid->addWidget(m_choices[3], 3, 0);
     grid->addLayout(add, 3, 1);
-    grid->addWidget(m_choices[4], 4, 0);
-    grid->addWidget(m_convert, 4, 1);
+    // The conversion texts are long: the box takes a row of its own below its
+    // choice, indented like the choice's caption, so the least window shows them whole.
+    grid->addWidget(m_choices[4], 4, 0, 1, 2);
+    auto* convert = new QHBoxLayout;
+    const QStyle* style = m_choices[4]->style();
+    convert->setContentsMargins(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                                    style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing),
+                                0, 0, 0);
+    convert->addWidget(m_convert, 1);
+    grid->addLayout(convert, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
 
     connect(group, &QButtonGroup::idClicked, this, &FilenameBlock::changed);
     for (QLineEdit* field : {m_new, m_replaceOld, m_replaceNew, m_addFront, m_addEnd})

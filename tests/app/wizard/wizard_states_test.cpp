@@ -14,11 +14,15 @@
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
 #include "app/wizard/count_label.h"
+#include "app/wizard/filename_block.h"
 #include "app/wizard/individual_options_panel.h"
+#include "app/wizard/number_options_panel.h"
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
 #include "settings/app_paths.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -269,6 +273,32 @@ TEST_F(WizardStatesTest, UnreadableFoldersAndVanishedItemsAreTold) {
     enter(RenameMode::Numbering, "Number");
     EXPECT_EQ(unread->count(), 0);
     EXPECT_FALSE(unread->isVisibleTo(preview()));
+}
+
+// At the least window size the file-name conversion box shows each of its
+// entries whole, in either language.
+TEST_F(WizardStatesTest, TheConversionBoxShowsItsEntriesWholeAtTheLeastSize) {
+    window->resize(MainWindow::kDesignSize);
+    const QString folder = dir.mkdir(QStringLiteral("photos"));
+    dir.write(QStringLiteral("photos/a.txt"), "a");
+    enter(RenameMode::Numbering, "Number");
+    tree()->tickPaths({folder});
+    step(wizard->selectionPage()->forwardTile());
+    auto* panel = static_cast<NumberOptionsPanel*>(wizard->optionsPage()->panel());
+    QComboBox* box = panel->filenameBlock()->conversionBox();
+    for (const char* code : {"de", "en"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(window->applyLanguage(QLatin1String(code)));
+        QApplication::processEvents();
+        // The width a box needs to show its longest entry.
+        QComboBox whole;
+        whole.setFont(box->font());
+        whole.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (int i = 0; i < box->count(); ++i)
+            whole.addItem(box->itemText(i));
+        EXPECT_GE(box->width(), whole.sizeHint().width());
+        EXPECT_TRUE(box->isVisible());
+    }
 }
 
 } // namespace
