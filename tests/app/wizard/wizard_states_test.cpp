@@ -56,13 +56,7 @@ bool WaitFor(const std::function<bool()>& condition) {
 
 class WizardStatesTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        window = makeWindow();
-        InstallWizards(*window);
-        ASSERT_TRUE(window->startUp());
-        window->showPlaced();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void SetUp() override { window = startWindowWithWizards(); }
 
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void step(QAbstractButton* button) {
