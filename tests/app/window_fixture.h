@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/wizard/rename_wizard.h"
 #include "settings/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -49,7 +50,16 @@ protected:
 
     // Made, started and shown.
     std::unique_ptr<MainWindow> startWindow(const QLocale& system = QLocale(QLocale::German)) {
-        auto w = makeWindow(system);
+        return start(makeWindow(system));
+    }
+    // The same with the rename wizards in it.
+    std::unique_ptr<MainWindow> startWindowWithWizards() {
+        auto w = makeWindow();
+        InstallWizards(*w);
+        return start(std::move(w));
+    }
+
+    std::unique_ptr<MainWindow> start(std::unique_ptr<MainWindow> w) {
         EXPECT_TRUE(w->startUp());
         w->showPlaced();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));

@@ -1,9 +1,10 @@
 #include "app/filetree/folder_items.h"
 
+#include "base/ascii_fold.h"
+
 #include <QFile>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -40,7 +41,7 @@ QStringList WalkedItemsOf(const QString& folder) {
     DIR* dir = ::opendir(native.constData());
     if (!dir)
         return {};
-    std::vector<std::pair<QString, QString>> named; // (name folded, name)
+    std::vector<QString> names;
     QByteArray path = native;
     while (const struct dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
@@ -50,14 +51,18 @@ QStringList WalkedItemsOf(const QString& folder) {
         path.append(name);
         if (!TakenByWalk(path, entry->d_type))
             continue;
-        QString decoded = QFile::decodeName(name);
-        named.emplace_back(decoded.toCaseFolded(), std::move(decoded));
+        names.push_back(QFile::decodeName(name));
     }
     ::closedir(dir);
-    std::sort(named.begin(), named.end());
+    // The order of the selection's own listing, so that a folder split into
+    // its items lists them as the folder itself would have been listed.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = CompareFoldedOrdinal(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
     QStringList items;
-    items.reserve(qsizetype(named.size()));
-    for (const auto& [folded, name] : named)
+    items.reserve(qsizetype(names.size()));
+    for (const QString& name : names)
         items.append(ChildPath(folder, name));
     return items;
 }

@@ -24,6 +24,17 @@
 #include <QTableView>
 
 namespace zarnex {
+namespace {
+
+// A list of paths short enough for a tool tip or a dialog.
+QStringList FirstPaths(const QStringList& paths, int most) {
+    QStringList shown = paths.mid(0, most);
+    if (paths.size() > most)
+        shown.append(QStringLiteral("…"));
+    return shown;
+}
+
+} // namespace
 
 RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
     : QObject(&window)
@@ -73,6 +84,7 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
     };
     markTexts();
     connect(conflicts, &CountLabel::itemsChanged, this, markTexts);
+    connect(m_preview->unreadLabel(), &CountLabel::itemsChanged, this, &RenameWizard::showUnread);
 
     connect(m_result->cancelTile(), &Tile::clicked, this, &RenameWizard::resultCancel);
     connect(m_result->forwardTile(), &Tile::clicked, this, &RenameWizard::leave);
@@ -150,6 +162,8 @@ void RenameWizard::reset() {
     m_phase = Phase::Idle;
     m_checkAgain = false;
     m_pipeline = std::make_shared<RenamePipeline>(m_descriptor.mode);
+    m_unread.clear();
+    showUnread();
 
     m_selection->tree()->clearChecks();
     m_selection->setListing(false);
@@ -203,6 +217,10 @@ void RenameWizard::selectionListed(const ListOutcome& outcome) {
     // A listing the user stopped keeps page 1, even when it was done already.
     if (outcome.stopped || m_listingStopped)
         return;
+    // What could not be read is told, not hidden: its files are missing from
+    // the preview and the run.
+    m_unread = outcome.skippedFolders + outcome.skippedEntries;
+    showUnread();
     if (outcome.fileCount == 0) {
         // Asked once this delivery has ended, so the runner is idle meanwhile.
         QMetaObject::invokeMethod(this, &RenameWizard::showNothingSelected, Qt::QueuedConnection);
@@ -215,8 +233,27 @@ void RenameWizard::selectionListed(const ListOutcome& outcome) {
 
 void RenameWizard::showNothingSelected() {
     const MessageTable& m = m_window.messages();
-    m_window.messageDialog()->ask(m.text(Msg::NothingSelectedTitle),
-                                  m.text(Msg::NothingSelectedText));
+    QString content = m.text(Msg::NothingSelectedText);
+    // A folder the user cannot read looks empty: say why nothing was found.
+    if (!m_unread.isEmpty())
+        content += QStringLiteral("\n\n") + m_preview->unreadLabel()->item(0) + u'\n' +
+                   FirstPaths(m_unread, 10).join(u'\n');
+    m_window.messageDialog()->ask(m.text(Msg::NothingSelectedTitle), content);
+}
+
+void RenameWizard::showUnread() {
+    CountLabel* label = m_preview->unreadLabel();
+    label->setCount(m_unread.size());
+    QString tip;
+    if (!m_unread.isEmpty()) {
+        // Rich text, so a name that looks like markup shows as it is.
+        QStringList lines{label->item(0).toHtmlEscaped()};
+        for (const QString& path : FirstPaths(m_unread, 20))
+            lines.append(path.toHtmlEscaped());
+        tip = QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) +
+              QStringLiteral("</p>");
+    }
+    label->setToolTip(tip);
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,7 @@ private:
     void selectionCancel();
     void selectionListed(const ListOutcome& outcome);
     void showNothingSelected();
+    void showUnread();
     void refreshSample();
     void optionsForward();
     PreviewSortOrder sortOrder() const;
@@ -95,6 +96,8 @@ private:
     bool m_loading = false;
     bool m_checkAgain = false;
     bool m_listingStopped = false;
+    // Folders and ticked items the last listing could not read.
+    QStringList m_unread;
 };
 
 // Makes the wizard of every mode that has its options panel and lets the

@@ -192,6 +192,11 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
                                  QStringLiteral("%1 Dateien können so nicht umbenannt werden "
                                                 "(Einzelheiten beim Zeigen auf die Zeile)."),
                                  m_panel))
+    , m_unread(new CountLabel(name("Label", word, "3Unread"),
+                              QStringLiteral("%1 Ordner oder Einträge konnten nicht gelesen "
+                                             "werden; ihre Dateien fehlen in der Liste "
+                                             "(Einzelheiten beim Zeigen auf diese Zeile)."),
+                              m_panel))
     , m_list(new QTableView(m_panel))
     , m_progress(new ProgressIndicator(name("AdvWiiProgressBar", word, "3Wait"), nullptr)) {
     setUpPage(*this, mode);
@@ -209,6 +214,9 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     warn.setColor(QPalette::WindowText, QColor(0xF0, 0x74, 0x2B));
     m_conflicts->setPalette(warn);
     m_conflicts->setWordWrap(true);
+    m_unread->setItems({QStringLiteral("Nicht lesbar:")});
+    m_unread->setPalette(warn);
+    m_unread->setWordWrap(true);
 
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
@@ -231,6 +239,7 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
         sortRow->addStretch(1);
         panelLayout->addLayout(sortRow);
     }
+    panelLayout->addWidget(m_unread);
     panelLayout->addWidget(m_conflicts);
     panelLayout->addWidget(m_list, 1);
 

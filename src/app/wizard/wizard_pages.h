@@ -76,6 +76,9 @@ public:
     // nullptr where the mode has no order of the user's.
     QComboBox* sortBox() const { return m_sort; }
     CountLabel* conflictLabel() const { return m_conflicts; }
+    // The folders and ticked items the listing could not read; the tool tip
+    // names them.
+    CountLabel* unreadLabel() const { return m_unread; }
     ProgressIndicator* progress() const { return m_progress; }
     bool isBuilding() const;
     void setBuilding(bool building);
@@ -86,6 +89,7 @@ private:
     CaptionedPanel* m_panel;
     QComboBox* m_sort = nullptr;
     CountLabel* m_conflicts;
+    CountLabel* m_unread;
     QTableView* m_list;
     QWidget* m_wait;
     ProgressIndicator* m_progress;

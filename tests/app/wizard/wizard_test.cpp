@@ -46,11 +46,7 @@ int ProtocolCount() {
 class WizardTest : public WindowFixture {
 protected:
     void SetUp() override {
-        window = makeWindow();
-        InstallWizards(*window);
-        ASSERT_TRUE(window->startUp());
-        window->showPlaced();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window = startWindowWithWizards();
         wizard = window->findChild<RenameWizard*>(QStringLiteral("WizardNumber"));
         ASSERT_NE(wizard, nullptr);
         photos = dir.mkdir(QStringLiteral("photos"));
