@@ -147,8 +147,15 @@ TEST_F(FileTreeTest, AListedFolderIsSortedFoldersFirst) {
             list.append(fs()->index(row, 0, parent).data().toString());
         return list;
     };
-    EXPECT_EQ(names(root), (QStringList{QStringLiteral("other"), QStringLiteral("sub"),
-                                        QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    const QStringList top{QStringLiteral("other"), QStringLiteral("sub"), QStringLiteral("a.txt"),
+                          QStringLiteral("b.txt")};
+    // The model sorts a folder a moment after listing it; a loaded machine
+    // may take longer than the short wait in open().
+    (void)QTest::qWaitFor([&] {
+        return names(root) == top &&
+               names(tmp.path(QStringLiteral("root/sub/deep"))).value(1) == QStringLiteral("f01");
+    });
+    EXPECT_EQ(names(root), top);
     const QStringList deep = names(tmp.path(QStringLiteral("root/sub/deep")));
     ASSERT_EQ(deep.size(), 31);
     EXPECT_EQ(deep.first(), QStringLiteral("d.txt"));
