@@ -748,6 +748,18 @@ TEST_F(OverwriteTest, FileDeletedBetweenPreviewAndRun) {
     EXPECT_EQ(rows.at(1)[QStringLiteral("oldName")].toString(), QStringLiteral("k2.txt"));
     EXPECT_EQ(rows.at(1)[QStringLiteral("error")].toString(), EnglishMessage(23));
     EXPECT_EQ(r.err.count(u"Answer [o/a/s/n/c]"), 2); // no question for the vanished file
+
+    // Answered with "overwrite": the other files are renamed all the same.
+    SetUp();
+    call.typedLater = "o\no\n";
+    const CliOutcome o = cli.run(call);
+    EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+    const QJsonObject json = Json(o.out);
+    EXPECT_EQ(json[QStringLiteral("renamed")].toInt(), 2);
+    const QJsonObject failed = json[QStringLiteral("rows")].toArray().at(0).toObject();
+    EXPECT_EQ(failed[QStringLiteral("oldName")].toString(), QStringLiteral("k2.txt"));
+    EXPECT_EQ(failed[QStringLiteral("error")].toString(), EnglishMessage(23));
+    EXPECT_EQ(state(), QStringLiteral("k1  n2  k3"));
 }
 
 // A file put at a free new name while the run waits for an answer is a file

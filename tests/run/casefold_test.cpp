@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ using test::TempDir;
 // Where look-ups ignore letter case: the preloaded shim over a plain folder,
 // or a FUSE file system that folds case.
 enum class CaseFree { Shim, Fuse };
+
+void PrintTo(CaseFree kind, std::ostream* out) {
+    *out << (kind == CaseFree::Shim ? "look-up shim" : "FUSE file system");
+}
 
 struct CaseFreeFolder : ::testing::TestWithParam<CaseFree> {
     void SetUp() override {
