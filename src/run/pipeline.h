@@ -26,6 +26,7 @@
 
 #include "base/progress.h"
 #include "naming/sort_order.h"
+#include "run/folder_table.h"
 #include "run/job.h"
 #include "run/mode.h"
 #include "run/protocol.h"
@@ -135,6 +136,7 @@ private:
     // Order once, name many: the facts of the files and the orders made of
     // them, kept until the file list changes (facts of changed files are read again).
     std::unique_ptr<FactsCache> m_facts;
+    FolderTable m_folders;
     std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
 };
 
