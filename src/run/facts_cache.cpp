@@ -105,7 +105,7 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
         std::lock_guard<std::mutex> lock(m_grow);
         c = m_columns[size_t(family)].load(std::memory_order_acquire);
         if (!c) {
-            if (!m_stamps) {
+            if (!m_stamps && m_rebuilds) {
                 // Watched before the first fact is read, so no change after it goes unseen.
                 m_watch.start(m_files);
                 m_stamps = std::make_unique<Stamps>(m_count);
@@ -121,7 +121,7 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
 
 void FactsCache::stamp(qint64 index, const QString& path) {
     // Taken before the facts are read: a change while they are read moves it.
-    if (m_stamps->taken[size_t(index)].load(std::memory_order_acquire))
+    if (!m_stamps || m_stamps->taken[size_t(index)].load(std::memory_order_acquire))
         return;
     m_stamps->identity[size_t(index)] = IdentityOf(path);
     m_stamps->taken[size_t(index)].store(1, std::memory_order_release);

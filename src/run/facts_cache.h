@@ -39,6 +39,9 @@ public:
     qint64 revalidate(const QStringList& files, int threads, const CancelFlag* cancel);
     // The same for one file; true when it lost its facts.
     bool revalidate(qint64 index, const QString& path);
+    // Whether builds after the first are to come (the default). Without,
+    // nothing is done to notice changed files: no watch, no look per file.
+    void setRebuildsExpected(bool expected) { m_rebuilds = expected; }
     // When both digests are asked for, the first one asked reads the file once for both.
     void setDigestsTogether(bool together) { m_digestsTogether = together; }
     // For tests: facts come from reader instead of the files' readers.
@@ -106,6 +109,7 @@ private:
     struct Stamps;
     std::unique_ptr<Stamps> m_stamps;
     bool m_digestsTogether = false;
+    bool m_rebuilds = true;
     FactsSource* m_reader = nullptr;
 };
 

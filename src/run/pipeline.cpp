@@ -63,6 +63,10 @@ void RenamePipeline::setFiles(QStringList files) {
     m_orders.clear();
 }
 
+void RenamePipeline::setSingleBuild(bool single) {
+    m_facts->setRebuildsExpected(!single);
+}
+
 int RenamePipeline::leastDigits() const {
     return AutoDigitCount(m_files.size());
 }

@@ -95,6 +95,11 @@ public:
 
     const ModeDescriptor& mode() const { return *m_mode; }
 
+    // A front end that builds one preview and runs it (the command line) says
+    // so before the listing: then nothing is spent on noticing files that
+    // change before a second build.
+    void setSingleBuild(bool single);
+
     // Selection page forward (worker thread): the ticked entries, in tick
     // order, become the file list. Progress: files found so far, total 0,
     // the folder in hand. A stop leaves the previous list.
