@@ -225,6 +225,7 @@ bool Cli::saveDefaults() {
 
 int Cli::rename() {
     m_pipeline = std::make_unique<RenamePipeline>(*m_req.mode);
+    m_pipeline->setSingleBuild(true);
     // Checked as the window's forward step checks it: before any file is read.
     const TemplateCheck check = m_pipeline->checkTemplate(m_req.options);
     if (!check.accepted) {

@@ -7,9 +7,13 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -95,6 +99,145 @@ QString Hex(const QByteArray& digest, bool upper) {
 
 } // namespace
 
+namespace {
+
+// Blocks in flight between the reading thread (MD5) and the SHA-1 thread.
+constexpr int kRingBlocks = 4;
+
+struct AlignedFree {
+    void operator()(char* p) const { std::free(p); }
+};
+using AlignedBuffer = std::unique_ptr<char, AlignedFree>;
+
+// A large file's MD5 runs on the reading thread, its SHA-1 on a second thread
+// that takes the same blocks from a small ring: one read, and the time of
+// the slower digest alone rather than of both.
+class DigestPair {
+public:
+    DigestPair(EVP_MD_CTX* md5, EVP_MD_CTX* sha1)
+        : m_md5(md5)
+        , m_sha1(sha1) {}
+
+    // Feeds the file through both digests; false on a read or digest failure
+    // or a stop. shaFed: bytes the SHA-1 took (at most limit).
+    bool run(int fd, qint64 limit, const CancelFlag* cancel, qint64& shaFed) {
+        for (auto& block : m_blocks) {
+            block.data.reset(static_cast<char*>(std::aligned_alloc(4096, kBlockSize)));
+            if (!block.data)
+                return false;
+        }
+        std::thread sha1([this] { shaLoop(); });
+        bool ok = true;
+        qint64 fed = 0;
+        for (qint64 n = 0;; ++n) {
+            Block& block = m_blocks[size_t(n % kRingBlocks)];
+            if (!waitForSlot(n)) {
+                ok = false;
+                break;
+            }
+            const ssize_t got = ReadSome(fd, block.data.get(), kBlockSize);
+            if (got < 0 || (cancel && cancel->load(std::memory_order_relaxed))) {
+                ok = false;
+                break;
+            }
+            if (got == 0)
+                break;
+            block.size = std::size_t(got);
+            block.shaBytes = std::size_t(std::max<qint64>(0, std::min<qint64>(got, limit - fed)));
+            fed += qint64(block.shaBytes);
+            publish(n + 1);
+            if (EVP_DigestUpdate(m_md5, block.data.get(), block.size) != 1) {
+                ok = false;
+                break;
+            }
+        }
+        finish(!ok);
+        sha1.join();
+        shaFed = fed;
+        return ok && !m_shaFailed;
+    }
+
+private:
+    struct Block {
+        AlignedBuffer data;
+        std::size_t size = 0;
+        std::size_t shaBytes = 0;
+    };
+
+    // Block n may be filled once the SHA-1 is done with block n - kRingBlocks.
+    bool waitForSlot(qint64 n) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_consumed > n - kRingBlocks || m_shaFailed; });
+        return !m_shaFailed;
+    }
+    void publish(qint64 produced) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_produced = produced;
+        }
+        m_changed.notify_all();
+    }
+    void finish(bool abandon) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+            m_abandon = abandon;
+        }
+        m_changed.notify_all();
+    }
+    void shaLoop() {
+        for (qint64 n = 0;; ++n) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_produced > n || m_done; });
+                if (m_abandon || m_produced <= n)
+                    return;
+            }
+            const Block& block = m_blocks[size_t(n % kRingBlocks)];
+            const bool ok = block.shaBytes == 0 ||
+                            EVP_DigestUpdate(m_sha1, block.data.get(), block.shaBytes) == 1;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_consumed = n + 1;
+                m_shaFailed = !ok;
+            }
+            m_changed.notify_all();
+            if (!ok)
+                return;
+        }
+    }
+
+    EVP_MD_CTX* m_md5;
+    EVP_MD_CTX* m_sha1;
+    std::array<Block, kRingBlocks> m_blocks;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qint64 m_produced = 0, m_consumed = 0;
+    bool m_done = false, m_abandon = false, m_shaFailed = false;
+};
+
+// Both digests on this thread: a small file is read before a second thread
+// would have started.
+bool DigestSerially(int fd, qint64 limit, EVP_MD_CTX* md5, EVP_MD_CTX* sha1,
+                    const CancelFlag* cancel, qint64& shaFed) {
+    char* buffer = Buffer();
+    shaFed = 0;
+    for (;;) {
+        const ssize_t got = ReadSome(fd, buffer, kBlockSize);
+        if (got < 0 || (cancel && cancel->load(std::memory_order_relaxed)))
+            return false;
+        if (got == 0)
+            return true;
+        const qint64 take = std::max<qint64>(0, std::min<qint64>(got, limit - shaFed));
+        if (EVP_DigestUpdate(md5, buffer, std::size_t(got)) != 1 ||
+            (take > 0 && EVP_DigestUpdate(sha1, buffer, std::size_t(take)) != 1))
+            return false;
+        shaFed += take;
+    }
+}
+
+} // namespace
+
 FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
     FileDigests out;
     const RegularFile file(path);
@@ -106,36 +249,14 @@ FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
         EVP_DigestInit_ex(sha1.ctx, EVP_sha1(), nullptr) != 1)
         return out;
     ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    char* buffer = Buffer();
-    qint64 fed = 0;
-    // A large file's SHA-1 runs on a second core beside its MD5, so both
-    // cost about what the MD5 alone does.
-    for (bool firstBlock = true;; firstBlock = false) {
-        const ssize_t got = ReadSome(file.fd(), buffer, kBlockSize);
-        if (got < 0 || (cancel && cancel->load(std::memory_order_relaxed)))
-            return out;
-        if (got == 0)
-            break;
-        const qint64 take = std::max<qint64>(0, std::min<qint64>(got, limit - fed));
-        bool sha1Ok = true;
-        const auto sha1Block = [&] {
-            sha1Ok = take == 0 || EVP_DigestUpdate(sha1.ctx, buffer, std::size_t(take)) == 1;
-        };
-        const bool beside = !firstBlock && got == ssize_t(kBlockSize);
-        std::thread helper;
-        if (beside)
-            helper = std::thread(sha1Block);
-        const bool md5Ok = EVP_DigestUpdate(md5.ctx, buffer, std::size_t(got)) == 1;
-        if (beside)
-            helper.join();
-        else
-            sha1Block();
-        if (!md5Ok || !sha1Ok)
-            return out;
-        fed += take;
-    }
+    qint64 shaFed = 0;
+    const bool read = limit >= qint64(2 * kBlockSize)
+                          ? DigestPair(md5.ctx, sha1.ctx).run(file.fd(), limit, cancel, shaFed)
+                          : DigestSerially(file.fd(), limit, md5.ctx, sha1.ctx, cancel, shaFed);
+    if (!read)
+        return out;
     out.md5 = Hex(Finish(md5.ctx), true);
-    if (limit > 0 && fed == limit) // empty, or shrunk meanwhile: no SHA-1
+    if (limit > 0 && shaFed == limit) // empty, or shrunk meanwhile: no SHA-1
         out.sha1 = Hex(Finish(sha1.ctx), false);
     return out;
 }

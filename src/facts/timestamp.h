@@ -65,6 +65,12 @@ struct DateFields {
 // Year unpadded, Yr its third and fourth character, the rest two digits.
 DateFields FormatDateFields(const Timestamp& t);
 
+// One of the seven texts, as FormatDateFields gives it. Years 0-9999 and
+// two-digit fields come from tables, without an allocation: a preview of a
+// million files formats a million dates.
+enum class DatePart { Year, Yr, Month, Day, Hour, Minute, Second };
+QString DatePartText(const Timestamp& t, DatePart part);
+
 // The five date bases, in the order of the date-source choice lists.
 enum class DateSource { Creation = 0, Change = 1, Capture = 2, Today = 3, Media = 4 };
 

@@ -4,6 +4,7 @@
 #include "naming/placeholders.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 
 namespace zarnex {
@@ -31,23 +32,21 @@ enum Slot {
 
 enum DateFamily { kCreation = 0, kChange = 1, kImage = 2, kCurrent = 3, kMedia = 4 };
 
-void SetDates(QStringList& values, DateFamily family, const DateFields& f) {
-    const int at = kDates + 7 * family;
-    values[at] = f.year;
-    values[at + 1] = f.yr;
-    values[at + 2] = f.month;
-    values[at + 3] = f.day;
-    values[at + 4] = f.hour;
-    values[at + 5] = f.minute;
-    values[at + 6] = f.second;
+// The values of one file, by slot. Only the slots the templates use are filled.
+using Values = std::array<QString, kSlotCount>;
+
+// A part of the file's path as a value: the path outlives the values, so the
+// value needs no copy of its own.
+QString PartOfPath(QStringView part) {
+    return QString::fromRawData(part.data(), part.size());
 }
 
 // Name of the folder that holds the file; empty for a file in "/" or a bare name.
-QString FolderNameOf(QStringView path) {
+QStringView FolderNameOf(QStringView path) {
     QStringView folder = path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
     while (folder.endsWith(u'/'))
         folder.chop(1);
-    return folder.mid(folder.lastIndexOf(u'/') + 1).toString();
+    return folder.mid(folder.lastIndexOf(u'/') + 1);
 }
 
 // What the templates ask for depends on the options only; a preview calls the
@@ -92,22 +91,52 @@ const Detection& DetectionFor(const IndividualOptions& o) {
     return cached;
 }
 
-QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint64 index,
-                              qint64 fileCount, const Detection& detected, FactsSource& facts) {
-    QStringList v(kSlotCount);
-    SetDates(v, kMedia, DateFields::zeros());
+void SetDates(Values& v, DateFamily family, const Timestamp& t,
+              const std::bitset<kSlotCount>& used) {
+    const int at = kDates + 7 * family;
+    for (int part = 0; part < 7; ++part) {
+        if (used[size_t(at + part)])
+            v[size_t(at + part)] = DatePartText(t, DatePart(part));
+    }
+}
+
+void SetDates(Values& v, DateFamily family, const DateFields& f) {
+    const int at = kDates + 7 * family;
+    const QString* parts[] = {&f.year, &f.yr, &f.month, &f.day, &f.hour, &f.minute, &f.second};
+    for (int part = 0; part < 7; ++part)
+        v[size_t(at + part)] = *parts[part];
+}
+
+// The name of the file split at the last dot, as parts of its path.
+struct NameViews {
+    QStringView base, extension; // the extension with its dot; empty without
+};
+
+NameViews SplitName(QStringView path) {
+    const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {name, {}};
+    return {name.left(dot), name.mid(dot)};
+}
+
+void PlaceholderValues(Values& v, const QString& path, const NameViews& parts, qint64 index,
+                       qint64 fileCount, const Detection& detected, FactsSource& facts) {
+    const auto& used = detected.used;
+    for (int part = 0; part < 7; ++part)
+        v[size_t(kDates + 7 * kMedia + part)] = QStringLiteral("0");
     const QStringView detection = detected.text;
     auto wanted = [&](PlaceholderFamily f) { return (detected.families >> int(f)) & 1u; };
 
     if (wanted(PlaceholderFamily::File)) {
         // Only the texts the templates hold: a value never substituted is never seen.
-        v[kFileName] = parts.baseName;
-        if (detected.used[kFileExt])
-            v[kFileExt] = parts.extension.mid(1);
-        if (detected.used[kFileNumber])
+        v[kFileName] = PartOfPath(parts.base);
+        if (used[kFileExt])
+            v[kFileExt] = PartOfPath(parts.extension.mid(1));
+        if (used[kFileNumber])
             v[kFileNumber] = ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount));
-        if (detected.used[kFolderName])
-            v[kFolderName] = FolderNameOf(path);
+        if (used[kFolderName])
+            v[kFolderName] = PartOfPath(FolderNameOf(path));
     }
     if (wanted(PlaceholderFamily::Md5))
         v[kMd5] = facts.md5(path);
@@ -119,27 +148,27 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
         v[kVersionMinor] = version.minorText();
     }
     if (wanted(PlaceholderFamily::Creation))
-        SetDates(v, kCreation, FormatDateFields(facts.creationTime(path)));
+        SetDates(v, kCreation, facts.creationTime(path), used);
     if (wanted(PlaceholderFamily::Change))
-        SetDates(v, kChange, FormatDateFields(facts.changeTime(path)));
+        SetDates(v, kChange, facts.changeTime(path), used);
     if (wanted(PlaceholderFamily::Image)) {
         const ImageFacts image = facts.imageFacts(path, detection.contains(u"<img_width>"),
                                                   detection.contains(u"<img_height>"));
         if (image.readable)
-            SetDates(v, kImage, FormatDateFields(image.captureTime));
+            SetDates(v, kImage, image.captureTime, used);
         v[kImgWidth] = image.width;
         v[kImgHeight] = image.height;
         v[kImgAuthor] = CleanFileValue(image.author);
     }
     if (wanted(PlaceholderFamily::Current))
-        SetDates(v, kCurrent, FormatDateFields(facts.now()));
+        SetDates(v, kCurrent, facts.now(), used);
     if (wanted(PlaceholderFamily::Media))
         SetDates(v, kMedia, facts.mediaDate(path));
     if (wanted(PlaceholderFamily::Id3)) {
         const AudioTags t = facts.audioTags(path).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
-            v[kId3 + i] = CleanFileValue(*tags[i]);
+            v[size_t(kId3 + i)] = CleanFileValue(*tags[i]);
     }
     if (wanted(PlaceholderFamily::Video)) {
         const VideoFacts video = facts.videoFacts(path);
@@ -147,7 +176,6 @@ QStringList PlaceholderValues(const QString& path, const NameParts& parts, qint6
         v[kVideo + 1] = CleanFileValue(video.height);
         v[kVideo + 2] = CleanFileValue(video.duration);
     }
-    return v;
 }
 
 // Code units taken by the first n characters of s (surrogate pairs stay whole).
@@ -207,22 +235,30 @@ void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
 
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
                             const IndividualOptions& options, FactsSource& facts) {
-    const NameParts parts = SplitFileName(path);
+    const NameViews parts = SplitName(path);
     const Detection& detected = DetectionFor(options);
-    const QStringList values =
-        PlaceholderValues(path, parts, filesListIndex, fileCount, detected, facts);
-
-    QString base = parts.baseName;
-    QString ext = parts.extension;
+    Values values;
+    PlaceholderValues(values, path, parts, filesListIndex, fileCount, detected, facts);
+    const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
+        return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
+    };
+    // Most templates only fill in: the name in one allocation, exactly as
+    // long as it needs to be (a preview keeps a million of these).
+    if (!options.replaceOn && !options.convertOn && !options.removeOn) {
+        if (!options.newOn)
+            return QStringView(path).mid(path.lastIndexOf(u'/') + 1).toString();
+        return fill(detected.newPieces, parts.extension);
+    }
+    QString base = parts.base.toString();
+    QString ext = parts.extension.toString();
     if (options.newOn)
-        base = FillParsedTemplate(detected.newPieces, values);
+        base = fill(detected.newPieces);
     if (options.replaceOn)
-        ReplaceStep(base, ext, options, FillParsedTemplate(detected.replacePieces, values));
+        ReplaceStep(base, ext, options, fill(detected.replacePieces));
     if (options.convertOn)
         ConvertStep(base, ext, options);
     if (options.removeOn)
         RemoveStep(base, ext, options);
-    // Exactly as long as it needs to be: a preview keeps a million of these.
     QString name;
     name.reserve(base.size() + ext.size());
     name.append(base);

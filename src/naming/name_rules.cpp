@@ -305,7 +305,16 @@ QString PlaceInsertedText(const NameParts& parts, const QString& inserted,
 }
 
 QString ComposeNewName(QStringView path, const FilenameOptions& options, const QString& inserted) {
-    return PlaceInsertedText(ApplyFilenameChoice(SplitFileName(path), options), inserted, options);
+    // The parts stay views of the path until the one new text is written:
+    // this runs once for every file of a preview.
+    const QStringView name = path.mid(path.lastIndexOf(kSeparator) + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const auto view = [](QStringView part) {
+        return QString::fromRawData(part.data(), part.size());
+    };
+    const NameParts parts = dot < 0 ? NameParts{view(name), QString()}
+                                    : NameParts{view(name.left(dot)), view(name.mid(dot))};
+    return PlaceInsertedText(ApplyFilenameChoice(parts, options), inserted, options);
 }
 
 QString ZeroPadded(qint64 n, int width) {
@@ -387,19 +396,26 @@ std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& na
 }
 
 QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStringList& values) {
+    return FillParsedTemplate(pieces, values.constData(), values.size());
+}
+
+QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QString* values,
+                           qsizetype count, QStringView tail) {
     const auto textOf = [&](const TemplatePiece& p) -> const QString& {
         static const QString none;
-        return p.slot < 0 ? p.text : (p.slot < values.size() ? values[p.slot] : none);
+        return p.slot < 0 ? p.text : (p.slot < count ? values[p.slot] : none);
     };
-    if (pieces.size() == 1)
-        return textOf(pieces.front()); // shared, no copy
-    qsizetype length = 0;
+    // One value alone is shared, not copied, where it owns its text.
+    if (pieces.size() == 1 && tail.isEmpty() && textOf(pieces.front()).data_ptr().d)
+        return textOf(pieces.front());
+    qsizetype length = tail.size();
     for (const TemplatePiece& p : pieces)
         length += textOf(p).size();
     QString out;
     out.reserve(length);
     for (const TemplatePiece& p : pieces)
         out += textOf(p);
+    out += tail;
     return out;
 }
 

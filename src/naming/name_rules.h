@@ -96,6 +96,10 @@ struct TemplatePiece {
 std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& names);
 // The text FillTemplate gives for the template the pieces came from.
 QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStringList& values);
+// The same over count values, followed by tail, in one allocation of exactly
+// the length needed.
+QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QString* values,
+                           qsizetype count, QStringView tail = {});
 
 // True when nothing of the text but its placeholders holds '<' or '>'.
 bool OnlyKnownPlaceholders(QStringView text, const QStringList& names);

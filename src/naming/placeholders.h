@@ -29,8 +29,6 @@ enum class PlaceholderFamily {
 };
 constexpr int kPlaceholderFamilyCount = int(PlaceholderFamily::Video) + 1;
 
-enum class DatePart { Year, Yr, Month, Day, Hour, Minute, Second };
-
 struct Placeholder {
     QString name; // upper case, with its angle brackets, as the tiles insert it
     PlaceholderFamily family;

@@ -24,6 +24,9 @@ namespace {
 struct Identity {
     qint64 changedNs = -1; // -1: the file could not be looked at
     quint64 inode = 0;
+    // A second link (written through a name in another folder) or a symbolic
+    // link (its target changes elsewhere): no folder watch sees every change.
+    bool alwaysLook = true;
     bool operator==(const Identity& o) const {
         return changedNs == o.changedNs && inode == o.inode;
     }
@@ -32,9 +35,10 @@ struct Identity {
 Identity IdentityOf(const QString& path) {
     struct statx st {};
     if (statx(AT_FDCWD, NativePath(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_CTIME | STATX_INO, &st) != 0)
+              STATX_CTIME | STATX_INO | STATX_NLINK | STATX_TYPE, &st) != 0)
         return {};
-    return {qint64(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec, st.stx_ino};
+    return {qint64(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec, st.stx_ino,
+            !S_ISREG(st.stx_mode) || st.stx_nlink != 1};
 }
 
 struct CachedImage {
@@ -83,14 +87,16 @@ FactsCache::FactsCache() {
 
 FactsCache::~FactsCache() = default;
 
-void FactsCache::reset(qint64 count) {
+void FactsCache::reset(const QStringList& files) {
     std::lock_guard<std::mutex> lock(m_grow);
     for (int f = 0; f < Count; ++f) {
         m_columns[size_t(f)].store(nullptr);
         m_owned[size_t(f)].reset();
     }
     m_stamps.reset();
-    m_count = count;
+    m_watch.stop();
+    m_files = files;
+    m_count = files.size();
 }
 
 template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
@@ -99,8 +105,11 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
         std::lock_guard<std::mutex> lock(m_grow);
         c = m_columns[size_t(family)].load(std::memory_order_acquire);
         if (!c) {
-            if (!m_stamps)
+            if (!m_stamps && m_rebuilds) {
+                // Watched before the first fact is read, so no change after it goes unseen.
+                m_watch.start(m_files);
                 m_stamps = std::make_unique<Stamps>(m_count);
+            }
             auto made = std::make_unique<Column<T>>(m_count);
             c = made.get();
             m_owned[size_t(family)] = std::move(made);
@@ -112,7 +121,7 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
 
 void FactsCache::stamp(qint64 index, const QString& path) {
     // Taken before the facts are read: a change while they are read moves it.
-    if (m_stamps->taken[size_t(index)].load(std::memory_order_acquire))
+    if (!m_stamps || m_stamps->taken[size_t(index)].load(std::memory_order_acquire))
         return;
     m_stamps->identity[size_t(index)] = IdentityOf(path);
     m_stamps->taken[size_t(index)].store(1, std::memory_order_release);
@@ -141,6 +150,7 @@ T FactsCache::get(Family family, qint64 index, const QString& path, const Cancel
 qint64 FactsCache::revalidate(const QStringList& files, int threads, const CancelFlag* cancel) {
     if (!m_stamps || files.size() != m_count)
         return 0;
+    m_watch.drain();
     std::atomic<qint64> next{0}, dropped{0};
     constexpr qint64 kChunk = 1024;
     const auto work = [&] {
@@ -150,7 +160,8 @@ qint64 FactsCache::revalidate(const QStringList& files, int threads, const Cance
             for (qint64 i = begin; i < end; ++i) {
                 if (!m_stamps->taken[size_t(i)].load(std::memory_order_acquire))
                     continue;
-                if (IdentityOf(files[i]) == m_stamps->identity[size_t(i)])
+                const Identity& kept = m_stamps->identity[size_t(i)];
+                if ((!kept.alwaysLook && m_watch.vouches(i)) || IdentityOf(files[i]) == kept)
                     continue;
                 forget(i);
                 dropped.fetch_add(1);
@@ -164,6 +175,8 @@ qint64 FactsCache::revalidate(const QStringList& files, int threads, const Cance
     work();
     for (std::thread& helper : helpers)
         helper.join();
+    if (!IsCancelled(cancel))
+        m_watch.settle();
     return dropped.load();
 }
 

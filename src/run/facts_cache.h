@@ -2,6 +2,7 @@
 
 #include "base/cancel.h"
 #include "facts/facts_source.h"
+#include "run/change_watch.h"
 
 #include <QStringList>
 
@@ -17,7 +18,8 @@ namespace zarnex {
 // options makes only names. A family is kept only once a builder asked for
 // it; the clock is read anew every time. A file whose status change time
 // moved (written, touched, replaced) loses what was kept of it at the next
-// revalidate().
+// revalidate(). Files in folders a ChangeWatch vouches for are not looked at
+// one by one: only those named in its events are.
 //
 // Index i stands for files[i] of the selection. Calls for different files may
 // come from several threads at once; calls for one file come from one thread
@@ -29,13 +31,17 @@ public:
     FactsCache(const FactsCache&) = delete;
     FactsCache& operator=(const FactsCache&) = delete;
 
-    // A new selection of count files: everything kept is dropped.
-    void reset(qint64 count);
+    // A new selection: everything kept is dropped. The folders of files are
+    // watched from the moment the first fact is read.
+    void reset(const QStringList& files);
     // Drops what is kept of files that changed since it was read; returns how
     // many files lost their facts. Several threads check at once.
     qint64 revalidate(const QStringList& files, int threads, const CancelFlag* cancel);
     // The same for one file; true when it lost its facts.
     bool revalidate(qint64 index, const QString& path);
+    // Whether builds after the first are to come (the default). Without,
+    // nothing is done to notice changed files: no watch, no look per file.
+    void setRebuildsExpected(bool expected) { m_rebuilds = expected; }
     // When both digests are asked for, the first one asked reads the file once for both.
     void setDigestsTogether(bool together) { m_digestsTogether = together; }
     // For tests: facts come from reader instead of the files' readers.
@@ -95,12 +101,15 @@ private:
     void digests(qint64 index, const QString& path, const CancelFlag* cancel);
 
     qint64 m_count = 0;
+    QStringList m_files;
+    ChangeWatch m_watch;
     std::array<std::atomic<ColumnBase*>, Count> m_columns;
     std::array<std::unique_ptr<ColumnBase>, Count> m_owned;
     std::mutex m_grow;
     struct Stamps;
     std::unique_ptr<Stamps> m_stamps;
     bool m_digestsTogether = false;
+    bool m_rebuilds = true;
     FactsSource* m_reader = nullptr;
 };
 

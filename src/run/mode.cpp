@@ -34,7 +34,8 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
      [](const ModeOptions& o, const NameInput& f, FactsSource&) -> std::optional<QString> {
          return BuildNumberName(f.path, f.previewIndex, f.fileCount, std::get<NumberOptions>(o));
      },
-     [](const ModeOptions&) { return false; }, NoDigests},
+     // A number name reads no fact: any thread may build it.
+     [](const ModeOptions&) { return true; }, NoDigests},
 
     {RenameMode::Dating, QLatin1String("date"), QLatin1String("Date"), Msg::ProtocolTitleDating,
      Msg::SampleBefore, Msg::SampleBetween, Msg::NoDate, false, false, BuiltIn<DateOptions>,

@@ -58,8 +58,13 @@ void RenamePipeline::setFiles(QStringList files) {
     if (files == m_files)
         return; // the same selection listed again keeps what is known of it
     m_files = std::move(files);
-    m_facts->reset(m_files.size());
+    m_folders = TabulateFolders(m_files);
+    m_facts->reset(m_files);
     m_orders.clear();
+}
+
+void RenamePipeline::setSingleBuild(bool single) {
+    m_facts->setRebuildsExpected(!single);
 }
 
 int RenamePipeline::leastDigits() const {
@@ -101,7 +106,8 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     }
     m_facts->setDigestsTogether(mode.digestsTogether(options));
     FileFacts unused(&cancel);
-    PreviewContext ctx{unused, job.messages(), cancel, job.progress(), Readers(), m_facts.get()};
+    PreviewContext ctx{unused,    job.messages(), cancel,    job.progress(),
+                       Readers(), m_facts.get(),  &m_folders};
     if (!mode.userOrder)
         order = PreviewSortOrder::NameAscending;
     auto kept = m_orders.find(order);

@@ -26,6 +26,7 @@
 
 #include "base/progress.h"
 #include "naming/sort_order.h"
+#include "run/folder_table.h"
 #include "run/job.h"
 #include "run/mode.h"
 #include "run/protocol.h"
@@ -94,6 +95,11 @@ public:
 
     const ModeDescriptor& mode() const { return *m_mode; }
 
+    // A front end that builds one preview and runs it (the command line) says
+    // so before the listing: then nothing is spent on noticing files that
+    // change before a second build.
+    void setSingleBuild(bool single);
+
     // Selection page forward (worker thread): the ticked entries, in tick
     // order, become the file list. Progress: files found so far, total 0,
     // the folder in hand. A stop leaves the previous list.
@@ -135,6 +141,7 @@ private:
     // Order once, name many: the facts of the files and the orders made of
     // them, kept until the file list changes (facts of changed files are read again).
     std::unique_ptr<FactsCache> m_facts;
+    FolderTable m_folders;
     std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
 };
 

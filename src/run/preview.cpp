@@ -1,10 +1,10 @@
 #include "run/preview.h"
 
+#include "base/packed_text.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "run/facts_cache.h"
-
-#include <QHash>
+#include "run/folder_table.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,109 +17,82 @@ bool Cancelled(const CancelFlag& cancel) {
     return cancel.load(std::memory_order_relaxed);
 }
 
-// The file name as the tail of the path's own text. The two share one buffer
-// (a million rows would otherwise hold every name twice); the tail ends where
-// the path ends, so it keeps the path's terminating zero.
-QString TailOf(const QString& path, qsizetype start) {
-    QString::DataPointer shared = path.data_ptr();
-    if (!shared.d)
-        return path.mid(start); // raw data: nothing to share
-    shared.setBegin(shared.data() + start);
-    shared.size -= start;
-    return QString(std::move(shared));
-}
-
 // A built name as a row takes it: the text, or for a file without a value
 // the mode's no-value message and the flag that says so.
 struct RowName {
     QString text;
     bool noValue = false;
 };
-// Fills rows from paths in their final order. Rows of one folder share one
-// folder text, so a preview of a million files holds each folder once.
-template <typename PathAt, typename NameOf>
-std::vector<PreviewRow> BuildRows(qint64 total, PathAt pathAt, PreviewContext& ctx, NameOf nameOf) {
-    std::vector<PreviewRow> rows;
-    rows.reserve(size_t(total));
-    QHash<QStringView, QString> folders;
-    for (qint64 j = 0; j < total; ++j) {
-        if (Cancelled(ctx.cancel))
-            break;
-        const QString& path = pathAt(j);
-        const qsizetype slash = path.lastIndexOf(u'/');
-        const QStringView folderView = QStringView(path).left(slash + 1);
-        auto folder = folders.constFind(folderView);
-        if (folder == folders.constEnd())
-            folder = folders.insert(folderView, folderView.toString());
-        RowName newName = nameOf(path, j);
-        if (newName.text.capacity() > newName.text.size() + 8)
-            newName.text.squeeze(); // builders leave room to grow; a million rows keep it otherwise
-        rows.push_back({*folder, TailOf(path, slash + 1), std::move(newName.text),
-                        quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)});
-        if (ctx.progress)
-            ctx.progress(j + 1, total, path);
-    }
-    return rows;
+
+// The row of a file: its folder's text (one for all rows of the folder, so a
+// preview of a million files holds each folder once), its name as a part of
+// its path's text, and its new name.
+PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) {
+    if (newName.text.capacity() > newName.text.size() + 8)
+        newName.text.squeeze(); // builders leave room to grow; a million rows keep it otherwise
+    return {folder, SharedTail(path, folder.size()), std::move(newName.text),
+            quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
 }
 
-constexpr qint64 kParallelChunk = 64;
+constexpr qint64 kChunk = 64;
 
-// The names of total files built by several threads at once, in chunks taken
-// in turn: reading file facts costs system calls per file, kernel work that
-// grows with the number of files and that more cores share. nameOf(j) must be
-// safe to call from any thread; progress is reported on the calling thread
-// only. Returns how many leading names are built: all, unless a stop left a
-// chunk unfinished.
-template <typename PathAt, typename NameOf>
-qint64 NamesInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
-                       std::vector<RowName>& names, NameOf nameOf) {
-    const qint64 chunks = (total + kParallelChunk - 1) / kParallelChunk;
-    names.assign(size_t(total), RowName());
-    std::vector<char> finished(size_t(chunks), 0); // one writer per element
+// The rows of a preview, rows[j] for files[order[j]], built in the order of
+// the file list: the paths lie in memory in that order, and a preview in
+// another order (by time, by name across folders) would otherwise wait for
+// memory at every row. Chunks of the list are taken in turn by threads
+// threads: reading file facts costs system calls per file, kernel work that
+// grows with the number of files and that more cores share. rowAt(i, j)
+// must then be safe to call from any thread; progress is reported on the
+// calling thread only. A stop keeps the leading rows that were built.
+template <typename RowAt>
+std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
+                                             const std::vector<quint32>& order, int threads,
+                                             PreviewContext& ctx, RowAt rowAt) {
+    const qint64 count = files.size();
+    const qint64 total = qint64(order.size());
+    std::vector<qint64> placeOf(size_t(count), -1);
+    for (qint64 j = 0; j < total; ++j)
+        placeOf[order[size_t(j)]] = j;
+    std::vector<PreviewRow> rows(static_cast<size_t>(total));
+    std::vector<char> built(static_cast<size_t>(total), 0); // one writer per element
+    const qint64 chunks = (count + kChunk - 1) / kChunk;
     std::atomic<qint64> next{0};
-    std::atomic<qint64> built{0};
+    std::atomic<qint64> made{0};
     const auto work = [&](bool reports) {
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
-            const qint64 begin = c * kParallelChunk;
-            const qint64 end = std::min(total, begin + kParallelChunk);
-            qint64 j = begin;
-            for (; j < end && !Cancelled(ctx.cancel); ++j)
-                names[size_t(j)] = nameOf(j);
-            if (j < end)
-                return;
-            finished[size_t(c)] = 1;
-            const qint64 now = built.fetch_add(end - begin) + (end - begin);
-            if (reports && ctx.progress)
-                ctx.progress(now, total, pathAt(end - 1));
+            const qint64 end = std::min(count, (c + 1) * kChunk);
+            qint64 n = 0;
+            for (qint64 i = c * kChunk; i < end; ++i) {
+                if (Cancelled(ctx.cancel))
+                    return;
+                const qint64 j = placeOf[size_t(i)];
+                if (j < 0)
+                    continue;
+                rows[size_t(j)] = rowAt(i, j);
+                built[size_t(j)] = 1;
+                ++n;
+                // Alone, every row is reported; beside helpers, every chunk.
+                if (threads == 1 && ctx.progress)
+                    ctx.progress(made.load(std::memory_order_relaxed) + n, total, files[i]);
+            }
+            const qint64 now = made.fetch_add(n) + n;
+            if (threads > 1 && reports && ctx.progress && n > 0)
+                ctx.progress(now, total, files[end - 1]);
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < ctx.readers; ++t)
+    for (int t = 1; t < threads; ++t)
         helpers.emplace_back(work, false);
     work(true);
     for (std::thread& helper : helpers)
         helper.join();
-    const auto firstOpen = std::find(finished.begin(), finished.end(), 0);
-    const qint64 done = std::min(total, qint64(firstOpen - finished.begin()) * kParallelChunk);
-    if (done == total && total > 0 && ctx.progress)
-        ctx.progress(total, total, pathAt(total - 1));
-    return done;
-}
-
-// Rows whose names NamesInParallel builds; the rows themselves are put
-// together on the calling thread, in order.
-template <typename PathAt, typename NameOf>
-std::vector<PreviewRow> BuildRowsInParallel(qint64 total, PathAt pathAt, PreviewContext& ctx,
-                                            NameOf nameOf) {
-    std::vector<RowName> names;
-    const qint64 done = NamesInParallel(total, pathAt, ctx, names, nameOf);
-    PreviewContext assemble{ctx.facts, ctx.messages, ctx.cancel, {}, 1, nullptr};
-    return BuildRows(done, pathAt, assemble,
-                     [&](const QString&, qint64 j) { return std::move(names[size_t(j)]); });
-}
-
-bool WorthThreads(const PreviewContext& ctx, qint64 total) {
-    return ctx.readers > 1 && total >= 2 * kParallelChunk;
+    if (Cancelled(ctx.cancel)) {
+        rows.resize(size_t(std::find(built.begin(), built.end(), 0) - built.begin()));
+        return rows;
+    }
+    if (threads > 1 && total > 0 && ctx.progress)
+        ctx.progress(total, total, files[order.back()]);
+    return rows;
 }
 
 } // namespace
@@ -144,21 +117,26 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
     const qint64 count = files.size();
     const qint64 total = qint64(order.size());
     const QString noValue = mode.noValueText ? ctx.messages.text(*mode.noValueText) : QString();
-    const auto pathAt = [&](qint64 j) -> const QString& { return files[order[size_t(j)]]; };
-    const auto nameOf = [&](qint64 j) {
-        const NameInput file{pathAt(j), j, qint64(order[size_t(j)]), count};
+    FolderTable ownFolders;
+    const FolderTable* folders = ctx.folders;
+    if (!folders) {
+        ownFolders = TabulateFolders(files);
+        folders = &ownFolders;
+    }
+    const auto rowAt = [&](qint64 i, qint64 j) {
+        const NameInput file{files[i], j, i, count};
         std::optional<QString> name;
         if (ctx.cache) {
-            FactsCache::File facts = ctx.cache->file(file.listIndex, &ctx.cancel);
+            FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
             name = mode.name(options, file, facts);
         } else {
             name = mode.name(options, file, ctx.facts);
         }
-        return name ? RowName{std::move(*name), false} : RowName{noValue, true};
+        return MakeRow(file.path, folders->folderOfFile(i),
+                       name ? RowName{std::move(*name), false} : RowName{noValue, true});
     };
-    if (!WorthThreads(ctx, total) || !mode.namesInParallel(options))
-        return BuildRows(total, pathAt, ctx, [&](const QString&, qint64 j) { return nameOf(j); });
-    return BuildRowsInParallel(total, pathAt, ctx, nameOf);
+    const bool threads = ctx.readers > 1 && total >= 2 * kChunk && mode.namesInParallel(options);
+    return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);
 }
 
 std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,

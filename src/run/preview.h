@@ -14,6 +14,7 @@ namespace zarnex {
 
 class FactsCache;
 class FactsSource;
+struct FolderTable;
 class MessageTable;
 
 // Everything a preview build needs besides the options of its mode.
@@ -29,6 +30,8 @@ struct PreviewContext {
     // When set, facts are read through the cache (file i of the list is its
     // index i) and facts stands unused.
     FactsCache* cache = nullptr;
+    // The folders of the file list, when known already (else worked out per build).
+    const FolderTable* folders = nullptr;
 };
 
 // The order of a preview as places in the file list. Name orders compare the

@@ -1,6 +1,7 @@
 #include "run/selection.h"
 
 #include "base/ascii_fold.h"
+#include "base/packed_text.h"
 #include "run/file_checks.h"
 
 #include <QDir>
@@ -184,6 +185,9 @@ private:
             return c != 0 ? c < 0 : a < b;
         };
         std::sort(m_out.files.begin() + firstFile, m_out.files.end(), byName);
+        // Listed in hash order, the paths lie scattered in memory; every
+        // preview walks them in list order, so they are laid out in it.
+        PackTexts(m_out.files, firstFile);
         std::sort(subfolders.begin() + qsizetype(firstSubfolder), subfolders.end(), byName);
     }
 

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,37 @@ TEST(FileHashes, SizesAroundTheBlockBoundaries) {
                       QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex()));
         ExpectBothAsSingles(path);
     }
+}
+
+// What md5sum or sha1sum says of the file.
+QString SystemDigest(const char* tool, const QString& path) {
+    QProcess p;
+    p.start(QString::fromLatin1(tool), {path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("(%1 failed)").arg(QString::fromLatin1(tool));
+    return QString::fromLatin1(p.readAllStandardOutput().split(' ').value(0));
+}
+
+// Large files go through the reading thread and a second one: the digests are
+// the system tools' for files empty, below, at and past the blocks the two
+// threads share, and longer than the ring of blocks between them.
+TEST(FileHashes, BothDigestsFromOneReadMatchTheSystemTools) {
+    TempDir dir;
+    constexpr qint64 kMiB = 1 << 20;
+    for (const qint64 size :
+         {qint64(0), qint64(1), 2 * kMiB - 1, 2 * kMiB, 2 * kMiB + 1, 9 * kMiB + 12345}) {
+        SCOPED_TRACE(size);
+        const QString path = dir.write(QStringLiteral("data.bin"), Pattern(size));
+        const FileDigests both = FileMd5AndSha1Hex(path);
+        EXPECT_EQ(both.md5, SystemDigest("md5sum", path).toUpper());
+        // SHA-1 of an empty file is no value.
+        EXPECT_EQ(both.sha1, size == 0 ? QString() : SystemDigest("sha1sum", path));
+    }
+    // A stop asked for before the read gives neither digest, large or small.
+    CancelFlag cancel{true};
+    const FileDigests stopped = FileMd5AndSha1Hex(dir.path(QStringLiteral("data.bin")), &cancel);
+    EXPECT_EQ(stopped.md5, QString());
+    EXPECT_EQ(stopped.sha1, QString());
 }
 
 TEST(FileHashes, CancelStopsOnlySha1) {

@@ -21,6 +21,17 @@ TEST(FormatDateFields, FormatsEachFieldAsTemplatesNeedIt) {
         {{999, 1, 2, 23, 59, 58, 0},
          {QStringLiteral("999"), QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("02"),
           QStringLiteral("23"), QStringLiteral("59"), QStringLiteral("58")}},
+        // Outside the tables: years of one or five digits, negative years,
+        // fields beyond two digits.
+        {{5, 0, 10, 99, 0, 60, 0},
+         {QStringLiteral("5"), QString(), QStringLiteral("00"), QStringLiteral("10"),
+          QStringLiteral("99"), QStringLiteral("00"), QStringLiteral("60")}},
+        {{12345, 100, -3, 0, 0, 0, 0},
+         {QStringLiteral("12345"), QStringLiteral("34"), QStringLiteral("100"),
+          QStringLiteral("-3"), QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")}},
+        {{-44, 12, 31, 0, 0, 0, 0},
+         {QStringLiteral("-44"), QStringLiteral("4"), QStringLiteral("12"), QStringLiteral("31"),
+          QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDateFields(c.t), c.expected) << c.t.year;

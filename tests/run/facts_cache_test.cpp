@@ -35,7 +35,7 @@ TEST(FactsCache, EachFamilyIsReadOncePerFileAcrossBuilds) {
         fake.set(f).sha1 = QStringLiteral("s");
     }
     FactsCache cache;
-    cache.reset(files.size());
+    cache.reset(files);
     cache.setReader(&fake);
     const MessageTable messages = test::RunMessages();
     CancelFlag cancel{false};
@@ -59,7 +59,7 @@ TEST(FactsCache, EachFamilyIsReadOncePerFileAcrossBuilds) {
     EXPECT_EQ(cache.kept(FactsCache::Creation), 0);
 
     // Asked together, the digests come from one read (FileMd5AndSha1Hex for real files).
-    cache.reset(files.size());
+    cache.reset(files);
     fake.resetCounts();
     cache.setDigestsTogether(true);
     options.newFilename = QStringLiteral("<SHA1>-<MD5>");
@@ -70,7 +70,7 @@ TEST(FactsCache, EachFamilyIsReadOncePerFileAcrossBuilds) {
     EXPECT_EQ(fake.reads(FakeFacts::Sha1), 3);
 
     // A value read while a stop is asked for may be cut short: it is not kept.
-    cache.reset(files.size());
+    cache.reset(files);
     cancel = true;
     cache.file(0, &cancel).changeTime(files[0]);
     EXPECT_EQ(cache.kept(FactsCache::Change), 0);
