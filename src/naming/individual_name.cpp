@@ -1,3 +1,4 @@
+#include "base/native_name.h"
 #include "facts/facts_source.h"
 #include "naming/builders.h"
 #include "naming/name_rules.h"
@@ -47,7 +48,7 @@ QString FolderNameOf(QStringView path) {
     QStringView folder = path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
     while (folder.endsWith(u'/'))
         folder.chop(1);
-    return folder.mid(folder.lastIndexOf(u'/') + 1).toString();
+    return DisplayText(folder.mid(folder.lastIndexOf(u'/') + 1).toString());
 }
 
 // What the templates ask for depends on the options only; a preview calls the
