@@ -193,7 +193,7 @@ ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) 
         const RegularFile file(path);
         QFile device;
         QImageReader reader;
-        if (!HoldsRawBytes(path) && file.pathForLibrary(path).size() < PATH_MAX) {
+        if (!HoldsRawBytes(path) && NativePath(path).size() < PATH_MAX) {
             reader.setFileName(path);
         } else if (file.isOpen() && device.open(file.fd(), QIODevice::ReadOnly)) {
             // Qt would spell the name back as UTF-8 and miss the file.
