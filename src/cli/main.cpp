@@ -1,4 +1,5 @@
 // zarnex-cli: the command-line front end over the engine.
+#include "base/native_name.h"
 #include "base/qt_messages.h"
 #include "cli/cli_app.h"
 #include "facts/utf8_locale.h"
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     // A reader that goes away (| head) must not end a run half-way: the
     // renames and their protocol go on, only the printing stops.
     std::signal(SIGPIPE, SIG_IGN);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // Paths on the command line are bytes; Qt's own list of the arguments
+    // would put U+FFFD in place of a name's bytes that are not UTF-8.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(zarnex::NameToText(argv[i]));
     return zarnex::RunCli(args);
 }

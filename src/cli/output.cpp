@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include "base/native_name.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -15,10 +17,18 @@ constexpr std::size_t kBufferSize = 1 << 16;
 bool IsControl(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
+// Bytes of a name that are not UTF-8 as the characters they were; holder
+// keeps the decoded text alive when there is one.
+QStringView Readable(QStringView raw, QString& holder) {
+    if (!HoldsRawBytes(raw))
+        return raw;
+    holder = DisplayText(raw.toString());
+    return holder;
+}
 } // namespace
 
 QString ShownName(QStringView text) {
-    QString shown = text.toString();
+    QString shown = DisplayText(text.toString());
     for (QChar& c : shown)
         if (IsControl(c.unicode()))
             c = u'?';
@@ -138,7 +148,9 @@ OutputWriter& OutputWriter::operator<<(long long n) {
     return *this;
 }
 
-void OutputWriter::name(QStringView text) {
+void OutputWriter::name(QStringView raw) {
+    QString decoded;
+    const QStringView text = Readable(raw, decoded);
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!IsControl(text[i].unicode()))
@@ -149,7 +161,9 @@ void OutputWriter::name(QStringView text) {
     *this << text.mid(runStart);
 }
 
-void OutputWriter::jsonString(QStringView text) {
+void OutputWriter::jsonString(QStringView raw) {
+    QString decoded;
+    const QStringView text = Readable(raw, decoded);
     *this << '"';
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "facts/file_times.h"
 
-#include <QFile>
+#include "base/native_name.h"
+#include "base/path_open.h"
 
 #include <fcntl.h>
 #include <limits>
@@ -29,8 +30,9 @@ Timestamp Local(const struct statx_timestamp& t) {
 bool Stat(const QString& path, unsigned int mask, struct statx& st) {
     if (path.isEmpty())
         return false;
-    const QByteArray name = QFile::encodeName(path);
-    return statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &st) == 0;
+    const AtPath at(NativePath(path));
+    return at.ok() &&
+           statx(at.dir(), at.name(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &st) == 0;
 }
 
 Timestamp Birth(const struct statx& st) {

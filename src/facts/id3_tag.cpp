@@ -1,6 +1,6 @@
 #include "facts/id3_tag.h"
 
-#include "facts/windows1252.h"
+#include "base/windows1252.h"
 
 namespace zarnex {
 namespace {

@@ -1,7 +1,8 @@
 #include "facts/image_facts.h"
 
+#include "base/native_name.h"
+#include "base/windows1252.h"
 #include "facts/regular_file.h"
-#include "facts/windows1252.h"
 
 #include <QFile>
 #include <QImage>
@@ -9,6 +10,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <climits>
 #include <mutex>
 
 namespace zarnex {
@@ -36,11 +38,12 @@ bool CarriesExif(int type) {
 bool LoadExif(const QString& path, Exiv2::ExifData& data, QSize* pixels = nullptr) {
     // Opening it ourselves first tells a file we may not read from one of
     // another type, and keeps FIFOs away from the library.
-    if (!RegularFile(path).isOpen())
+    const RegularFile file(path);
+    if (!file.isOpen())
         return false;
     InitExiv2();
     try {
-        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+        Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(file.pathForLibrary(path)));
         int type = Exiv2::ImageType::none;
         try {
             type = Exiv2::ImageFactory::getType(*io);
@@ -187,7 +190,15 @@ ImageFacts ReadImageFacts(const QString& path, bool wantWidth, bool wantHeight) 
     const QString zero = QStringLiteral("0");
     if ((wantWidth && facts.width == zero) || (wantHeight && facts.height == zero)) {
         // Format found by content as well, so a misnamed file is still measured.
-        QImageReader reader(path);
+        const RegularFile file(path);
+        QFile device;
+        QImageReader reader;
+        if (!HoldsRawBytes(path) && NativePath(path).size() < PATH_MAX) {
+            reader.setFileName(path);
+        } else if (file.isOpen() && device.open(file.fd(), QIODevice::ReadOnly)) {
+            // Qt would spell the name back as UTF-8 and miss the file.
+            reader.setDevice(&device);
+        }
         // A picture Qt cannot load reads as 0 by 0, which is no size.
         QSize size = reader.size();
         if (size.isEmpty())

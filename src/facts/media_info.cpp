@@ -1,5 +1,6 @@
 #include "facts/media_info.h"
 
+#include "base/native_name.h"
 #include "facts/media_date.h"
 #include "facts/regular_file.h"
 #include "settings/app_paths.h"
@@ -57,9 +58,13 @@ class MediaFile {
 public:
     MediaFile(const MediaInfoApi& api, const QString& path)
         : m_api(api) {
+        // The library takes text and spells it in the locale's encoding: a
+        // name that is not UTF-8, or too long a path, goes by this open file.
+        const RegularFile file(path);
         m_instance = m_api.newInstance();
-        if (m_instance)
-            m_api.open(m_instance, path.toStdWString().c_str());
+        if (m_instance && file.isOpen())
+            m_api.open(m_instance,
+                       NameToText(file.pathForLibrary(path, true)).toStdWString().c_str());
     }
     ~MediaFile() {
         if (m_instance) {

@@ -1,8 +1,10 @@
 #include "facts/regular_file.h"
 
-#include <QFile>
+#include "base/native_name.h"
+#include "base/path_open.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +12,9 @@
 namespace zarnex {
 
 RegularFile::RegularFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = NativePath(path);
     // O_NONBLOCK gets past a FIFO's open; on a regular file it changes nothing.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenAnyPath(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
     struct stat st {};
@@ -27,6 +29,13 @@ RegularFile::RegularFile(const QString& path) {
 RegularFile::~RegularFile() {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+std::string RegularFile::pathForLibrary(const QString& path, bool libraryTakesText) const {
+    const QByteArray bytes = NativePath(path);
+    if (m_fd < 0 || (bytes.size() < PATH_MAX && !(libraryTakesText && HoldsRawBytes(path))))
+        return bytes.toStdString();
+    return "/proc/self/fd/" + std::to_string(m_fd);
 }
 
 bool RegularFile::readAt(qint64 offset, void* buffer, std::size_t n) const {
@@ -47,7 +56,7 @@ bool RegularFile::readAt(qint64 offset, void* buffer, std::size_t n) const {
 
 bool IsRegularFile(const QString& path) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return StatAnyPath(NativePath(path), st, true) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace zarnex

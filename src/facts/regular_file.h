@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <string>
 
 namespace zarnex {
 
@@ -20,6 +21,12 @@ public:
     int fd() const { return m_fd; }
     // The size when the file was opened.
     qint64 size() const { return m_size; }
+
+    // A path by which a library that opens files itself reaches this very
+    // file: the path's own bytes, or /proc/self/fd/N of this open file where
+    // the path cannot be handed on as it is (too long for one system call, or,
+    // for a library that takes text, holding bytes that are not UTF-8).
+    std::string pathForLibrary(const QString& path, bool libraryTakesText = false) const;
 
     // Reads exactly n bytes at offset; false on a short read or an error.
     bool readAt(qint64 offset, void* buffer, std::size_t n) const;

@@ -68,6 +68,7 @@ enum class Msg : int {
     ColumnError = 77,
     NameGoesToAnotherRow = 94, // a row fails: another row of the run gets its new name
     NameHeldInRun = 95,        // a row fails: a file of the run that keeps its name holds it
+    FolderReplaced = 96,       // a row fails: its folder is no longer the one listed
 };
 
 } // namespace zarnex

@@ -1,3 +1,4 @@
+#include "base/native_name.h"
 #include "facts/facts_source.h"
 #include "naming/builders.h"
 #include "naming/name_rules.h"
@@ -120,8 +121,9 @@ NameViews SplitName(QStringView path) {
     return {name.left(dot), name.mid(dot)};
 }
 
-void PlaceholderValues(Values& v, const QString& path, const NameViews& parts, qint64 index,
-                       qint64 fileCount, const Detection& detected, FactsSource& facts) {
+void PlaceholderValues(Values& v, const QString& path, const QString& shownPath,
+                       const NameViews& parts, qint64 index, qint64 fileCount,
+                       const Detection& detected, FactsSource& facts) {
     const auto& used = detected.used;
     for (int part = 0; part < 7; ++part)
         v[size_t(kDates + 7 * kMedia + part)] = QStringLiteral("0");
@@ -136,7 +138,7 @@ void PlaceholderValues(Values& v, const QString& path, const NameViews& parts, q
         if (used[kFileNumber])
             v[kFileNumber] = ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount));
         if (used[kFolderName])
-            v[kFolderName] = PartOfPath(FolderNameOf(path));
+            v[kFolderName] = PartOfPath(FolderNameOf(shownPath));
     }
     if (wanted(PlaceholderFamily::Md5))
         v[kMd5] = facts.md5(path);
@@ -235,10 +237,13 @@ void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
 
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
                             const IndividualOptions& options, FactsSource& facts) {
-    const NameViews parts = SplitName(path);
+    // A name that is not UTF-8 is named as people read it, so the new name is
+    // written as UTF-8; the facts still read the file by its exact path.
+    const QString shown = DisplayText(path);
+    const NameViews parts = SplitName(shown);
     const Detection& detected = DetectionFor(options);
     Values values;
-    PlaceholderValues(values, path, parts, filesListIndex, fileCount, detected, facts);
+    PlaceholderValues(values, path, shown, parts, filesListIndex, fileCount, detected, facts);
     const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
         return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
     };
@@ -246,7 +251,7 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     // long as it needs to be (a preview keeps a million of these).
     if (!options.replaceOn && !options.convertOn && !options.removeOn) {
         if (!options.newOn)
-            return QStringView(path).mid(path.lastIndexOf(u'/') + 1).toString();
+            return QStringView(shown).mid(shown.lastIndexOf(u'/') + 1).toString();
         return fill(detected.newPieces, parts.extension);
     }
     QString base = parts.base.toString();

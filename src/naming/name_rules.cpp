@@ -1,6 +1,7 @@
 #include "naming/name_rules.h"
 
 #include "base/ascii_fold.h"
+#include "base/native_name.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +87,14 @@ QString FolderOf(QStringView path) {
 }
 
 NameParts SplitFileName(QStringView path) {
-    const QStringView name = path.mid(path.lastIndexOf(kSeparator) + 1);
+    // A name that is not UTF-8 gives its parts as people read them, so the new
+    // name is built of real characters and written as UTF-8.
+    QStringView name = path.mid(path.lastIndexOf(kSeparator) + 1);
+    QString decoded;
+    if (HoldsRawBytes(name)) {
+        decoded = DisplayText(name.toString());
+        name = decoded;
+    }
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return {name.toString(), QString()};

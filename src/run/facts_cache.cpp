@@ -1,5 +1,6 @@
 #include "run/facts_cache.h"
 
+#include "base/path_open.h"
 #include "facts/audio_tags.h"
 #include "facts/file_times.h"
 #include "facts/hashes.h"
@@ -34,8 +35,9 @@ struct Identity {
 
 Identity IdentityOf(const QString& path) {
     struct statx st {};
-    if (statx(AT_FDCWD, NativePath(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-              STATX_CTIME | STATX_INO | STATX_NLINK | STATX_TYPE, &st) != 0)
+    const AtPath at(NativePath(path)); // a path of any length
+    if (!at.ok() || statx(at.dir(), at.name(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                          STATX_CTIME | STATX_INO | STATX_NLINK | STATX_TYPE, &st) != 0)
         return {};
     return {qint64(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec, st.stx_ino,
             !S_ISREG(st.stx_mode) || st.stx_nlink != 1};

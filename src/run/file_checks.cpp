@@ -1,7 +1,5 @@
 #include "run/file_checks.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,20 +12,6 @@
 #include <unistd.h>
 
 namespace zarnex {
-
-void AppendNative(QByteArray& out, QStringView text) {
-    const qsizetype start = out.size();
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        // Most names are ASCII: their bytes are their code units, no encoder needed.
-        out.resize(start + text.size());
-        std::copy(text.utf16(), text.utf16() + text.size(), out.data() + start);
-        return;
-    }
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    out.resize(start + encoder.requiredSpace(text.size()));
-    char* end = encoder.appendToBuffer(out.data() + start, text);
-    out.truncate(end - out.constData());
-}
 
 bool FileExistsPlain(const QString& path) {
     if (path.isEmpty())
@@ -110,7 +94,9 @@ int EntryNameProblem(const QString& name) {
         surrogates = surrogates || c.isSurrogate();
         bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3; // a pair counts 3 + 3 >= 4
     }
-    if (surrogates && !name.isValidUtf16())
+    // Bytes that are not UTF-8 stand for themselves; any other lone half of a
+    // pair has no bytes at all.
+    if (surrogates && !DisplayText(name).isValidUtf16())
         return EILSEQ;
     if (bytes > NAME_MAX && NativePath(name).size() > NAME_MAX)
         return ENAMETOOLONG;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/native_name.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -12,14 +14,6 @@ bool FileExistsPlain(const QString& path);
 
 // True when the path names an existing folder (an empty one included).
 bool FolderExists(const QString& path);
-
-// The exact bytes of a Linux path for a name we hold as text.
-inline QByteArray NativePath(const QString& path) {
-    return path.toUtf8();
-}
-
-// Appends the bytes of text to out without a temporary.
-void AppendNative(QByteArray& out, QStringView text);
 
 // The three moves below rename an entry of the folder dir (a descriptor, or
 // AT_FDCWD for paths) from one name to another. Each returns 0 or an errno value.

@@ -1,8 +1,10 @@
 #include "run/folder_view.h"
 
+#include "base/path_open.h"
 #include "run/file_checks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
@@ -94,13 +96,32 @@ DiskFolderView::~DiskFolderView() {
             ::close(f.fd);
 }
 
+// A folder is opened without passing through a link, so that a link put in
+// the place of a folder since the listing leads nowhere. A path the user
+// ticked through a link of his own is opened as he gave it; then, as always
+// where the listing saw the folder, the folder must be the one listed.
+DiskFolderView::Folder DiskFolderView::openAsListed(const QString& folder) const {
+    Folder f;
+    const QByteArray native = NativePath(folder);
+    f.fd = OpenFolderWithoutLinks(native);
+    if (f.fd < 0 && (errno == ELOOP || errno == ENOTDIR))
+        f.fd = OpenAnyPath(native, O_PATH | O_DIRECTORY);
+    const auto listed = m_listed ? m_listed->constFind(folder) : ListedFolders::const_iterator();
+    if (f.fd < 0 || !m_listed || listed == m_listed->constEnd())
+        return f;
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0 || !(FolderId{quint64(st.st_dev), quint64(st.st_ino)} == *listed)) {
+        ::close(f.fd);
+        f.fd = -1;
+        f.replaced = true;
+    }
+    return f;
+}
+
 DiskFolderView::Folder& DiskFolderView::open(const QString& folder) {
     auto it = m_folders.find(folder);
-    if (it == m_folders.end()) {
-        Folder f;
-        f.fd = ::open(NativePath(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        it = m_folders.insert(folder, f);
-    }
+    if (it == m_folders.end())
+        it = m_folders.insert(folder, openAsListed(folder));
     return *it;
 }
 

@@ -9,6 +9,16 @@
 
 namespace zarnex {
 
+// A folder as the listing found it. The run renames in a folder only while it
+// is still this one: a folder moved away, or replaced by another or by a link
+// since, has another device or inode.
+struct FolderId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+};
+using ListedFolders = QHash<QString, FolderId>; // by folder text, ending in '/'
+
 // What planning a run needs to know of the disk: one entry of a folder, looked
 // up by its exact name without following a link, and whether the folder's file
 // system takes names that differ only in letter case for one name.
@@ -33,7 +43,9 @@ public:
 // since a file system that ignores letter case finds it under other spellings.
 class DiskFolderView : public FolderView {
 public:
-    DiskFolderView() = default;
+    // listed: the folders as the listing found them (none: taken as found now).
+    explicit DiskFolderView(const ListedFolders* listed = nullptr)
+        : m_listed(listed) {}
     ~DiskFolderView() override;
     DiskFolderView(const DiskFolderView&) = delete;
     DiskFolderView& operator=(const DiskFolderView&) = delete;
@@ -44,6 +56,8 @@ public:
     // replaced by another or by a link afterwards does not redirect what is
     // done through this descriptor.
     int folderFd(const QString& folder) { return open(folder).fd; }
+    // True when the folder is no longer the one listed; it is not opened then.
+    bool replaced(const QString& folder) { return open(folder).replaced; }
 
 private:
     // One entry of a listing: the hash of its name (64 bits; two names of one
@@ -58,13 +72,16 @@ private:
     struct Folder {
         int fd = -1;
         int folds = -1; // -1: not probed yet
+        bool replaced = false;
         quint64 device = 0;
         bool listed = false;
         std::vector<Listed> entries; // sorted by hash
     };
+    Folder openAsListed(const QString& folder) const;
     Folder& open(const QString& folder);
     void list(Folder& f);
 
+    const ListedFolders* m_listed;
     QHash<QString, Folder> m_folders;
     QByteArray m_name;
 };

@@ -1,5 +1,6 @@
 #include "run/pipeline.h"
 
+#include "base/native_name.h"
 #include "facts/file_facts.h"
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
@@ -47,6 +48,7 @@ ListOutcome RenamePipeline::listSelection(const QStringList& tickedEntries, Job&
         return out;
     }
     setFiles(std::move(selection.files));
+    m_listedFolders = std::move(selection.folders);
     out.fileCount = m_files.size();
     out.leastDigits = leastDigits();
     if (progress)
@@ -57,6 +59,7 @@ ListOutcome RenamePipeline::listSelection(const QStringList& tickedEntries, Job&
 void RenamePipeline::setFiles(QStringList files) {
     if (files == m_files)
         return; // the same selection listed again keeps what is known of it
+    m_listedFolders.clear();
     m_files = std::move(files);
     m_folders = TabulateFolders(m_files);
     m_facts->reset(m_files);
@@ -76,7 +79,7 @@ SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable
     if (m_files.isEmpty())
         return out;
     const QString& path = m_files.front();
-    out.oldName = FileNameOf(path);
+    out.oldName = DisplayText(FileNameOf(path));
     const ModeDescriptor& mode = Describe(options);
     if (m_facts->revalidate(0, path))
         m_orders.clear();
@@ -141,8 +144,9 @@ RunOutcome RenamePipeline::run(const std::vector<PreviewRow>& rows, const RunReq
                                OverwriteAsker& asker, Job& job) const {
     RunOutcome out;
     const MessageTable& m = job.messages();
-    out.result = RenameRun(rows, RunSettings{m_mode->mode, request.overwrite}, m, asker,
-                           job.cancelFlag(), job.progress());
+    const RunSettings settings{m_mode->mode, request.overwrite,
+                               m_listedFolders.isEmpty() ? nullptr : &m_listedFolders};
+    out.result = RenameRun(rows, settings, m, asker, job.cancelFlag(), job.progress());
     // A stopped run still leaves its record: every file it renamed is in the protocol.
     if (request.writeProtocol) {
         const QStringList captions{m.text(Msg::ColumnFolder), m.text(Msg::ColumnOldName),

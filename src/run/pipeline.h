@@ -138,6 +138,7 @@ public:
 private:
     const ModeDescriptor* m_mode;
     QStringList m_files;
+    ListedFolders m_listedFolders; // as the last listing found them; empty for files set otherwise
     // Order once, name many: the facts of the files and the orders made of
     // them, kept until the file list changes (facts of changed files are read again).
     std::unique_ptr<FactsCache> m_facts;

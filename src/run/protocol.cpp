@@ -49,7 +49,9 @@ void AppendCell(QByteArray& out, const QString& text, const char* empty) {
             out.resize(at + text.size());
             std::copy(text.utf16(), text.utf16() + text.size(), out.data() + at);
         } else {
-            AppendNative(out, plain ? text : text.toHtmlEscaped());
+            // A name that is not UTF-8 is shown as read; the file stays UTF-8.
+            const QString shown = DisplayText(text);
+            AppendNative(out, plain ? shown : shown.toHtmlEscaped());
         }
     }
     Put(out, "</td>\r\n");

@@ -20,9 +20,10 @@ namespace {
 
 constexpr QChar kReplacementChar(0xFFFD);
 
-// A name read from disk that was not valid UTF-8 came to us with U+FFFD in
-// place of its bad bytes; the text no longer names the file, so it must not be
-// renamed (nor anything else of a similar name be taken for it).
+// A name that went through Qt's own file-name codec (which puts U+FFFD in
+// place of bytes that are not UTF-8) on its way here no longer names its file,
+// so it must not be renamed (nor anything else of a similar name be taken for
+// it). Names the engine lists keep their bytes and never come here so.
 bool LostItsBytes(const QString& name, int dir, const QByteArray& nativeName) {
     if (!name.contains(kReplacementChar))
         return false;
@@ -69,7 +70,8 @@ public:
         , m_messages(messages)
         , m_asker(asker)
         , m_cancel(cancel)
-        , m_overwrite(settings.overwrite) {}
+        , m_overwrite(settings.overwrite)
+        , m_view(settings.listedFolders) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
@@ -191,6 +193,10 @@ private:
             return Check::Failed;
         }
         const int dir = folderFd(folderOf(r));
+        if (m_folderReplaced) {
+            fail(i, m_messages.text(Msg::FolderReplaced));
+            return Check::Failed;
+        }
         const QByteArray& oldName = nativeName(m_oldName, r.oldName);
         if (LostItsBytes(r.oldName, dir, oldName)) {
             fail(i, systemError(EILSEQ));
@@ -431,7 +437,8 @@ private:
         }
     }
 
-    OverwriteAnswer ask(const QString& target) {
+    OverwriteAnswer ask(const QString& path) {
+        const QString target = DisplayText(path);
         const QString crlf2 = QStringLiteral("\r\n\r\n");
         return m_asker.ask(m_messages.text(Msg::OverwriteQuestionBefore) + crlf2 + target + crlf2 +
                                m_messages.text(Msg::OverwriteQuestionAfter),
@@ -451,6 +458,7 @@ private:
         if (folder != m_folder) {
             m_folder = folder;
             m_dirFd = m_view.folderFd(folder);
+            m_folderReplaced = m_view.replaced(folder);
         }
         return m_dirFd;
     }
@@ -488,6 +496,7 @@ private:
     FileId m_source;
     QString m_folder;
     int m_dirFd = -1;
+    bool m_folderReplaced = false;
     QByteArray m_oldName, m_newName;
     QString m_current;
 };

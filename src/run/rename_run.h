@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "run/folder_view.h"
 #include "run/rows.h"
 
 #include <QString>
@@ -37,6 +38,9 @@ struct RunResult {
 struct RunSettings {
     RenameMode mode = RenameMode::Numbering;
     OverwriteMode overwrite = OverwriteMode::Ask; // standing answer at the start
+    // The folders as the listing found them: a row whose folder is no longer
+    // that folder fails. None: folders are taken as they are found now.
+    const ListedFolders* listedFolders = nullptr;
 };
 
 // Renames every preview row inside its folder. Never replaces a file unless

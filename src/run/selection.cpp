@@ -2,6 +2,7 @@
 
 #include "base/ascii_fold.h"
 #include "base/packed_text.h"
+#include "base/path_open.h"
 #include "run/file_checks.h"
 
 #include <QDir>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarnex {
 namespace {
@@ -25,11 +28,11 @@ enum class EntryKind { File, Folder, Other };
 // as the user picked it; links met inside a folder are never followed.
 EntryKind KindOfTicked(const QByteArray& native) {
     struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
+    if (StatAnyPath(native, st, false) != 0)
         return EntryKind::Other;
     if (S_ISLNK(st.st_mode)) {
         struct stat target;
-        if (::stat(native.constData(), &target) != 0)
+        if (StatAnyPath(native, target, true) != 0)
             return EntryKind::File; // a dangling link is renamed like a file
         st = target;
     }
@@ -40,9 +43,9 @@ EntryKind KindOfTicked(const QByteArray& native) {
 
 // A link inside a folder: listed when it points to a file or nowhere, skipped
 // when it points to a folder (no loops) or to a device, FIFO or socket.
-bool LinkCountsAsFile(const QByteArray& native) {
+bool LinkCountsAsFile(int dir, const char* name) {
     struct stat target;
-    if (::stat(native.constData(), &target) != 0)
+    if (::fstatat(dir, name, &target, 0) != 0)
         return true;
     return S_ISREG(target.st_mode);
 }
@@ -52,12 +55,43 @@ bool LinkCountsAsFile(const QByteArray& native) {
 QString JoinName(const QString& folder, const char* name) {
     const qsizetype length = qsizetype(std::strlen(name));
     if (!std::all_of(name, name + length, [](char c) { return (unsigned char)c < 0x80; }))
-        return folder + QFile::decodeName(name);
+        return folder + NameToText(name);
     QString path(folder.size() + length, Qt::Uninitialized);
     QChar* out = std::copy(folder.cbegin(), folder.cend(), path.data());
     for (qsizetype i = 0; i < length; ++i)
         out[i] = QLatin1Char(name[i]);
     return path;
+}
+
+// The window's file tree spells names the way Qt does, with U+FFFD in place
+// of bytes that are not UTF-8, so such a ticked path names no file. It is
+// found again part by part among the names each folder lists, when exactly
+// one of them reads like that part; otherwise it stays as it was (and is
+// reported missing).
+QString RecoverLossyPath(const QString& path) {
+    struct stat st;
+    if (!path.contains(QChar(QChar::ReplacementCharacter)) ||
+        ::lstat(NativePath(path).constData(), &st) == 0)
+        return path;
+    QString found;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString folder = found.isEmpty() ? QStringLiteral("/") : found + QLatin1Char('/');
+        if (!part.contains(QChar(QChar::ReplacementCharacter))) {
+            found = folder + part;
+            continue;
+        }
+        DIR* dir = ::opendir(NativePath(folder).constData());
+        int matches = 0;
+        while (const dirent* e = dir ? ::readdir(dir) : nullptr) {
+            if (QFile::decodeName(e->d_name) == part && ++matches == 1)
+                found = folder + NameToText(e->d_name);
+        }
+        if (dir)
+            ::closedir(dir);
+        if (matches != 1)
+            return path;
+    }
+    return found;
 }
 
 // True when one of the folders holds path further down (clean absolute paths).
@@ -96,6 +130,10 @@ public:
             return;
         m_tickedFiles.insert(path);
         m_out.files.append(path);
+        const QString folder = path.left(path.lastIndexOf(u'/') + 1);
+        struct stat st;
+        if (!m_out.folders.contains(folder) && StatAnyPath(NativePath(folder), st, true) == 0)
+            m_out.folders.insert(folder, {quint64(st.st_dev), quint64(st.st_ino)});
     }
 
     // A file ticked inside a ticked folder adds nothing: it comes where the
@@ -128,22 +166,30 @@ public:
 
 private:
     void listFolder(const QString& folder, std::vector<QString>& subfolders) {
-        const QByteArray nativeFolder = NativePath(folder);
-        DIR* dir = ::opendir(nativeFolder.constData());
+        // Relative to the folder itself: a path of any depth, one look-up per name.
+        const int fd = OpenAnyPath(NativePath(folder), O_RDONLY | O_DIRECTORY);
+        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
         if (!dir) {
+            if (fd >= 0)
+                ::close(fd);
             m_out.skippedFolders.append(folder);
             return;
         }
         struct stat st;
-        if (::fstat(::dirfd(dir), &st) == 0 && !m_visited.insert({st.st_dev, st.st_ino}).second) {
+        if (::fstat(::dirfd(dir), &st) != 0) {
+            ::closedir(dir);
+            m_out.skippedFolders.append(folder);
+            return;
+        }
+        if (!m_visited.insert({st.st_dev, st.st_ino}).second) {
             ::closedir(dir); // reached twice (a ticked subfolder, a bind mount)
             return;
         }
+        m_out.folders.insert(folder, {quint64(st.st_dev), quint64(st.st_ino)});
         if (m_progress)
             m_progress(m_out.files.size(), 0, folder);
         const qsizetype firstFile = m_out.files.size();
         const size_t firstSubfolder = subfolders.size();
-        QByteArray native = nativeFolder;
         while (const struct dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
@@ -151,11 +197,9 @@ private:
             if (cancelled())
                 break;
             unsigned char type = entry->d_type;
-            native.truncate(nativeFolder.size());
-            native.append(name);
             if (type == DT_UNKNOWN) {
                 struct stat est;
-                if (::lstat(native.constData(), &est) != 0)
+                if (::fstatat(::dirfd(dir), name, &est, AT_SYMLINK_NOFOLLOW) != 0)
                     continue;
                 type = S_ISDIR(est.st_mode)   ? DT_DIR
                        : S_ISREG(est.st_mode) ? DT_REG
@@ -163,10 +207,10 @@ private:
                                               : DT_FIFO;
             }
             if (type == DT_DIR) {
-                subfolders.push_back(folder + QFile::decodeName(name) + QLatin1Char('/'));
+                subfolders.push_back(folder + NameToText(name) + QLatin1Char('/'));
                 continue;
             }
-            if (type == DT_LNK ? !LinkCountsAsFile(native) : type != DT_REG)
+            if (type == DT_LNK ? !LinkCountsAsFile(::dirfd(dir), name) : type != DT_REG)
                 continue;
             QString path = JoinName(folder, name);
             if (!m_tickedFiles.isEmpty() && m_tickedFiles.contains(path))
@@ -212,7 +256,7 @@ Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
     for (const QString& entry : tickedEntries) {
         if (entry.isEmpty())
             continue;
-        QString path = QDir::cleanPath(QDir(entry).absolutePath());
+        QString path = RecoverLossyPath(QDir::cleanPath(QDir(entry).absolutePath()));
         switch (KindOfTicked(NativePath(path))) {
         case EntryKind::File:
             tickedFiles.append(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "run/folder_view.h"
 #include "run/rows.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ struct Selection {
     QStringList files;          // absolute paths, in the order the rename wizard uses
     QStringList skippedFolders; // folders that could not be read, reported not fatal
     QStringList skippedEntries; // ticked paths that are missing or neither file nor folder
+    ListedFolders folders;      // every folder that holds a listed file, as it was found
 };
 
 // Turns ticked entries (files and folders, in tick order) into the file list:

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -917,6 +918,40 @@ TEST_F(CliTest, OddNamesStayOneLineAndExactInJson) {
     const QJsonObject json = Json(cli.run({"number", "--json", d}).out);
     EXPECT_EQ(NewNames(json).value(odd), QStringLiteral("two\nlines\u009B2J & <b>_(1).txt"));
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/two\nlines\u009B2J & <b>_(1).txt")));
+}
+
+// A Latin-1 name from an old archive: shown as the characters it stood for,
+// renamed, and written anew as UTF-8; the protocol shows it readably.
+TEST_F(CliTest, NamesThatAreNotUtf8AreShownReadablyAndRenamed) {
+    const QString d = cli.dir().mkdir(QStringLiteral("archive"));
+    const QByteArray latin1 = QFile::encodeName(d) + "/caf\xE9.txt";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "abc", 3), 3);
+    ::close(fd);
+    const QString cafe = QString::fromUtf8("café");
+
+    const CliOutcome preview = cli.run({"individual", "-n", "--template", "<FILENAME>-<MD5>", d});
+    ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    const QString newName = cafe + QStringLiteral("-900150983CD24FB0D6963F7D28E17F72.txt");
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("  ") + cafe + QStringLiteral(".txt -> ") +
+                                     newName + u'\n'))
+        << preview.out.toStdString();
+    const QJsonObject json =
+        Json(cli.run({"individual", "-n", "--json", "--template", "<FILENAME>-<MD5>", d}).out);
+    EXPECT_EQ(NewNames(json).value(cafe + QStringLiteral(".txt")), newName);
+
+    const CliOutcome run = cli.run({"individual", "--template", "<FILENAME>-<MD5>", d});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ok      ") + cafe + QStringLiteral(".txt -> ")))
+        << run.out.toStdString();
+    EXPECT_EQ(Tree(d), Files({{newName, "abc"}}));
+    const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
+    ASSERT_EQ(protocols.size(), 1);
+    const QByteArray protocol =
+        TempDir::read(cli.protocolFolder() + QLatin1Char('/') + protocols.first());
+    EXPECT_TRUE(protocol.contains("caf\xC3\xA9.txt"));
+    EXPECT_FALSE(protocol.contains("caf\xE9"));
 }
 
 TEST_F(CliTest, FailuresOfSingleFilesBecomeRows) {

@@ -1,4 +1,7 @@
 #include "facts/image_facts.h"
+
+#include "base/native_name.h"
+#include "base/path_open.h"
 #include "facts_test_util.h"
 #include "media_builders.h"
 
@@ -10,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zarnex::test {
 namespace {
@@ -232,6 +240,35 @@ TEST(ReadImageFacts, DecoderMeasuresWhenTheMetadataHasNoSize) {
     EXPECT_EQ(ReadImageFacts(jpeg, true, true).author, QStringLiteral("Someone"));
     EXPECT_EQ(ReadCaptureTime(png), Timestamp::zero());
     EXPECT_EQ(ReadCaptureTime(text), Timestamp::zero());
+}
+
+// exiv2 and Qt's decoder are handed the file we opened where its path is
+// not UTF-8 or longer than one system call takes.
+TEST(ReadImageFacts, NamesThatAreNotUtf8AndPathsOfAnyLength) {
+    TempDir dir;
+    const QString made = dir.write(QStringLiteral("made.jpg"), PictureBytes("JPEG", 12, 34));
+    WriteExif(made, [](Exiv2::ExifData& d) {
+        d["Exif.Image.Artist"] = "Someone";
+        d["Exif.Photo.DateTimeOriginal"] = "2011:02:03 04:05:06";
+    });
+    const QByteArray jpeg = TempDir::read(made);
+    const QByteArray png = PictureBytes("PNG", 31, 17);
+    const QByteArray deep = NativePath(dir.mkdirDeep(QStringLiteral("deep"), PATH_MAX));
+    for (const QByteArray& folder : {QFile::encodeName(dir.path()) + "/caf\xE9-", deep}) {
+        SCOPED_TRACE(folder.right(20).toHex().constData());
+        for (const auto& [name, bytes] : {std::pair{"a.jpg", jpeg}, std::pair{"b.png", png}}) {
+            const int fd = OpenAnyPath(folder + name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+            ::close(fd);
+        }
+        const QString photo = NameToText(folder + "a.jpg");
+        EXPECT_EQ(ReadImageFacts(photo, false, false).author, QStringLiteral("Someone"));
+        EXPECT_EQ(ReadCaptureTime(photo).value_or(Timestamp::zero()).year, 2011);
+        const ImageFacts measured = ReadImageFacts(NameToText(folder + "b.png"), true, true);
+        EXPECT_EQ(measured.width, QStringLiteral("31"));
+        EXPECT_EQ(measured.height, QStringLiteral("17"));
+    }
 }
 
 TEST(ReadImageFacts, DamagedAndUnopenableFiles) {

@@ -1,4 +1,7 @@
 #include "facts/media_info.h"
+
+#include "base/native_name.h"
+#include "base/path_open.h"
 #include "facts/utf8_locale.h"
 #include "facts_test_util.h"
 
@@ -6,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <string>
+#include <unistd.h>
 
 namespace zarnex::test {
 namespace {
@@ -80,6 +86,26 @@ TEST(MediaLibraryLoader, ALibraryPutInPlaceLaterIsPickedUp) {
 }
 
 // The library turns wide paths into bytes through the C library's locale.
+// The library takes text and spells it in the locale's encoding, and takes
+// no path longer than PATH_MAX: such files reach it through their open descriptor.
+TEST(ReadMediaDate, NamesThatAreNotUtf8AndPathsOfAnyLength) {
+    TempDir dir;
+    const QByteArray video = TempDir::read(Fixture("video.mp4"));
+    const QString deep = dir.mkdirDeep(QStringLiteral("deep"), PATH_MAX);
+    const QByteArray paths[] = {QFile::encodeName(dir.path()) + "/vid\xE9o.mp4",
+                                NativePath(deep) + "video.mp4"};
+    for (const QByteArray& path : paths) {
+        SCOPED_TRACE(path.right(20).toHex().constData());
+        const int fd = OpenAnyPath(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, video.constData(), size_t(video.size())), video.size());
+        ::close(fd);
+        const ScopedTimeZone utc("UTC");
+        EXPECT_EQ(ReadMediaDate(NameToText(path)).year, QStringLiteral("2010"));
+        EXPECT_EQ(ReadVideoFacts(NameToText(path)).width, QStringLiteral("64"));
+    }
+}
+
 TEST(EnsureUtf8Locale, NonAsciiVideoPathsOpenEvenFromTheCLocale) {
     const std::string saved = std::setlocale(LC_CTYPE, nullptr);
     const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");

@@ -4,11 +4,14 @@
 #include "support/temp_dir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <unistd.h>
 
 namespace zarnex {
 namespace {
@@ -92,6 +95,31 @@ TEST(RenamePipeline, WalksTheWholeRoadWithStepsOnWorkers) {
     EXPECT_TRUE(QFileInfo(done.protocol.path).isFile()) << done.protocol.error.toStdString();
     EXPECT_EQ(QFileInfo(done.protocol.path).absolutePath(), logs);
     EXPECT_TRUE(asker.questions.isEmpty());
+}
+
+// The run renames only in the folders the listing saw: a folder replaced by
+// a link between the preview and the start fails its rows.
+TEST(RenamePipeline, RunChecksTheFoldersTheListingSaw) {
+    TempDir dir;
+    dir.write(QStringLiteral("photos/a.jpg"), "a");
+    dir.write(QStringLiteral("other/a.jpg"), "other");
+    const MessageTable messages = test::RunMessages();
+    RenamePipeline pipeline(RenameMode::Numbering);
+    Job job(messages);
+    ASSERT_EQ(pipeline.listSelection({dir.path(QStringLiteral("photos"))}, job).fileCount, 1);
+    std::vector<PreviewRow> rows = pipeline.buildPreview(NumberOptions(), job).rows;
+    pipeline.checkPlan(rows, job);
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("photos"), QStringLiteral("moved")));
+    ASSERT_EQ(0, ::symlink("other", QFile::encodeName(dir.path(QStringLiteral("photos")))));
+
+    test::ScriptedAsker asker;
+    RunRequest request;
+    request.writeProtocol = false;
+    const RunOutcome done = pipeline.run(rows, request, asker, job);
+    ASSERT_EQ(done.result.rows.size(), 1u);
+    EXPECT_EQ(done.result.rows[0].errorText, messages.text(96));
+    EXPECT_TRUE(QFileInfo::exists(dir.path(QStringLiteral("other/a.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.path(QStringLiteral("moved/a.jpg"))));
 }
 
 // A job composes its texts from the messages as they were when it was made,

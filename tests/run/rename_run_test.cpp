@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +296,89 @@ TEST_F(RunFixture, FolderSwappedForALinkMidRun) {
     EXPECT_TRUE(QDir(tmp.path(QStringLiteral("elsewhere"))).isEmpty());
 }
 
+// Between the listing and the run a folder is moved away and something else
+// put in its place. Its rows fail with a text of their own and nothing is
+// renamed through the replacement; the rows of other folders go on.
+TEST_F(RunFixture, FolderReplacedSinceTheListing) {
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+        bool renamed; // in the folder the listing saw (now "old")
+    };
+    const auto path = [&](const char* name) {
+        return QFile::encodeName(tmp.path(QString::fromLatin1(name)));
+    };
+    const Case cases[] = {
+        {"link to another folder", [&] { ASSERT_EQ(0, ::symlink("elsewhere", path("d"))); }, false},
+        {"another folder of that name",
+         [&] {
+             tmp.write(QStringLiteral("d/a"), "other a");
+             tmp.write(QStringLiteral("d/b"), "other b");
+         },
+         false},
+        {"link to the folder itself at its new place",
+         [&] { ASSERT_EQ(0, ::symlink("old", path("d"))); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tmp.write(QStringLiteral("d/a"), "a");
+        tmp.write(QStringLiteral("d/b"), "b");
+        tmp.write(QStringLiteral("e/c"), "c");
+        tmp.write(QStringLiteral("elsewhere/a"), "elsewhere a");
+        const Selection listed =
+            ListSelection({tmp.path(QStringLiteral("d")), tmp.path(QStringLiteral("e"))});
+        ASSERT_EQ(listed.files.size(), 3);
+        const QString d = tmp.path(QStringLiteral("d")) + u'/';
+        const QString e = tmp.path(QStringLiteral("e")) + u'/';
+        ASSERT_EQ(0, ::rename(path("d"), path("old")));
+        c.replace();
+
+        ScriptedAsker asker(OverwriteAnswer::OverwriteAll);
+        RunSettings settings;
+        settings.listedFolders = &listed.folders;
+        const RunResult r = run({{d, QStringLiteral("a"), QStringLiteral("x")},
+                                 {d, QStringLiteral("b"), QStringLiteral("y")},
+                                 {e, QStringLiteral("c"), QStringLiteral("z")}},
+                                asker, settings);
+        EXPECT_TRUE(asker.questions.isEmpty());
+        if (c.renamed) {
+            EXPECT_EQ(r.successCount, 3);
+            EXPECT_EQ(content(QStringLiteral("old/x")), "a");
+        } else {
+            ExpectRows(
+                r,
+                {{RowStatus::Failed, QStringLiteral("a"), QStringLiteral("x"), messages.text(96)},
+                 {RowStatus::Failed, QStringLiteral("b"), QStringLiteral("y"), messages.text(96)},
+                 {RowStatus::Renamed, QStringLiteral("c"), QStringLiteral("z"), {}}});
+            EXPECT_EQ(content(QStringLiteral("old/a")), "a");
+            EXPECT_EQ(content(QStringLiteral("old/b")), "b");
+            EXPECT_EQ(content(QStringLiteral("elsewhere/a")), "elsewhere a");
+            EXPECT_FALSE(exists(QStringLiteral("elsewhere/x")));
+            EXPECT_FALSE(exists(QStringLiteral("d/x")));
+        }
+        EXPECT_EQ(content(QStringLiteral("e/z")), "c");
+        ASSERT_TRUE(QDir(tmp.path()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(tmp.path()));
+    }
+}
+
+// A folder the user reaches through a link of his own is renamed in as he
+// gave it: only links put there since the listing are refused.
+TEST_F(RunFixture, FolderTickedThroughALinkRenames) {
+    tmp.write(QStringLiteral("real/a"), "a");
+    ASSERT_EQ(0, ::symlink("real", QFile::encodeName(tmp.path(QStringLiteral("via")))));
+    const Selection listed = ListSelection({tmp.path(QStringLiteral("via"))});
+    ASSERT_EQ(listed.files, QStringList({tmp.path(QStringLiteral("via/a"))}));
+    ScriptedAsker asker;
+    RunSettings settings;
+    settings.listedFolders = &listed.folders;
+    const RunResult r =
+        run({{tmp.path(QStringLiteral("via")) + u'/', QStringLiteral("a"), QStringLiteral("b")}},
+            asker, settings);
+    EXPECT_EQ(r.successCount, 1);
+    EXPECT_EQ(content(QStringLiteral("real/b")), "a");
+}
+
 TEST_F(RunFixture, QuestionNamesTheTarget) {
     tmp.write(QStringLiteral("a"));
     tmp.write(QStringLiteral("b & c"));
@@ -403,7 +487,10 @@ TEST_F(RunFixture, NamesThatCannotBeALinuxEntry) {
     EXPECT_FALSE(exists(QStringLiteral("sub/escape")));
 }
 
-TEST_F(RunFixture, NameThatIsNotUtf8IsNotRenamedToAMangledName) {
+// A name that is not UTF-8 is carried as its bytes from the listing to the
+// move; a name that lost its bytes on the way (U+FFFD in their place, as Qt's
+// own file-name codec gives) is refused rather than taken for another file.
+TEST_F(RunFixture, NameThatIsNotUtf8RenamesAndALossyNameIsRefused) {
     const QByteArray bad = QFile::encodeName(folder) + "bad\xff.txt";
     const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
@@ -414,13 +501,17 @@ TEST_F(RunFixture, NameThatIsNotUtf8IsNotRenamedToAMangledName) {
     const QString oldName = QFileInfo(s.files[0]).fileName();
 
     ScriptedAsker asker;
-    const RunResult r = run({row(oldName, QStringLiteral("good.txt"))}, asker);
+    RunResult r = run({row(QStringLiteral("bad\uFFFD.txt"), QStringLiteral("lossy.txt"))}, asker);
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0].errorText, SystemError(EILSEQ));
+    EXPECT_FALSE(exists(QStringLiteral("lossy.txt")));
+
+    r = run({row(oldName, QStringLiteral("good.txt"))}, asker);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].status, RowStatus::Renamed) << r.rows[0].errorText.toStdString();
     struct stat st;
-    EXPECT_EQ(0, ::lstat(bad.constData(), &st));
-    EXPECT_FALSE(exists(QStringLiteral("good.txt")));
-    ::unlink(bad.constData()); // the temporary folder cannot remove it by its text
+    EXPECT_NE(0, ::lstat(bad.constData(), &st));
+    EXPECT_TRUE(exists(QStringLiteral("good.txt")));
 }
 
 // The builder flags a row without value; the run leaves its file alone and

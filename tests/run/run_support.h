@@ -38,6 +38,7 @@ inline MessageTable RunMessages() {
     m.setText(60, QStringLiteral("<font size=\"5\"><b>Tagging</b></font><br><br>"));
     m.setText(94, QStringLiteral("Another row takes the name."));
     m.setText(95, QStringLiteral("Held by a file of the run."));
+    m.setText(96, QStringLiteral("Folder replaced."));
     return m;
 }
 

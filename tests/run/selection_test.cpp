@@ -1,5 +1,7 @@
 #include "run/selection.h"
 
+#include "base/native_name.h"
+
 #include "run_support.h"
 #include "support/temp_dir.h"
 
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +169,37 @@ TEST(Selection, LinksAndSpecialEntries) {
     // A link the user ticks is taken for the folder it points to.
     const Selection viaLink = ListSelection({tmp.path(QStringLiteral("d/tofolder"))});
     EXPECT_EQ(viaLink.files, QStringList({tmp.path(QStringLiteral("d/tofolder/x.txt"))}));
+}
+
+// Names that are not UTF-8 are listed as their bytes, and a path spelled
+// the way Qt spells it (U+FFFD per bad byte, as the window's tree hands it
+// on) is found again when exactly one name of its folder reads like that.
+TEST(Selection, NamesThatAreNotUtf8) {
+    TempDir tmp;
+    tmp.mkdir(QStringLiteral("d"));
+    const QByteArray d = QFile::encodeName(tmp.path(QStringLiteral("d"))) + '/';
+    const std::vector<QByteArray> names = {"caf\xE9.txt", "a\xE8", "a\xE9", "sub\xFC"};
+    for (const QByteArray& name : names)
+        ASSERT_EQ(0, ::mkdir(d + name, 0755));
+    ASSERT_EQ(0, ::rmdir(d + "caf\xE9.txt"));
+    ASSERT_EQ(0, ::close(::open(d + "caf\xE9.txt", O_CREAT | O_WRONLY, 0644)));
+    ASSERT_EQ(0, ::close(::open(d + "sub\xFC/in\xE9", O_CREAT | O_WRONLY, 0644)));
+    const QString cafe = NameToText(d + "caf\xE9.txt");
+    const QString inner = NameToText(d + "sub\xFC/in\xE9");
+
+    const Selection walked = ListSelection({tmp.path(QStringLiteral("d"))});
+    EXPECT_EQ(walked.files, QStringList({cafe, inner}));
+    for (const QString& file : walked.files) {
+        struct stat st;
+        EXPECT_EQ(0, ::lstat(NativePath(file).constData(), &st));
+    }
+
+    const QString lossy = QFile::decodeName(d + "caf\xE9.txt");
+    const QString lossyInner = QFile::decodeName(d + "sub\xFC/in\xE9");
+    const QString ambiguous = QFile::decodeName(d + "a\xE9");
+    const Selection ticked = ListSelection({lossy, lossyInner, ambiguous});
+    EXPECT_EQ(ticked.files, QStringList({cafe, inner}));
+    EXPECT_EQ(ticked.skippedEntries, QStringList({ambiguous}));
 }
 
 TEST(Selection, UnreadableFolderIsSkippedAndReported) {

@@ -2,6 +2,7 @@
 
 #include "app/lists/list_colors.h"
 #include "app/lists/status_icons.h"
+#include "base/native_name.h"
 #include "i18n/message_table.h"
 
 #include <QDataStream>
@@ -92,9 +93,9 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case Folder:
-            return row.folder;
+            return DisplayText(row.folder);
         case OldName:
-            return row.oldName;
+            return DisplayText(row.oldName);
         case NewName:
             return row.newName;
         }

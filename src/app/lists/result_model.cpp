@@ -2,6 +2,7 @@
 
 #include "app/lists/list_colors.h"
 #include "app/lists/status_icons.h"
+#include "base/native_name.h"
 #include "i18n/message_table.h"
 
 #include <algorithm>
@@ -40,9 +41,9 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case Folder:
-            return row.folder;
+            return DisplayText(row.folder);
         case OldName:
-            return row.oldName;
+            return DisplayText(row.oldName);
         case NewName:
             return row.newName;
         case Error:

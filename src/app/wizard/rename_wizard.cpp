@@ -16,6 +16,7 @@
 #include "app/wizard/options_panel.h"
 #include "app/wizard/wizard_modes.h"
 #include "app/wizard/wizard_pages.h"
+#include "base/native_name.h"
 #include "run/job.h"
 
 #include <QCheckBox>
@@ -400,7 +401,8 @@ void RenameWizard::resultCancel() {
 // ---------------------------------------------------------------------------
 // Progress, questions, the end of a job
 
-void RenameWizard::showProgress(qint64 done, qint64 total, const QString& current) {
+void RenameWizard::showProgress(qint64 done, qint64 total, const QString& path) {
+    const QString current = DisplayText(path);
     switch (m_phase) {
     case Phase::Listing:
         m_selection->foundLabel()->setCount(done);

@@ -1,4 +1,4 @@
-#include "facts/windows1252.h"
+#include "base/windows1252.h"
 
 #include <QStringDecoder>
 
