@@ -1,8 +1,8 @@
 #include "run/change_watch.h"
 
+#include "base/native_name.h"
 #include "run/folder_table.h"
 
-#include <QFile>
 #include <QStringView>
 
 #include <algorithm>
@@ -92,7 +92,7 @@ void ChangeWatch::start(const QStringList& files) {
 }
 
 void ChangeWatch::watch(Folder& folder) {
-    const QByteArray native = QFile::encodeName(folder.path);
+    const QByteArray native = NativePath(folder.path);
     if (!LocalFileSystem(native) || !FolderIdentity(native, folder.device, folder.inode))
         return;
     const int wd = ::inotify_add_watch(m_fd, native.constData(), kEvents);
@@ -143,7 +143,8 @@ void ChangeWatch::readEvents() {
             if (e->mask & kFolderGone) {
                 distrust(folder);
             } else if (e->len > 0) {
-                folder.changedNames.push_back(QFile::decodeName(e->name));
+                folder.changedNames.push_back(
+                    NameToText(QByteArrayView(static_cast<const char*>(e->name))));
                 m_named = true;
             }
         }
@@ -157,7 +158,7 @@ void ChangeWatch::drain() {
     // A folder renamed above it, or replaced, is not the one watched any more.
     for (Folder& folder : m_folders) {
         quint64 device = 0, inode = 0;
-        if (folder.trusted && (!FolderIdentity(QFile::encodeName(folder.path), device, inode) ||
+        if (folder.trusted && (!FolderIdentity(NativePath(folder.path), device, inode) ||
                                device != folder.device || inode != folder.inode))
             distrust(folder);
     }

@@ -1,5 +1,6 @@
 #include "run/change_watch.h"
 
+#include "base/native_name.h"
 #include "facts/file_facts.h"
 #include "facts/hashes.h"
 #include "run/facts_cache.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,12 @@ struct Tree {
         for (const char* name :
              {"top/a/one.txt", "top/a/two.txt", "top/b/three.txt", "top/b/four.txt"})
             files << dir.write(QString::fromLatin1(name), name);
+        // A name that is not UTF-8: events name it by its bytes.
+        const QByteArray raw = QFile::encodeName(path("top/a/")) + "caf\xe9.txt";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        EXPECT_GE(fd, 0);
+        ::close(fd);
+        files << NameToText(raw);
     }
     QString path(const char* relative) const { return dir.path(QString::fromLatin1(relative)); }
     void write(const char* relative, const QByteArray& bytes) {
@@ -61,6 +69,14 @@ const std::vector<Change>& Changes() {
          {2}},
         {"made read-only", [](Tree& t) { ::chmod(QFile::encodeName(t.files[1]), 0444); }, {1}},
         {"removed", [](Tree& t) { QFile::remove(t.files[3]); }, {3}},
+        {"a name that is not UTF-8 written",
+         [](Tree& t) {
+             const int fd = ::open(NativePath(t.files[4]).constData(), O_WRONLY | O_APPEND);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::write(fd, "more", 4), 4);
+             ::close(fd);
+         },
+         {4}},
         {"replaced by a rename",
          [](Tree& t) {
              t.write("top/b/other", "other");
@@ -85,7 +101,7 @@ const std::vector<Change>& Changes() {
              t.rename("top", "top-old");
              t.write("top/a/one.txt", "new");
          },
-         {0, 1, 2, 3},
+         {0, 1, 2, 3, 4},
          true},
     };
     return changes;
