@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 namespace zarnex {
@@ -50,9 +51,10 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
                                              PreviewContext& ctx, RowAt rowAt) {
     const qint64 count = files.size();
     const qint64 total = qint64(order.size());
-    std::vector<qint64> placeOf(size_t(count), -1);
+    constexpr quint32 kNotShown = std::numeric_limits<quint32>::max();
+    std::vector<quint32> placeOf(size_t(count), kNotShown);
     for (qint64 j = 0; j < total; ++j)
-        placeOf[order[size_t(j)]] = j;
+        placeOf[order[size_t(j)]] = quint32(j);
     std::vector<PreviewRow> rows(static_cast<size_t>(total));
     std::vector<char> built(static_cast<size_t>(total), 0); // one writer per element
     const qint64 chunks = (count + kChunk - 1) / kChunk;
@@ -65,8 +67,8 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
             for (qint64 i = c * kChunk; i < end; ++i) {
                 if (Cancelled(ctx.cancel))
                     return;
-                const qint64 j = placeOf[size_t(i)];
-                if (j < 0)
+                const quint32 j = placeOf[size_t(i)];
+                if (j == kNotShown)
                     continue;
                 rows[size_t(j)] = rowAt(i, j);
                 built[size_t(j)] = 1;
