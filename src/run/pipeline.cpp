@@ -127,8 +127,9 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     return out;
 }
 
-void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options) const {
-    RenumberPreview(rows, m_files.size(), options);
+void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options,
+                              size_t first, size_t last) const {
+    RenumberPreview(rows, m_files.size(), options, first, last);
 }
 
 PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) const {

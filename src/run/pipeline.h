@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,8 +123,10 @@ public:
     // only where the mode lets the user order (Numbering). Progress: rows of N.
     PreviewOutcome buildPreview(const ModeOptions& options, Job& job,
                                 PreviewSortOrder order = PreviewSortOrder::NameAscending);
-    // After the user dragged rows of a Numbering preview (UI thread).
-    void renumber(std::vector<PreviewRow>& rows, const NumberOptions& options) const;
+    // After the user dragged rows of a Numbering preview (UI thread): the rows
+    // in [first, last), the only ones whose places changed.
+    void renumber(std::vector<PreviewRow>& rows, const NumberOptions& options, size_t first = 0,
+                  size_t last = SIZE_MAX) const;
 
     // Before the start (worker thread): flags every row the run would refuse
     // or that needs the user's eye; the window colours the rows by their flags.

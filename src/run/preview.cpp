@@ -158,7 +158,12 @@ std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSort
 
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount,
                      const NumberOptions& options) {
-    for (size_t i = 0; i < rows.size(); ++i)
+    RenumberPreview(rows, fileCount, options, 0, rows.size());
+}
+
+void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
+                     size_t first, size_t last) {
+    for (size_t i = first; i < std::min(last, rows.size()); ++i)
         rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);
 }
 

@@ -55,6 +55,9 @@ std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSort
                                            const NumberOptions& options, PreviewContext& ctx);
 // After a manual reorder: every row gets the number of its new place.
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options);
+// The same for the rows in [first, last) only: the others keep their places.
+void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
+                     size_t first, size_t last);
 
 // Dating, Tagging and Individual list their rows by name, then folder.
 std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOptions& options,

@@ -1,6 +1,7 @@
 #include "app/filetree/checkable_file_model.h"
 
 #include "app/filetree/folder_items.h"
+#include "app/filetree/plain_icon_provider.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,11 +19,18 @@ QString CleanAbsolutePath(const QString& path) {
 CheckableFileModel::CheckableFileModel(QObject* parent)
     : QIdentityProxyModel(parent)
     , m_fs(new QFileSystemModel(this))
+    , m_icons(std::make_unique<PlainIconProvider>())
     , m_ticks(WalkedItemsOf) {
+    m_fs->setIconProvider(m_icons.get());
     m_fs->setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     m_fs->setReadOnly(true);
     m_fs->setRootPath(QStringLiteral("/"));
     setSourceModel(m_fs);
+}
+
+CheckableFileModel::~CheckableFileModel() {
+    // The model must not outlive its icon provider.
+    delete m_fs;
 }
 
 QString CheckableFileModel::filePath(const QModelIndex& index) const {

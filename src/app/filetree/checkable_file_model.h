@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QIdentityProxyModel>
 
+#include <memory>
+
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 
 namespace zarnex {
@@ -18,6 +21,7 @@ class CheckableFileModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
     explicit CheckableFileModel(QObject* parent = nullptr);
+    ~CheckableFileModel() override;
 
     QFileSystemModel* fileSystem() const { return m_fs; }
 
@@ -50,6 +54,7 @@ private:
     bool leadsBack(const QModelIndex& sourceIndex) const;
 
     QFileSystemModel* m_fs;
+    std::unique_ptr<QAbstractFileIconProvider> m_icons;
     TickSet m_ticks;
     mutable QHash<QString, bool> m_linkLoops; // folder link path -> points at or above itself
 };

@@ -205,49 +205,55 @@ bool PreviewModel::moveRowsBefore(std::vector<int> rows, int before) {
         before < 0 || size_t(before) > count)
         return false;
 
-    // The new order as old row numbers: the rows above the gap that stay, the
-    // moved rows in their order, the rest.
-    std::vector<char> moving(count, 0);
+    // Only rows in [first, last) change places. Their new order as old row
+    // numbers: the rows above the gap that stay, the moved rows in their
+    // order, the rest.
+    const size_t first = size_t(std::min(rows.front(), before));
+    const size_t last = std::max(size_t(rows.back()) + 1, size_t(before));
+    std::vector<char> moving(last - first, 0);
     for (const int row : rows)
-        moving[size_t(row)] = 1;
-    std::vector<int> order;
-    order.reserve(count);
-    for (int i = 0; i < before; ++i)
-        if (!moving[size_t(i)])
+        moving[size_t(row) - first] = 1;
+    std::vector<size_t> order;
+    order.reserve(last - first);
+    for (size_t i = first; i < size_t(before); ++i)
+        if (!moving[i - first])
             order.push_back(i);
     order.insert(order.end(), rows.begin(), rows.end());
-    for (int i = before; size_t(i) < count; ++i)
-        if (!moving[size_t(i)])
+    for (size_t i = size_t(before); i < last; ++i)
+        if (!moving[i - first])
             order.push_back(i);
     bool same = true;
-    for (size_t i = 0; i < count && same; ++i)
-        same = order[i] == int(i);
+    for (size_t i = 0; i < order.size() && same; ++i)
+        same = order[i] == first + i;
     if (same)
         return false;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<PreviewRow> moved;
-    moved.reserve(count);
-    for (const int old : order)
-        moved.push_back(std::move(m_rows[size_t(old)]));
-    m_rows.swap(moved);
+    moved.reserve(order.size());
+    for (const size_t old : order)
+        moved.push_back(std::move(m_rows[old]));
+    std::move(moved.begin(), moved.end(), m_rows.begin() + std::ptrdiff_t(first));
     // The selection and the current row move with their rows.
     const QModelIndexList from = persistentIndexList();
     if (!from.isEmpty()) {
-        std::vector<int> place(count);
-        for (size_t i = 0; i < count; ++i)
-            place[size_t(order[i])] = int(i);
+        std::vector<size_t> place(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            place[order[i] - first] = first + i;
         QModelIndexList to;
         to.reserve(from.size());
-        for (const QModelIndex& index : from)
-            to.append(this->index(place[size_t(index.row())], index.column()));
+        for (const QModelIndex& index : from) {
+            const size_t row = size_t(index.row());
+            const size_t now = row >= first && row < last ? place[row - first] : row;
+            to.append(this->index(int(now), index.column()));
+        }
         changePersistentIndexList(from, to);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 
-    m_renumber(m_rows);
+    m_renumber(m_rows, first, last);
     recount();
-    emit dataChanged(index(0, 0), index(int(count) - 1, ColumnCount - 1));
+    emit dataChanged(index(int(first), 0), index(int(last) - 1, ColumnCount - 1));
     emit reordered();
     return true;
 }

@@ -26,8 +26,9 @@ public:
     static constexpr int FlagsRole = Qt::UserRole + 1;
     static constexpr const char* kRowsMimeType = "application/x-zarnex-preview-rows";
 
-    // Gives every row the new name of its place after a reorder.
-    using Renumber = std::function<void(std::vector<PreviewRow>& rows)>;
+    // Gives the rows in [first, last) the new names of their places after a
+    // reorder; the rows outside kept their places.
+    using Renumber = std::function<void(std::vector<PreviewRow>& rows, size_t first, size_t last)>;
 
     explicit PreviewModel(QObject* parent = nullptr);
 
@@ -50,7 +51,9 @@ public:
     void setRenumber(Renumber renumber);
     bool isReorderable() const { return bool(m_renumber); }
     // Moves the given rows, keeping their order, to stand before row `before`
-    // (rowCount() for the end), then renumbers. False when nothing moved.
+    // (rowCount() for the end), then renumbers. False when nothing moved. The
+    // work covers the rows between the first moved place and the last, so a
+    // short drag in a long list stays short.
     bool moveRowsBefore(std::vector<int> rows, int before);
 
     int rowCount(const QModelIndex& parent = {}) const override;

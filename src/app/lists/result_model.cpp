@@ -13,8 +13,10 @@ ResultModel::ResultModel(QObject* parent)
     : RowListModel(ColumnCount, parent) {}
 
 void ResultModel::setRows(std::vector<ResultRow> rows) {
-    std::stable_partition(rows.begin(), rows.end(),
-                          [](const ResultRow& row) { return row.status != RowStatus::Renamed; });
+    const auto failed = [](const ResultRow& row) { return row.status != RowStatus::Renamed; };
+    // The run gives failures first already; sorting anew would cost a copy of every row.
+    if (!std::is_partitioned(rows.begin(), rows.end(), failed))
+        std::stable_partition(rows.begin(), rows.end(), failed);
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();

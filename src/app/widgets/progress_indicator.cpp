@@ -1,6 +1,7 @@
 #include "app/widgets/progress_indicator.h"
 
-#include <QHBoxLayout>
+#include "app/widgets/text_slot.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -14,24 +15,19 @@ constexpr int kSteps = 1000;
 ProgressIndicator::ProgressIndicator(QWidget* parent)
     : QWidget(parent)
     , m_bar(new QProgressBar(this))
-    , m_count(new QLabel(this))
-    , m_fileLabel(new QLabel(this))
+    , m_line(new QLabel)
     , m_countFormat(QStringLiteral("%1 von %2")) {
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(14);
-    m_fileLabel->setTextFormat(Qt::PlainText);
-    m_fileLabel->setMinimumWidth(1);
-    m_count->setTextFormat(Qt::PlainText);
-    auto* texts = new QHBoxLayout;
-    texts->setContentsMargins(0, 0, 0, 0);
-    texts->addWidget(m_count);
-    texts->addSpacing(12);
-    texts->addWidget(m_fileLabel, 1);
+    m_line->setTextFormat(Qt::PlainText);
+    m_line->setMinimumWidth(1);
+    // "n of N" and the file change many times a second: one line that repaints.
+    auto* slot = new TextSlot(m_line, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(m_bar);
-    layout->addLayout(texts);
+    layout->addWidget(slot);
     setBusy();
 }
 
@@ -43,7 +39,7 @@ ProgressIndicator::ProgressIndicator(const QString& objectName, QWidget* parent)
 void ProgressIndicator::setCountFormat(const QString& format) {
     m_countFormat = format;
     if (!m_busy)
-        m_count->setText(countText());
+        showLine();
 }
 
 void ProgressIndicator::setBusy() {
@@ -52,8 +48,7 @@ void ProgressIndicator::setBusy() {
     m_file.clear();
     // A range of 0..0 makes the bar move back and forth.
     m_bar->setRange(0, 0);
-    m_count->clear();
-    m_fileLabel->clear();
+    m_line->clear();
 }
 
 void ProgressIndicator::setProgress(qint64 done, qint64 total, const QString& currentFile) {
@@ -63,8 +58,7 @@ void ProgressIndicator::setProgress(qint64 done, qint64 total, const QString& cu
     m_file = currentFile;
     m_bar->setRange(0, kSteps);
     m_bar->setValue(total > 0 ? int(std::min(done, total) * kSteps / total) : 0);
-    m_count->setText(countText());
-    showFile();
+    showLine();
 }
 
 QString ProgressIndicator::countText() const {
@@ -75,15 +69,22 @@ QString ProgressIndicator::countText() const {
 
 void ProgressIndicator::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    showFile();
+    showLine();
 }
 
-void ProgressIndicator::showFile() {
+void ProgressIndicator::showLine() {
+    if (m_busy) {
+        m_line->clear();
+        return;
+    }
     // Long paths lose their middle, so folder start and file name stay readable.
-    const QString shown =
-        m_fileLabel->fontMetrics().elidedText(m_file, Qt::ElideMiddle, m_fileLabel->width());
-    m_fileLabel->setText(shown);
-    m_fileLabel->setToolTip(shown == m_file ? QString() : m_file);
+    const QString count = countText() + QStringLiteral("    ");
+    const QFontMetrics metrics = m_line->fontMetrics();
+    // The line spans the indicator, whose width is known first on a resize.
+    const int room = width() - metrics.horizontalAdvance(count);
+    const QString shown = metrics.elidedText(m_file, Qt::ElideMiddle, std::max(room, 0));
+    m_line->setText(count + shown);
+    m_line->setToolTip(shown == m_file ? QString() : m_file);
 }
 
 } // namespace zarnex

@@ -34,11 +34,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showFile();
+    void showLine();
 
     QProgressBar* m_bar;
-    QLabel* m_count;
-    QLabel* m_fileLabel;
+    QLabel* m_line;
     QString m_countFormat;
     QString m_file;
     qint64 m_done = 0;

@@ -75,7 +75,9 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
         connect(sort, &QComboBox::activated, this, &RenameWizard::buildPreview);
     PreviewModel* preview = m_preview->model();
     if (m_descriptor.userOrder) {
-        preview->setRenumber([this](std::vector<PreviewRow>& rows) { renumber(rows); });
+        preview->setRenumber([this](std::vector<PreviewRow>& rows, size_t first, size_t last) {
+            renumber(rows, first, last);
+        });
         connect(preview, &PreviewModel::reordered, this, &RenameWizard::checkPlanAgain);
     }
     CountLabel* conflicts = m_preview->conflictLabel();
@@ -326,9 +328,9 @@ void RenameWizard::previewBuilt(PreviewOutcome outcome) {
     m_preview->list()->setFocus(Qt::OtherFocusReason);
 }
 
-void RenameWizard::renumber(std::vector<PreviewRow>& rows) const {
+void RenameWizard::renumber(std::vector<PreviewRow>& rows, size_t first, size_t last) const {
     if (const auto* options = std::get_if<NumberOptions>(&m_previewOptions))
-        m_pipeline->renumber(rows, *options);
+        m_pipeline->renumber(rows, *options, first, last);
 }
 
 void RenameWizard::checkPlanAgain() {
@@ -377,11 +379,11 @@ void RenameWizard::startRun() {
             OverwriteBridge asker(ctx);
             return pipeline->run(rows, request, asker, job);
         },
-        [this](RunOutcome outcome) { runEnded(outcome); });
+        [this](RunOutcome outcome) { runEnded(std::move(outcome)); });
 }
 
-void RenameWizard::runEnded(const RunOutcome& outcome) {
-    m_result->model()->setRows(outcome.result.rows);
+void RenameWizard::runEnded(RunOutcome outcome) {
+    m_result->model()->setRows(std::move(outcome.result.rows));
     m_result->waitLabel()->setText(outcome.summary);
     m_result->stepLabel()->setText(m_window.messages().text(Msg::RunDoneStepLabel));
     m_result->setRunning(false);

@@ -66,10 +66,10 @@ private:
     PreviewSortOrder sortOrder() const;
     void buildPreview();
     void previewBuilt(PreviewOutcome outcome);
-    void renumber(std::vector<PreviewRow>& rows) const;
+    void renumber(std::vector<PreviewRow>& rows, size_t first, size_t last) const;
     void checkPlanAgain();
     void startRun();
-    void runEnded(const RunOutcome& outcome);
+    void runEnded(RunOutcome outcome);
     void resultCancel();
     void showProgress(qint64 done, qint64 total, const QString& current);
     void jobFinished();

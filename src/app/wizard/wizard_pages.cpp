@@ -7,6 +7,7 @@
 #include "app/widgets/captioned_panel.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/progress_indicator.h"
+#include "app/widgets/text_slot.h"
 #include "app/widgets/tile.h"
 #include "app/wizard/count_label.h"
 #include "app/wizard/options_panel.h"
@@ -110,7 +111,8 @@ SelectionPage::SelectionPage(const QString& word, const WizardMode& mode, QWidge
     m_tree->setObjectName(name("JamShellTree", word, "1"));
     auto* waitLabel = new HtmlLabel(name("HTMLabel", word, "1Wait"),
                                     waitHtml(QStringLiteral("Dateien werden gesucht.")));
-    m_wait = waitBox(waitLabel, m_progress, m_found);
+    // The count goes up many times a second while the files are listed.
+    m_wait = waitBox(waitLabel, m_progress, new TextSlot(m_found));
     m_wait->setParent(content());
     m_wait->hide();
 
@@ -296,7 +298,8 @@ ResultPage::ResultPage(const QString& word, const WizardMode& mode, QWidget* par
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(m_waitLabel);
+    // The file in hand changes many times a second while the run goes on.
+    layout->addWidget(new TextSlot(m_waitLabel));
     layout->addWidget(m_progress);
     layout->addWidget(m_list, 1);
     layout->addStretch(0);

@@ -52,7 +52,7 @@ TEST(ListViews, PreviewListTakesWholeRowsAndDragsOnlyWhenItCanRenumber) {
                       QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("a.jpg"));
 
-    model.setRenumber([](std::vector<PreviewRow>&) {});
+    model.setRenumber([](std::vector<PreviewRow>&, size_t, size_t) {});
     EXPECT_EQ(view.dragDropMode(), QAbstractItemView::InternalMove);
     EXPECT_TRUE(view.dragEnabled());
     EXPECT_EQ(view.defaultDropAction(), Qt::MoveAction);

@@ -44,9 +44,10 @@ struct PreviewModelFixture : ::testing::Test {
             files({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"),
                    QStringLiteral("d.jpg"), QStringLiteral("e.jpg")});
         model.setRows(test::NumberingRows(paths));
-        model.setRenumber([count = paths.size()](std::vector<PreviewRow>& rows) {
-            RenumberPreview(rows, count, NumberOptions{});
-        });
+        model.setRenumber(
+            [count = paths.size()](std::vector<PreviewRow>& rows, size_t first, size_t last) {
+                RenumberPreview(rows, count, NumberOptions{}, first, last);
+            });
     }
 
     std::unique_ptr<QMimeData> dragged(const std::vector<int>& rows) {
@@ -196,7 +197,7 @@ TEST_F(PreviewModelFixture, DropsThatMoveNothingOrComeFromElsewhereAreRefused) {
 
     PreviewModel other;
     other.setRows(model.rows());
-    other.setRenumber([](std::vector<PreviewRow>&) {});
+    other.setRenumber([](std::vector<PreviewRow>&, size_t, size_t) {});
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(PreviewModel::kRowsMimeType),
                     dragged({4})->data(QString::fromLatin1(PreviewModel::kRowsMimeType)));
@@ -249,8 +250,8 @@ TEST_F(PreviewModelFixture, AMillionRowsFillOneViewAndReorder) {
     for (int i = 0; i < kRows; ++i)
         paths.append(folder + QStringLiteral("img%1.jpg").arg(i, 7, 10, QLatin1Char('0')));
     model.setRows(test::NumberingRows(paths)); // the names need no file facts
-    model.setRenumber([](std::vector<PreviewRow>& rows) {
-        RenumberPreview(rows, qint64(rows.size()), NumberOptions{});
+    model.setRenumber([](std::vector<PreviewRow>& rows, size_t first, size_t last) {
+        RenumberPreview(rows, qint64(rows.size()), NumberOptions{}, first, last);
     });
     ASSERT_EQ(model.rowCount(), kRows);
     EXPECT_EQ(model.index(kRows - 1, PreviewModel::NewName).data().toString(),
