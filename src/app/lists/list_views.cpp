@@ -5,6 +5,7 @@
 #include "app/lists/result_model.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <initializer_list>
@@ -61,6 +62,19 @@ void SetDraggable(QTableView& view, bool draggable) {
                                    : QAbstractItemView::NoDragDrop);
 }
 
+// Names keep their start and extension when cut in the middle; a message
+// reads from its start, so it is cut at its end.
+class MessageDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideRight;
+    }
+};
+
 } // namespace
 
 void SetUpPreviewList(QTableView& view, PreviewModel& model) {
@@ -73,6 +87,7 @@ void SetUpPreviewList(QTableView& view, PreviewModel& model) {
 void SetUpResultList(QTableView& view, ResultModel& model) {
     SetUpRowList(view, model, {0, 250, 250, 250});
     view.setColumnHidden(ResultModel::Spacer, true);
+    view.setItemDelegateForColumn(ResultModel::Error, new MessageDelegate(&view));
 }
 
 } // namespace zarnex
