@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shim_paths.h"
+
 static __thread int in_shim;
 
 #define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
@@ -23,19 +25,8 @@ static __thread int in_shim;
 // The folder a name of dirfd + path lies in, as an absolute path, in out.
 static int folder_of(int dirfd, const char* path, const char* dirpart, char* out) {
     char base[PATH_MAX];
-    if (path[0] == '/') {
-        base[0] = 0;
-    } else if (dirfd == AT_FDCWD) {
-        if (!getcwd(base, sizeof base))
-            return 0;
-    } else {
-        char link[64];
-        snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-        const ssize_t n = readlink(link, base, sizeof base - 1);
-        if (n < 0)
-            return 0;
-        base[n] = 0;
-    }
+    if (!shim_base_of(dirfd, path, base, sizeof base))
+        return 0;
     char joined[2 * PATH_MAX + 2];
     snprintf(joined, sizeof joined, "%s/%s", base, dirpart);
     return realpath(joined, out) != NULL;

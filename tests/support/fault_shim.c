@@ -18,6 +18,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "shim_paths.h"
+
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
 // The folder a variable names, resolved; 0 when it is not set.
@@ -35,20 +37,9 @@ static int same_folder(const char* variable, const char* folder) {
 static int entry_in(const char* variable, int dirfd, const char* path) {
     if (!path || !*path || !getenv(variable))
         return 0;
-    char base[PATH_MAX] = "";
-    if (path[0] != '/') {
-        if (dirfd == AT_FDCWD) {
-            if (!getcwd(base, sizeof base))
-                return 0;
-        } else {
-            char link[64];
-            snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-            const ssize_t n = readlink(link, base, sizeof base - 1);
-            if (n < 0)
-                return 0;
-            base[n] = 0;
-        }
-    }
+    char base[PATH_MAX];
+    if (!shim_base_of(dirfd, path, base, sizeof base))
+        return 0;
     char joined[2 * PATH_MAX + 2];
     snprintf(joined, sizeof joined, "%s/%s", base, path);
     size_t end = strlen(joined);
@@ -68,12 +59,9 @@ static int entry_in(const char* variable, int dirfd, const char* path) {
 static int fd_in(const char* variable, int fd) {
     if (!getenv(variable))
         return 0;
-    char link[64], target[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n <= 0 || target[0] != '/')
+    char target[PATH_MAX];
+    if (!shim_path_of_fd(fd, target, sizeof target) || target[0] != '/')
         return 0;
-    target[n] = 0;
     char* slash = strrchr(target, '/');
     *slash = 0;
     return same_folder(variable, *target ? target : "/");
