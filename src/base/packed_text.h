@@ -18,4 +18,7 @@ QString SharedTail(const QString& text, qsizetype start);
 // buffer, laid out in list order.
 void PackTexts(QStringList& texts, qsizetype from = 0);
 
+// The same for count texts found through pointers.
+void PackTexts(QString* const* texts, qsizetype count);
+
 } // namespace zarnex

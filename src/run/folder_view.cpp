@@ -142,10 +142,12 @@ void DiskFolderView::list(Folder& f) {
                 continue;
             isFolder = S_ISDIR(est.st_mode);
         }
-        f.entries.push_back({NameHash(e->d_name, std::strlen(e->d_name)), e->d_ino, isFolder});
+        const quint64 hash = NameHash(e->d_name, std::strlen(e->d_name));
+        f.entries.push_back({(hash << 1) | (isFolder ? 1 : 0), e->d_ino});
     }
     ::closedir(listing);
     std::sort(f.entries.begin(), f.entries.end());
+    f.entries.shrink_to_fit();
 }
 
 FolderView::Entry DiskFolderView::lookup(const QString& folder, const QString& name) {
@@ -154,11 +156,11 @@ FolderView::Entry DiskFolderView::lookup(const QString& folder, const QString& n
     AppendNative(m_name, name);
     if (!f.listed)
         list(f);
-    const quint64 hash = NameHash(m_name.constData(), std::size_t(m_name.size()));
-    const auto it = std::lower_bound(f.entries.begin(), f.entries.end(), Listed{hash, 0, false});
-    if (it != f.entries.end() && it->hash == hash) {
+    const quint64 hash = NameHash(m_name.constData(), std::size_t(m_name.size())) << 1;
+    const auto it = std::lower_bound(f.entries.begin(), f.entries.end(), Listed{hash, 0});
+    if (it != f.entries.end() && it->hash() == hash >> 1) {
         // A mount point lists the inode below it; the file itself is asked then.
-        if (!it->isFolder)
+        if (!it->isFolder())
             return {true, false, f.device, it->inode};
     } else if (!foldsCase(folder)) {
         return {};

@@ -60,14 +60,16 @@ public:
     bool replaced(const QString& folder) { return open(folder).replaced; }
 
 private:
-    // One entry of a listing: the hash of its name (64 bits; two names of one
-    // folder sharing one are not expected in practice), its inode and whether
-    // it is a folder.
+    // One entry of a listing in 16 bytes (a million of them are held at once):
+    // the hash of its name in the upper 63 bits (two names of one folder
+    // sharing one are not expected in practice), whether it is a folder in the
+    // lowest bit, and its inode.
     struct Listed {
-        quint64 hash;
+        quint64 hashAndFolder;
         quint64 inode;
-        bool isFolder;
-        bool operator<(const Listed& o) const { return hash < o.hash; }
+        quint64 hash() const { return hashAndFolder >> 1; }
+        bool isFolder() const { return hashAndFolder & 1; }
+        bool operator<(const Listed& o) const { return hash() < o.hash(); }
     };
     struct Folder {
         int fd = -1;

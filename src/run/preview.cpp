@@ -64,6 +64,8 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
             const qint64 end = std::min(count, (c + 1) * kChunk);
             qint64 n = 0;
+            QString* newNames[kChunk];
+            qsizetype owned = 0;
             for (qint64 i = c * kChunk; i < end; ++i) {
                 if (Cancelled(ctx.cancel))
                     return;
@@ -71,12 +73,17 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
                 if (j == kNotShown)
                     continue;
                 rows[size_t(j)] = rowAt(i, j);
+                QString& newName = rows[size_t(j)].newName;
+                if (!newName.data_ptr().isShared()) // a shared text costs nothing more
+                    newNames[owned++] = &newName;
                 built[size_t(j)] = 1;
                 ++n;
                 // Alone, every row is reported; beside helpers, every chunk.
                 if (threads == 1 && ctx.progress)
                     ctx.progress(made.load(std::memory_order_relaxed) + n, total, files[i]);
             }
+            // A heap block per name costs more than the name itself.
+            PackTexts(newNames, owned);
             const qint64 now = made.fetch_add(n) + n;
             if (threads > 1 && reports && ctx.progress && n > 0)
                 ctx.progress(now, total, files[end - 1]);

@@ -207,12 +207,49 @@ private:
         m_plan.conflicts[size_t(i)] |= reason;
     }
 
-    struct Unit {
-        int first; // lowest row: units run in the order of the preview
-        std::vector<PlanStep> steps;
+    // The steps of every unit (a row alone, a chain or a cycle) lie one after
+    // the other in one vector; units run in the order of their lowest row.
+    // A vector per unit would cost more than the rows themselves on a million.
+    class Units {
+    public:
+        explicit Units(int n)
+            : m_byFirst(size_t(n), -1) {
+            m_steps.reserve(size_t(n));
+            m_begin.reserve(size_t(n) + 1);
+        }
+        void open(int first) {
+            m_byFirst[size_t(first)] = int(m_begin.size());
+            m_begin.push_back(int(m_steps.size()));
+        }
+        // first: the lowest row of the open unit, known only once it is complete.
+        void setFirst(int opened, int first) {
+            const int unit = m_byFirst[size_t(opened)];
+            m_byFirst[size_t(opened)] = -1;
+            m_byFirst[size_t(first)] = unit;
+        }
+        void add(const PlanStep& step) { m_steps.push_back(step); }
+        std::size_t stepCount() const { return m_steps.size(); }
+        // Calls f with every step, unit by unit in the order of their lowest row.
+        template <typename F> void forEachStep(F f) {
+            m_begin.push_back(int(m_steps.size()));
+            for (const int unit : m_byFirst) {
+                if (unit < 0)
+                    continue;
+                for (int s = m_begin[size_t(unit)]; s < m_begin[size_t(unit) + 1]; ++s)
+                    f(m_steps[size_t(s)]);
+            }
+        }
+
+    private:
+        std::vector<int> m_byFirst; // per row: the unit whose lowest row it is, or -1
+        std::vector<int> m_begin;   // per unit: its first step in m_steps
+        std::vector<PlanStep> m_steps;
     };
 
     void orderSteps() {
+        // Nothing below looks a name up again.
+        m_holders.reset();
+        std::vector<int>().swap(m_folder);
         // dependent[h]: the row waiting for h's file to leave its name (at most
         // one, since every new name goes to one row).
         std::vector<int> dependent(size_t(m_n), -1);
@@ -220,15 +257,17 @@ private:
             if (role(i) == Role::Moves && m_plan.holder[size_t(i)] >= 0)
                 dependent[size_t(m_plan.holder[size_t(i)])] = i;
 
-        std::vector<Unit> units;
+        Units units(m_n);
         std::vector<char> placed(size_t(m_n), 0);
         for (int i = 0; i < m_n; ++i) {
             if (role(i) == Role::Refused) {
-                units.push_back({i, {{StepKind::Refuse, i, -1, m_reason[size_t(i)]}}});
+                units.open(i);
+                units.add({StepKind::Refuse, i, -1, m_reason[size_t(i)]});
                 placed[size_t(i)] = 1;
             } else if (role(i) == Role::Stays) {
                 // The run finds out again why it stays, and reports it.
-                units.push_back({i, {{StepKind::Move, i}}});
+                units.open(i);
+                units.add({StepKind::Move, i});
                 placed[size_t(i)] = 1;
             }
         }
@@ -236,50 +275,50 @@ private:
         for (int i = 0; i < m_n; ++i) {
             if (placed[size_t(i)] || m_plan.holder[size_t(i)] >= 0)
                 continue;
-            Unit unit{i, {}};
+            units.open(i);
+            int first = i;
             for (int j = i; j >= 0 && !placed[size_t(j)]; j = dependent[size_t(j)]) {
-                unit.steps.push_back({StepKind::Move, j});
-                unit.first = std::min(unit.first, j);
+                units.add({StepKind::Move, j});
+                first = std::min(first, j);
                 placed[size_t(j)] = 1;
             }
-            units.push_back(std::move(unit));
+            units.setFirst(i, first);
         }
-        // What is left lies on cycles.
+        // What is left lies on cycles; i is the lowest row of its cycle, since
+        // every row before it is placed.
         for (int i = 0; i < m_n; ++i) {
             if (placed[size_t(i)])
                 continue;
             const int next = m_plan.holder[size_t(i)];
+            units.open(i);
             // A swap in one call, where the names trade exactly (an exchange
             // keeps the spelling of both entries).
             if (m_plan.holder[size_t(next)] == i &&
                 m_rows[size_t(i)].newName == m_rows[size_t(next)].oldName &&
                 m_rows[size_t(next)].newName == m_rows[size_t(i)].oldName) {
-                units.push_back({i, {{StepKind::Exchange, i, next}}});
+                units.add({StepKind::Exchange, i, next});
                 placed[size_t(i)] = placed[size_t(next)] = 1;
                 continue;
             }
-            Unit unit{i, {{StepKind::ToTemporary, i}}};
+            units.add({StepKind::ToTemporary, i});
             placed[size_t(i)] = 1;
             for (int j = dependent[size_t(i)]; j != i; j = dependent[size_t(j)]) {
-                unit.steps.push_back({StepKind::Move, j});
+                units.add({StepKind::Move, j});
                 placed[size_t(j)] = 1;
             }
-            unit.steps.push_back({StepKind::FromTemporary, i});
-            units.push_back(std::move(unit));
+            units.add({StepKind::FromTemporary, i});
         }
-        std::stable_sort(units.begin(), units.end(),
-                         [](const Unit& a, const Unit& b) { return a.first < b.first; });
+        std::vector<int>().swap(dependent);
+        std::vector<char>().swap(placed);
         std::vector<char> asks(size_t(m_n), 0);
         for (const int i : m_asks)
             asks[size_t(i)] = 1;
-        m_plan.steps.reserve(size_t(m_n) + 1);
-        for (Unit& unit : units) {
-            for (const PlanStep& step : unit.steps) {
-                m_plan.steps.push_back(step);
-                if (step.kind == StepKind::Move && asks[size_t(step.row)])
-                    m_plan.questions.push_back(step.row);
-            }
-        }
+        m_plan.steps.reserve(units.stepCount());
+        units.forEachStep([&](const PlanStep& step) {
+            m_plan.steps.push_back(step);
+            if (step.kind == StepKind::Move && asks[size_t(step.row)])
+                m_plan.questions.push_back(step.row);
+        });
     }
 
     const std::vector<PreviewRow>& m_rows;

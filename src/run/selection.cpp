@@ -299,6 +299,9 @@ Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
     }
     if (!lister.cancelled())
         lister.addInnerFilesNotMet();
+    // The list grew by doubling; on a million files the slack alone is tens of
+    // megabytes held through the whole job.
+    result.files.squeeze();
     return result;
 }
 

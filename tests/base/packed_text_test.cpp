@@ -35,5 +35,20 @@ TEST(PackedText, PackedTextsBehaveAsTheTextsTheyReplace) {
     EXPECT_TRUE(none.isEmpty());
 }
 
+// Texts reached through pointers (names scattered over preview rows) are
+// packed in the order of the pointers; the others stay untouched.
+TEST(PackedText, PackedThroughPointersInPointerOrder) {
+    QString rows[3] = {QStringLiteral("b.txt"), QStringLiteral("untouched"), QStringLiteral("a")};
+    QString* picked[] = {&rows[2], &rows[0]};
+    const QChar* untouched = rows[1].constData();
+    PackTexts(picked, 2);
+    EXPECT_EQ(rows[0], QStringLiteral("b.txt"));
+    EXPECT_EQ(rows[2], QStringLiteral("a"));
+    EXPECT_EQ(rows[0].constData(), rows[2].constData() + 2);
+    EXPECT_EQ(rows[1].constData(), untouched);
+    PackTexts(picked, 0);
+    EXPECT_EQ(rows[0], QStringLiteral("b.txt"));
+}
+
 } // namespace
 } // namespace zarnex
