@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "app/widgets/task_dialog.h"
 #include "app/wizard/rename_wizard.h"
 #include "settings/settings_store.h"
 #include "support/temp_dir.h"
@@ -8,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zarnex::test {
@@ -68,8 +72,35 @@ protected:
         return w;
     }
 
+    // Runs action each time the dialog shows (inside the dialog's own event
+    // loop, as a user's click would), count times, keeping what it said.
+    void whenShown(TaskDialog* dialog, int count, std::function<void()> action) {
+        auto* timer = new QTimer(dialog);
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, dialog, [=]() mutable {
+            if (!dialog->isVisible() || count == 0)
+                return;
+            shownTitles.append(dialog->title());
+            shownContents.append(dialog->content());
+            if (--count == 0) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            action();
+        });
+        timer->start();
+    }
+    // Presses a dialog's buttons, one each time it shows.
+    void answerWhenShown(TaskDialog* dialog, QList<int> answers) {
+        const int count = int(answers.size());
+        whenShown(dialog, count,
+                  [dialog, answers]() mutable { dialog->button(answers.takeFirst())->click(); });
+    }
+
     TempDir dir;
     std::unique_ptr<SettingsStore> store;
+    QStringList shownTitles;
+    QStringList shownContents;
     QList<QUrl> opened;
     int missingLanguageFiles = 0;
 };

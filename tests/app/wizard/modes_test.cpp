@@ -86,11 +86,7 @@ const char* ObjectWord(RenameMode mode) {
 class ModesTest : public WindowFixture {
 protected:
     void SetUp() override {
-        window = makeWindow();
-        InstallWizards(*window);
-        ASSERT_TRUE(window->startUp());
-        window->showPlaced();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window = startWindowWithWizards();
         files = dir.mkdir(QStringLiteral("files"));
     }
 
@@ -143,27 +139,9 @@ protected:
     QStringList names() const { return QDir(files).entryList(QDir::Files, QDir::Name); }
     QString sample() const { return wizard->optionsPage()->sampleLabel()->text(); }
 
-    // Presses the dialog's first button whenever it shows and keeps what it said.
-    void answerWhenShown(TaskDialog* dialog, int answer) {
-        auto* timer = new QTimer(dialog);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, dialog, [this, dialog, answer, timer] {
-            if (!dialog->isVisible())
-                return;
-            shownTitles.append(dialog->title());
-            shownContents.append(dialog->content());
-            timer->stop();
-            timer->deleteLater();
-            dialog->button(answer)->click();
-        });
-        timer->start();
-    }
-
     std::unique_ptr<MainWindow> window;
     RenameWizard* wizard = nullptr;
     QString files;
-    QStringList shownTitles;
-    QStringList shownContents;
 };
 
 // Dating by capture time: the photo gets its date, the file without one is
@@ -291,7 +269,7 @@ TEST_F(ModesTest, RefusedTemplatesKeepThePageWithTheModesMessage) {
         auto* field = qobject_cast<QLineEdit*>(wizard->optionsPage()->panel()->templateField());
         ASSERT_NE(field, nullptr);
         field->setText(QLatin1String(c.templ));
-        answerWhenShown(window->messageDialog(), TaskDialog::kYes);
+        answerWhenShown(window->messageDialog(), {TaskDialog::kYes});
         click(wizard->optionsPage()->forwardTile());
         ASSERT_TRUE(WaitFor([&] { return !shownTitles.isEmpty(); }));
         EXPECT_EQ(shownTitles.first(), m.text(c.title));

@@ -100,36 +100,9 @@ protected:
         return QFile::exists(dir.path(QStringLiteral("photos/") + name));
     }
 
-    // Runs action each time the dialog shows (inside the dialog's own event
-    // loop, as a user's click would), count times.
-    void whenShown(TaskDialog* dialog, int count, std::function<void()> action) {
-        auto* timer = new QTimer(dialog);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, dialog, [=]() mutable {
-            if (!dialog->isVisible() || count == 0)
-                return;
-            shownTitles.append(dialog->title());
-            shownContents.append(dialog->content());
-            if (--count == 0) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            action();
-        });
-        timer->start();
-    }
-    // Presses a dialog's buttons, one each time it shows.
-    void answerWhenShown(TaskDialog* dialog, QList<int> answers) {
-        const int count = int(answers.size());
-        whenShown(dialog, count,
-                  [dialog, answers]() mutable { dialog->button(answers.takeFirst())->click(); });
-    }
-
     std::unique_ptr<MainWindow> window;
     RenameWizard* wizard = nullptr;
     QString photos;
-    QStringList shownTitles;
-    QStringList shownContents;
 };
 
 // Every step of the state table between the main menu and page 3, with what
