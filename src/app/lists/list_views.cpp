@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
 #include <initializer_list>
 
 namespace zarnex {
@@ -66,13 +67,20 @@ void SetDraggable(QTableView& view, bool draggable) {
 // reads from its start, so it is cut at its end.
 class MessageDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using IsMessage = std::function<bool(const QModelIndex&)>;
+    MessageDelegate(IsMessage isMessage, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_isMessage(std::move(isMessage)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->textElideMode = Qt::ElideRight;
+        if (m_isMessage(index))
+            option->textElideMode = Qt::ElideRight;
     }
+
+private:
+    IsMessage m_isMessage;
 };
 
 } // namespace
@@ -80,6 +88,14 @@ protected:
 void SetUpPreviewList(QTableView& view, PreviewModel& model) {
     SetUpRowList(view, model, {315, 250, 250});
     SetDraggable(view, model.isReorderable());
+    // A row without a value shows the message in place of its new name.
+    view.setItemDelegateForColumn(PreviewModel::NewName,
+                                  new MessageDelegate(
+                                      [](const QModelIndex& index) {
+                                          return (index.data(PreviewModel::FlagsRole).toInt() &
+                                                  int(RowFlag::NoValue)) != 0;
+                                      },
+                                      &view));
     QObject::connect(&model, &PreviewModel::reorderableChanged, &view,
                      [&view](bool reorderable) { SetDraggable(view, reorderable); });
 }
@@ -87,7 +103,8 @@ void SetUpPreviewList(QTableView& view, PreviewModel& model) {
 void SetUpResultList(QTableView& view, ResultModel& model) {
     SetUpRowList(view, model, {0, 250, 250, 250});
     view.setColumnHidden(ResultModel::Spacer, true);
-    view.setItemDelegateForColumn(ResultModel::Error, new MessageDelegate(&view));
+    view.setItemDelegateForColumn(
+        ResultModel::Error, new MessageDelegate([](const QModelIndex&) { return true; }, &view));
 }
 
 } // namespace zarnex
