@@ -6,6 +6,7 @@
 #include "app/update_controller.h"
 #include "app/update_popup.h"
 #include "app/wizard/rename_wizard.h"
+#include "base/open_files.h"
 #include "facts/utf8_locale.h"
 #include "settings/app_paths.h"
 #include "settings/settings_store.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // Ties the window to its desktop entry (its icon and name under Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brisko.Zarnex"));
     zarnex::EnsureUtf8Locale();
+    zarnex::RaiseOpenFileLimit();
     zarnex::ApplyTheme(app);
 
     zarnex::SettingsStore store;

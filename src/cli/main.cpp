@@ -1,5 +1,6 @@
 // zarnex-cli: the command-line front end over the engine.
 #include "base/native_name.h"
+#include "base/open_files.h"
 #include "base/qt_messages.h"
 #include "cli/cli_app.h"
 #include "facts/utf8_locale.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     zarnex::EnsureUtf8Locale();
     zarnex::RouteQtMessages();
+    zarnex::RaiseOpenFileLimit();
     // A reader that goes away (| head) must not end a run half-way: the
     // renames and their protocol go on, only the printing stops.
     std::signal(SIGPIPE, SIG_IGN);

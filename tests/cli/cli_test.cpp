@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1086,6 +1087,31 @@ TEST_F(CliTest, HundredThousandFilesInOneFolder) {
     // The width is raised to the digits of the file count.
     EXPECT_TRUE(after.contains(QStringLiteral("f0_(000001).dat")));
     EXPECT_TRUE(after.contains(QStringLiteral("f99999_(100000).dat")));
+}
+
+// A run holds every folder of its files open. Desktop sessions start programs
+// with a soft limit of 1,024 descriptors, which fewer folders than that would
+// exhaust together with the rest of the program.
+TEST_F(CliTest, MoreFoldersThanTheSoftLimitOfOpenFiles) {
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    constexpr rlim_t kSoft = 128;
+    constexpr int kFolders = 300;
+    if (saved.rlim_max < 2 * kFolders)
+        GTEST_SKIP() << "the hard limit of open files is too low here";
+    const QString root = cli.dir().mkdir(QStringLiteral("wide"));
+    for (int i = 0; i < kFolders; ++i)
+        cli.dir().write(QStringLiteral("wide/d%1/f%1.txt").arg(i), "x");
+    // The program inherits the lowered soft limit; the hard limit stays.
+    struct rlimit low = saved;
+    low.rlim_cur = kSoft;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const CliOutcome r = cli.run({"individual", "--quiet", "--template", "<FILENAME>_x", root});
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(r.exitCode, 0) << r.out.right(400).toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(EnglishSummary(kFolders, 0))) << r.out.right(400).toStdString();
+    for (const int i : {0, kFolders / 2, kFolders - 1})
+        EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/d%1/f%1_x.txt").arg(i))) << i;
 }
 
 } // namespace
