@@ -23,6 +23,8 @@ constexpr uint32_t kEvents = IN_ATTRIB | IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE 
                              IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                              IN_ONLYDIR;
 constexpr uint32_t kFolderGone = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
+// What changes the entries a listing of the folder holds.
+constexpr uint32_t kEntriesChanged = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 // File systems whose every change passes through this kernel, so inotify
 // sees it. Network and FUSE file systems change behind its back.
@@ -71,6 +73,7 @@ void ChangeWatch::stop() {
     m_folderOf.clear();
     m_folders.clear();
     m_byWatch.clear();
+    m_byPath.clear();
     m_suspect.clear();
     m_overflow = m_named = false;
 }
@@ -82,8 +85,12 @@ void ChangeWatch::start(const QStringList& files) {
     m_folderOf = std::move(table.folderOf);
     m_suspect.assign(size_t(files.size()), 0);
     m_folders.resize(size_t(table.folders.size()));
-    for (qsizetype f = 0; f < table.folders.size(); ++f)
+    ++m_clock;
+    for (qsizetype f = 0; f < table.folders.size(); ++f) {
         m_folders[size_t(f)].path = table.folders[f];
+        m_folders[size_t(f)].stamp = m_clock;
+        m_byPath.insert(table.folders[f], quint32(f));
+    }
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0)
         return; // no instance left: every file is looked at
@@ -134,12 +141,17 @@ void ChangeWatch::readEvents() {
             at += ssize_t(sizeof(struct inotify_event) + e->len);
             if (e->mask & IN_Q_OVERFLOW) {
                 m_overflow = true;
+                ++m_clock;
+                for (Folder& folder : m_folders)
+                    folder.stamp = m_clock;
                 continue;
             }
             const auto it = m_byWatch.find(e->wd);
             if (it == m_byWatch.end())
                 continue;
             Folder& folder = m_folders[it->second];
+            if (e->mask & kEntriesChanged)
+                folder.stamp = ++m_clock;
             if (e->mask & kFolderGone) {
                 distrust(folder);
             } else if (e->len > 0) {
@@ -187,6 +199,13 @@ void ChangeWatch::markSuspects() {
 void ChangeWatch::settle() {
     std::fill(m_suspect.begin(), m_suspect.end(), 0);
     m_overflow = false;
+}
+
+quint64 ChangeWatch::folderStamp(const QString& folder) const {
+    const auto it = m_byPath.constFind(folder);
+    if (m_fd < 0 || it == m_byPath.cend() || !m_folders[*it].trusted)
+        return 0;
+    return m_folders[*it].stamp;
 }
 
 int ChangeWatch::watchedFolders() const {

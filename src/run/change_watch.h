@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,11 @@ public:
     // The caller has looked at every file not vouched for: start afresh.
     void settle();
 
+    // A number that moves whenever an entry of the folder (a text ending in
+    // '/') is added, removed or renamed, as far as drain() has taken in;
+    // 0 when the folder is not watched or the watch cannot vouch for it.
+    quint64 folderStamp(const QString& folder) const;
+
     // How many folders are watched and trusted (for tests).
     int watchedFolders() const;
 
@@ -54,6 +60,7 @@ private:
         int wd = -1;
         bool trusted = false;
         quint64 device = 0, inode = 0;
+        quint64 stamp = 0;                 // the clock at the last change of its entries
         std::vector<QString> changedNames; // named in events since the last settle()
     };
     void watch(Folder& folder);
@@ -66,6 +73,11 @@ private:
     std::vector<quint32> m_folderOf; // file -> index into m_folders
     std::vector<Folder> m_folders;
     std::unordered_map<int, quint32> m_byWatch;
+    QHash<QString, quint32> m_byPath;
+    // Moves on with every change of entries and never goes back, not even
+    // over a new start: a stamp handed out is never handed out again for
+    // another state of the folder.
+    quint64 m_clock = 0;
     std::vector<quint8> m_suspect;
     bool m_overflow = false; // events were lost: nothing can be vouched for
     bool m_named = false;    // some folder has changedNames

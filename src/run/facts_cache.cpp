@@ -97,6 +97,7 @@ void FactsCache::reset(const QStringList& files) {
     }
     m_stamps.reset();
     m_watch.stop();
+    m_watching = false;
     m_files = files;
     m_count = files.size();
 }
@@ -109,7 +110,7 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
         if (!c) {
             if (!m_stamps && m_rebuilds) {
                 // Watched before the first fact is read, so no change after it goes unseen.
-                m_watch.start(m_files);
+                startWatch();
                 m_stamps = std::make_unique<Stamps>(m_count);
             }
             auto made = std::make_unique<Column<T>>(m_count);
@@ -119,6 +120,21 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
         }
     }
     return static_cast<Column<T>&>(*c);
+}
+
+void FactsCache::startWatch() {
+    if (!m_watching && m_rebuilds) {
+        m_watch.start(m_files);
+        m_watching = true;
+    }
+}
+
+void FactsCache::takeInChanges() {
+    {
+        std::lock_guard<std::mutex> lock(m_grow);
+        startWatch();
+    }
+    m_watch.drain();
 }
 
 void FactsCache::stamp(qint64 index, const QString& path) {

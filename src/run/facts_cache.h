@@ -44,6 +44,11 @@ public:
     void setRebuildsExpected(bool expected) { m_rebuilds = expected; }
     // When both digests are asked for, the first one asked reads the file once for both.
     void setDigestsTogether(bool together) { m_digestsTogether = together; }
+    // Takes in what the watch saw (starting it, when builds after the first
+    // are to come and it does not run yet) and gives the folder's stamp
+    // (ChangeWatch::folderStamp): 0 when no watch vouches for the folder.
+    void takeInChanges();
+    quint64 folderStamp(const QString& folder) const { return m_watch.folderStamp(folder); }
     // For tests: facts come from reader instead of the files' readers.
     void setReader(FactsSource* reader) { m_reader = reader; }
 
@@ -97,12 +102,14 @@ private:
     template <typename T, typename Read>
     T get(Family family, qint64 index, const QString& path, const CancelFlag* cancel, Read read);
     void stamp(qint64 index, const QString& path);
+    void startWatch(); // with m_grow held
     void forget(qint64 index);
     void digests(qint64 index, const QString& path, const CancelFlag* cancel);
 
     qint64 m_count = 0;
     QStringList m_files;
     ChangeWatch m_watch;
+    bool m_watching = false;
     std::array<std::atomic<ColumnBase*>, Count> m_columns;
     std::array<std::unique_ptr<ColumnBase>, Count> m_owned;
     std::mutex m_grow;

@@ -84,13 +84,33 @@ int RenameToTemporary(int dir, const char* from, QByteArray& temporary) {
 }
 
 int EntryNameProblem(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..")
+    const char16_t* units = QStringView(name).utf16();
+    const qsizetype length = name.size();
+    if (length == 0 || (units[0] == u'.' && (length == 1 || (length == 2 && units[1] == u'.'))))
         return EINVAL;
+    // Most names are short ASCII: one pass over four units at a time settles them.
+    quint64 seen = 0;
+    qsizetype i = 0;
+    const auto hasZeroUnit = [](quint64 four) {
+        return ((four - 0x0001000100010001ull) & ~four & 0x8000800080008000ull) != 0;
+    };
+    for (; i + 4 <= length; i += 4) {
+        quint64 four;
+        std::memcpy(&four, units + i, 8);
+        if (hasZeroUnit(four) || hasZeroUnit(four ^ 0x002F002F002F002Full))
+            return EINVAL;
+        seen |= four;
+    }
+    for (; i < length; ++i) {
+        if (units[i] == u'/' || units[i] == 0)
+            return EINVAL;
+        seen |= units[i];
+    }
+    if ((seen & 0xFF80FF80FF80FF80ull) == 0)
+        return length > NAME_MAX ? ENAMETOOLONG : 0;
     bool surrogates = false;
     qsizetype bytes = 0;
     for (const QChar c : name) {
-        if (c == u'/' || c.unicode() == 0)
-            return EINVAL;
         surrogates = surrogates || c.isSurrogate();
         bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3; // a pair counts 3 + 3 >= 4
     }

@@ -1,5 +1,6 @@
 #include "run/folder_view.h"
 
+#include "base/native_name.h"
 #include "base/path_open.h"
 #include "run/file_checks.h"
 
@@ -40,40 +41,78 @@ QByteArray OtherCase(const QByteArray& name) {
     return changed ? flipped : QByteArray();
 }
 
-// Whether the folder's file system ignores letter case: an entry with letters
-// found again under the other case, as the same file, that the folder does not
-// list under that spelling. No file is created to find out.
-bool ProbeFoldsCase(int dir) {
-    DIR* listing = ::fdopendir(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing)
-        return false;
-    QByteArray probe;
-    while (const dirent* e = ::readdir(listing)) {
-        probe = OtherCase(QByteArray(e->d_name));
-        if (!probe.isEmpty()) {
-            probe.prepend(QByteArray(e->d_name) + '\0'); // name, zero, other case
-            break;
-        }
-    }
-    ::closedir(listing);
-    if (probe.isEmpty())
-        return false;
-    const char* name = probe.constData();
-    const char* other = name + std::strlen(name) + 1;
-    const FolderView::Entry a = Lookup(dir, name);
-    const FolderView::Entry b = Lookup(dir, other);
-    return a.exists && b.exists && a.device == b.device && a.inode == b.inode &&
-           !FolderListsName(dir, other);
+bool HasLetter(const char* name) {
+    for (; *name; ++name)
+        if ((*name >= 'a' && *name <= 'z') || (*name >= 'A' && *name <= 'Z'))
+            return true;
+    return false;
+}
+
+// The hash of a name's bytes, eight at a time (names are hashed for every
+// row of a preview): each word is mixed in by multiplying, and the end is
+// spread over all bits, as in MurmurHash3's finaliser.
+constexpr quint64 kWordFactor = 0x9E3779B97F4A7C15ull;
+
+quint64 MixWord(quint64 h, quint64 word) {
+    h = (h ^ word) * kWordFactor;
+    return h ^ (h >> 29);
+}
+
+quint64 Finish(quint64 h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
 }
 
 quint64 NameHash(const char* name, std::size_t length) {
-    quint64 h = 14695981039346656037ull; // FNV-1a
-    for (std::size_t i = 0; i < length; ++i)
-        h = (h ^ (unsigned char)name[i]) * 1099511628211ull;
-    return h;
+    quint64 h = length;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, name + i, 8);
+        h = MixWord(h, word);
+    }
+    quint64 tail = 0;
+    for (std::size_t k = 0; i < length; ++i, ++k)
+        tail |= quint64((unsigned char)name[i]) << (8 * k);
+    return Finish(MixWord(h, tail));
 }
 
 } // namespace
+
+quint64 NativeNameHash(QStringView name) {
+    const char16_t* units = name.utf16();
+    const std::size_t length = std::size_t(name.size());
+    quint64 seen = 0;
+    quint64 h = length;
+    std::size_t i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // An ASCII name's bytes are its code units: eight units at a time become
+    // the word the bytes would make, without building the bytes.
+    const auto fourBytes = [](quint64 four) {
+        four = (four | (four >> 8)) & 0x0000FFFF0000FFFFull;
+        return (four | (four >> 16)) & 0xFFFFFFFFull;
+    };
+    for (; i + 8 <= length; i += 8) {
+        quint64 low, high;
+        std::memcpy(&low, units + i, 8);
+        std::memcpy(&high, units + i + 4, 8);
+        seen |= low | high;
+        h = MixWord(h, fourBytes(low) | (fourBytes(high) << 32));
+    }
+    quint64 tail = 0;
+    for (std::size_t k = 0; i < length; ++i, ++k) {
+        seen |= units[i];
+        tail |= quint64(units[i] & 0xFF) << (8 * k);
+    }
+    if ((seen & 0xFF80FF80FF80FF80ull) == 0)
+        return Finish(MixWord(h, tail));
+#endif
+    const QByteArray native = NativePath(name);
+    return NameHash(native.constData(), std::size_t(native.size()));
+}
 
 bool FolderListsName(int dir, const char* name) {
     DIR* listing = ::fdopendir(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -91,9 +130,23 @@ bool FolderListsName(int dir, const char* name) {
 }
 
 DiskFolderView::~DiskFolderView() {
-    for (const Folder& f : std::as_const(m_folders))
-        if (f.fd >= 0)
-            ::close(f.fd);
+    for (Folder& f : m_folders)
+        close(f);
+}
+
+void DiskFolderView::close(Folder& f) {
+    if (f.fd >= 0)
+        ::close(f.fd);
+    f = Folder();
+    ++m_state;
+}
+
+void DiskFolderView::forgetChangedFolders() {
+    for (auto it = m_index.cbegin(); it != m_index.cend(); ++it) {
+        Folder& f = m_folders[size_t(it.value())];
+        if (f.opened && (f.stamp == 0 || !m_stamp || m_stamp(it.key()) != f.stamp))
+            close(f);
+    }
 }
 
 // A folder is opened without passing through a link, so that a link put in
@@ -119,10 +172,32 @@ DiskFolderView::Folder DiskFolderView::openAsListed(const QString& folder) const
 }
 
 DiskFolderView::Folder& DiskFolderView::open(const QString& folder) {
-    auto it = m_folders.find(folder);
-    if (it == m_folders.end())
-        it = m_folders.insert(folder, openAsListed(folder));
-    return *it;
+    if (m_last < 0 || (folder.constData() != m_lastText.constData() && folder != m_lastText)) {
+        auto it = m_index.constFind(folder);
+        if (it == m_index.cend()) {
+            it = m_index.insert(folder, int(m_folders.size()));
+            m_folders.emplace_back();
+        }
+        m_last = *it;
+        m_lastText = folder;
+    }
+    Folder& f = m_folders[size_t(m_last)];
+    if (!f.opened) {
+        // Taken before the folder is read: a change while it is read moves it.
+        const quint64 stamp = m_stamp ? m_stamp(folder) : 0;
+        f = openAsListed(folder);
+        f.opened = true;
+        f.stamp = stamp;
+        ++m_state;
+    }
+    return f;
+}
+
+DiskFolderView::Folder& DiskFolderView::listed(const QString& folder) {
+    Folder& f = open(folder);
+    if (!f.listed)
+        list(f);
+    return f;
 }
 
 void DiskFolderView::list(Folder& f) {
@@ -142,36 +217,89 @@ void DiskFolderView::list(Folder& f) {
                 continue;
             isFolder = S_ISDIR(est.st_mode);
         }
-        const quint64 hash = NameHash(e->d_name, std::strlen(e->d_name));
+        const std::size_t length = std::strlen(e->d_name);
+        const quint64 hash = NameHash(e->d_name, length);
         f.entries.push_back({(hash << 1) | (isFolder ? 1 : 0), e->d_ino});
+        if (f.probeName.isEmpty() && HasLetter(e->d_name))
+            f.probeName = QByteArray(e->d_name, qsizetype(length));
     }
     ::closedir(listing);
     std::sort(f.entries.begin(), f.entries.end());
     f.entries.shrink_to_fit();
+    indexBuckets(f);
+}
+
+// Hashes are spread evenly: a table of where each range of them begins
+// leaves a handful of entries to search, where a search of the whole
+// listing of a large folder would wait on memory at every step.
+void DiskFolderView::indexBuckets(Folder& f) {
+    int bits = 0;
+    while (bits < 30 && (std::size_t(1) << (bits + 2)) < f.entries.size())
+        ++bits;
+    f.bucketShift = 64 - bits;
+    f.buckets.assign((std::size_t(1) << bits) + 1, 0);
+    std::size_t e = 0;
+    for (std::size_t b = 0; b + 1 < f.buckets.size(); ++b) {
+        while (e < f.entries.size() && bucketOf(f, f.entries[e].hashAndFolder) < b)
+            ++e;
+        f.buckets[b] = quint32(e);
+    }
+    f.buckets.back() = quint32(f.entries.size());
+}
+
+std::size_t DiskFolderView::bucketOf(const Folder& f, quint64 hashAndFolder) {
+    return f.bucketShift >= 64 ? 0 : std::size_t(hashAndFolder >> f.bucketShift);
+}
+
+const DiskFolderView::Listed* DiskFolderView::find(const Folder& f, quint64 hash) const {
+    // The lowest bit is the folder bit: hash << 1 sorts before both entries of a name.
+    const quint64 key = hash << 1;
+    if (f.entries.empty())
+        return nullptr;
+    const std::size_t b = bucketOf(f, key);
+    const auto end = f.entries.begin() + f.buckets[b + 1];
+    const auto it = std::lower_bound(f.entries.begin() + f.buckets[b], end, Listed{key, 0});
+    return it != end && it->hash() == key >> 1 ? &*it : nullptr;
 }
 
 FolderView::Entry DiskFolderView::lookup(const QString& folder, const QString& name) {
-    Folder& f = open(folder);
-    m_name.truncate(0);
-    AppendNative(m_name, name);
-    if (!f.listed)
-        list(f);
-    const quint64 hash = NameHash(m_name.constData(), std::size_t(m_name.size())) << 1;
-    const auto it = std::lower_bound(f.entries.begin(), f.entries.end(), Listed{hash, 0});
-    if (it != f.entries.end() && it->hash() == hash >> 1) {
+    return lookupHashed(folder, name, NativeNameHash(name));
+}
+
+FolderView::Entry DiskFolderView::lookupHashed(const QString& folder, const QString& name,
+                                               quint64 nameHash) {
+    Folder& f = listed(folder);
+    if (const Listed* entry = find(f, nameHash)) {
         // A mount point lists the inode below it; the file itself is asked then.
-        if (!it->isFolder())
-            return {true, false, f.device, it->inode};
-    } else if (!foldsCase(folder)) {
+        if (!entry->isFolder())
+            return {true, false, f.device, entry->inode};
+    } else if (!probeFoldsCase(f)) {
         return {};
     }
+    m_name.truncate(0);
+    AppendNative(m_name, name);
     return Lookup(f.fd, m_name.constData());
 }
 
 bool DiskFolderView::foldsCase(const QString& folder) {
-    Folder& f = open(folder);
-    if (f.folds < 0)
-        f.folds = f.fd >= 0 && ProbeFoldsCase(f.fd) ? 1 : 0;
+    return probeFoldsCase(listed(folder));
+}
+
+// Whether the folder's file system ignores letter case: a listed name with
+// letters found again under the other case, as the same file, that the
+// folder does not list under that spelling. No file is created to find out.
+bool DiskFolderView::probeFoldsCase(Folder& f) {
+    if (f.folds < 0) {
+        const QByteArray other = OtherCase(f.probeName);
+        bool folds = false;
+        if (f.fd >= 0 && !other.isEmpty()) {
+            const Entry a = Lookup(f.fd, f.probeName.constData());
+            const Entry b = Lookup(f.fd, other.constData());
+            folds = a.exists && b.exists && a.device == b.device && a.inode == b.inode &&
+                    !find(f, NameHash(other.constData(), std::size_t(other.size())));
+        }
+        f.folds = folds ? 1 : 0;
+    }
     return f.folds == 1;
 }
 

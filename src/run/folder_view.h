@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 namespace zarnex {
@@ -18,6 +19,9 @@ struct FolderId {
     bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
 };
 using ListedFolders = QHash<QString, FolderId>; // by folder text, ending in '/'
+
+// The hash a folder listing keeps of a name: of its bytes on disk.
+quint64 NativeNameHash(QStringView name);
 
 // What planning a run needs to know of the disk: one entry of a folder, looked
 // up by its exact name without following a link, and whether the folder's file
@@ -34,7 +38,15 @@ public:
     virtual ~FolderView() = default;
     // folder ends in '/'.
     virtual Entry lookup(const QString& folder, const QString& name) = 0;
+    // The same, where the caller has the name's NativeNameHash at hand.
+    virtual Entry lookupHashed(const QString& folder, const QString& name, quint64 nameHash) {
+        Q_UNUSED(nameHash);
+        return lookup(folder, name);
+    }
     virtual bool foldsCase(const QString& folder) = 0;
+    // A number that moves whenever what the view shows may have changed;
+    // 0 when the view shows the disk as it is at each call.
+    virtual quint64 state() const { return 0; }
 };
 
 // The folder view of the real disk. Each folder is opened and listed once (one
@@ -43,6 +55,10 @@ public:
 // since a file system that ignores letter case finds it under other spellings.
 class DiskFolderView : public FolderView {
 public:
+    // A number that moves whenever an entry of the folder is added, removed
+    // or renamed; 0 when nobody can vouch for the folder.
+    using FolderStamp = std::function<quint64(const QString& folder)>;
+
     // listed: the folders as the listing found them (none: taken as found now).
     explicit DiskFolderView(const ListedFolders* listed = nullptr)
         : m_listed(listed) {}
@@ -51,6 +67,7 @@ public:
     DiskFolderView& operator=(const DiskFolderView&) = delete;
 
     Entry lookup(const QString& folder, const QString& name) override;
+    Entry lookupHashed(const QString& folder, const QString& name, quint64 nameHash) override;
     bool foldsCase(const QString& folder) override;
     // The folder as it was opened first (-1 when it could not be): a folder
     // replaced by another or by a link afterwards does not redirect what is
@@ -58,6 +75,15 @@ public:
     int folderFd(const QString& folder) { return open(folder).fd; }
     // True when the folder is no longer the one listed; it is not opened then.
     bool replaced(const QString& folder) { return open(folder).replaced; }
+
+    // A view kept from one check to the next: folders are listed again only
+    // where their stamp moved since, or where it is 0.
+    void setFolderStamp(FolderStamp stamp) { m_stamp = std::move(stamp); }
+    // Drops the folders whose stamp moved since they were opened.
+    void forgetChangedFolders();
+    // Moves whenever a folder is opened or dropped: a view without stamps
+    // drops every folder at each forgetChangedFolders().
+    quint64 state() const override { return m_state; }
 
 private:
     // One entry of a listing in 16 bytes (a million of them are held at once):
@@ -72,19 +98,37 @@ private:
         bool operator<(const Listed& o) const { return hash() < o.hash(); }
     };
     struct Folder {
+        bool opened = false;
         int fd = -1;
         int folds = -1; // -1: not probed yet
         bool replaced = false;
         quint64 device = 0;
+        quint64 stamp = 0;
         bool listed = false;
         std::vector<Listed> entries; // sorted by hash
+        // Where the entries whose hash begins with each run of top bits begin.
+        std::vector<quint32> buckets;
+        int bucketShift = 64;
+        QByteArray probeName; // the first name listed that has letters
     };
     Folder openAsListed(const QString& folder) const;
     Folder& open(const QString& folder);
+    Folder& listed(const QString& folder);
     void list(Folder& f);
+    static void indexBuckets(Folder& f);
+    static std::size_t bucketOf(const Folder& f, quint64 hashAndFolder);
+    const Listed* find(const Folder& f, quint64 hash) const;
+    bool probeFoldsCase(Folder& f);
+    void close(Folder& f);
 
     const ListedFolders* m_listed;
-    QHash<QString, Folder> m_folders;
+    FolderStamp m_stamp;
+    // Folders by text; callers name one folder many times in a row.
+    QHash<QString, int> m_index;
+    std::vector<Folder> m_folders;
+    QString m_lastText;
+    int m_last = -1;
+    quint64 m_state = 1;
     QByteArray m_name;
 };
 

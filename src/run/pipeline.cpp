@@ -4,6 +4,7 @@
 #include "facts/file_facts.h"
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
+#include "run/folder_view.h"
 #include "run/preview.h"
 #include "run/rename_plan.h"
 #include "run/selection.h"
@@ -64,9 +65,12 @@ void RenamePipeline::setFiles(QStringList files) {
     m_folders = TabulateFolders(m_files);
     m_facts->reset(m_files);
     m_orders.clear();
+    m_checkView.reset();
+    m_checkMemo.reset();
 }
 
 void RenamePipeline::setSingleBuild(bool single) {
+    m_singleBuild = single;
     m_facts->setRebuildsExpected(!single);
 }
 
@@ -132,12 +136,25 @@ void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions
     RenumberPreview(rows, m_files.size(), options, first, last);
 }
 
-PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) const {
+PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) {
     Q_UNUSED(job);
     PlanOutcome out;
     for (const PreviewRow& row : rows)
         out.noValueRows += row.noValue();
-    out.firstAsked = CheckPlan(rows);
+    if (m_singleBuild) {
+        // Nothing is checked again: the folders are not held open for it.
+        out.firstAsked = CheckPlan(rows);
+        return out;
+    }
+    if (!m_checkView) {
+        m_checkView = std::make_unique<DiskFolderView>();
+        m_checkView->setFolderStamp(
+            [facts = m_facts.get()](const QString& folder) { return facts->folderStamp(folder); });
+        m_checkMemo = std::make_unique<PlanMemo>();
+    }
+    m_facts->takeInChanges();
+    m_checkView->forgetChangedFolders();
+    out.firstAsked = CheckPlan(rows, *m_checkView, m_checkMemo.get());
     return out;
 }
 

@@ -44,7 +44,9 @@
 
 namespace zarnex {
 
+class DiskFolderView;
 class FactsCache;
+struct PlanMemo;
 
 struct ListOutcome {
     qint64 fileCount = 0;       // 0: show the nothing-selected message (Msg::NothingSelected*)
@@ -130,7 +132,8 @@ public:
 
     // Before the start (worker thread): flags every row the run would refuse
     // or that needs the user's eye; the window colours the rows by their flags.
-    PlanOutcome checkPlan(std::vector<PreviewRow>& rows, Job& job) const;
+    // Folders found unchanged since the last check are not listed again.
+    PlanOutcome checkPlan(std::vector<PreviewRow>& rows, Job& job);
 
     // The run (worker thread): renames the rows, asks asker (on this thread)
     // when a target is taken, writes the protocol and gives the totals.
@@ -147,6 +150,11 @@ private:
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
     std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
+    bool m_singleBuild = false;
+    // The folders as the last check of the plan found them, and what it
+    // found of its rows' present names.
+    std::unique_ptr<DiskFolderView> m_checkView;
+    std::unique_ptr<PlanMemo> m_checkMemo;
 };
 
 // The totals line of a run: message 34 + successes + 35 + failures + 36.

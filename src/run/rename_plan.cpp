@@ -17,73 +17,115 @@ QString FolderOf(const PreviewRow& row) {
 enum class Role : std::uint8_t { Stays, Moves, Refused };
 
 // Rows found by a name of their folder, as the folder's file system compares
-// names. Holds row numbers only (a million rows cost a few megabytes); the
-// names themselves stay in the rows.
+// names. Holds row numbers only (a million rows cost a few megabytes): the
+// folder and the hash of each row's name are the caller's, the names
+// themselves stay in the rows.
 class NameTable {
 public:
-    using KeyOf = std::function<QString(int row)>;
-
-    NameTable(std::size_t expected, KeyOf keyOf, std::function<int(int row)> folderOf)
-        : m_keyOf(std::move(keyOf))
-        , m_folderOf(std::move(folderOf)) {
+    NameTable(std::size_t expected, const std::vector<int>& folderOf,
+              const std::vector<quint64>& hashOf)
+        : m_folderOf(folderOf)
+        , m_hashOf(hashOf) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected)
             capacity *= 2;
         m_slots.assign(capacity, 0);
     }
+    // A table filled before, for rows with the same folders and hashes.
+    NameTable(std::vector<quint64> filled, const std::vector<int>& folderOf,
+              const std::vector<quint64>& hashOf)
+        : m_folderOf(folderOf)
+        , m_hashOf(hashOf)
+        , m_slots(std::move(filled)) {}
+    std::vector<quint64> takeSlots() { return std::move(m_slots); }
 
-    // The row stored under the key of row, or -1; with add, row is stored when none was.
-    int find(int folder, const QString& key, int addRow = -1) {
+    // The row stored under (folder, hash) whose name is the same as the
+    // caller's (same(row)), or -1; with addRow, addRow is stored when none was.
+    template <typename Same> int find(int folder, quint64 hash, Same same, int addRow = -1) {
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t s = (qHash(key) ^ (std::size_t(folder) * 0x9E3779B97F4A7C15ull)) & mask;
+        const quint64 key = hash ^ (quint64(folder) * 0x9E3779B97F4A7C15ull);
+        const quint64 tag = key & ~quint64(0xFFFFFFFF);
+        std::size_t s = std::size_t(key) & mask;
         while (m_slots[s]) {
-            const int other = int(m_slots[s] - 1);
-            if (m_folderOf(other) == folder && m_keyOf(other) == key)
+            // The slot's upper half tells most other names apart without
+            // a look at the row.
+            const int other = int((m_slots[s] & 0xFFFFFFFF) - 1);
+            if ((m_slots[s] & ~quint64(0xFFFFFFFF)) == tag && m_folderOf[size_t(other)] == folder &&
+                m_hashOf[size_t(other)] == hash && same(other))
                 return other;
             s = (s + 1) & mask;
         }
         if (addRow >= 0)
-            m_slots[s] = std::uint32_t(addRow + 1);
+            m_slots[s] = tag | quint64(addRow + 1);
         return -1;
     }
 
 private:
-    KeyOf m_keyOf;
-    std::function<int(int)> m_folderOf;
-    std::vector<std::uint32_t> m_slots; // 0: empty, else row + 1
+    const std::vector<int>& m_folderOf;
+    const std::vector<quint64>& m_hashOf;
+    std::vector<quint64> m_slots; // 0: empty, else the key's upper half and row + 1
 };
 
 class Planner {
 public:
-    Planner(const std::vector<PreviewRow>& rows, FolderView& view)
+    Planner(const std::vector<PreviewRow>& rows, FolderView& view, PlanMemo* memo)
         : m_rows(rows)
         , m_view(view)
+        , m_memo(memo)
         , m_n(int(rows.size())) {
         m_plan.conflicts.assign(size_t(m_n), kNoConflict);
         m_plan.holder.assign(size_t(m_n), -1);
-        m_plan.sources.assign(size_t(m_n), {});
         m_role.assign(size_t(m_n), Role::Stays);
         m_reason.assign(size_t(m_n), 0);
-        m_folder.assign(size_t(m_n), 0);
+        m_newHash.assign(size_t(m_n), 0);
+        m_keeps.assign(size_t(m_n), 0);
     }
 
     RenamePlan plan() {
-        readRows();
-        claimTargets();
-        findHolders();
-        blockBehindStayers();
+        m_plan.sources.assign(size_t(m_n), {});
+        readPresentNames();
+        findConflicts();
         orderSteps();
         return std::move(m_plan);
     }
 
-private:
-    // A name as the folder's file system finds it.
-    QString key(int folder, const QString& name) const {
-        return m_folds[size_t(folder)] ? name.toCaseFolded() : name;
+    // The conflicts of every row, and the first row the overwrite question
+    // may come up for (-1: none), as plan() would order it, without the
+    // steps themselves.
+    std::pair<std::vector<unsigned>, int> check() {
+        const bool recalled = recallPresentNames();
+        if (!recalled)
+            readPresentNames();
+        findConflicts();
+        const int first = firstQuestion();
+        keepPresentNames(recalled);
+        return {std::move(m_plan.conflicts), first};
     }
-    QString oldKey(int i) const { return key(m_folder[size_t(i)], m_rows[size_t(i)].oldName); }
-    QString newKey(int i) const { return key(m_folder[size_t(i)], m_rows[size_t(i)].newName); }
-    bool keepsItsName(int i) const { return newKey(i) == oldKey(i); }
+
+private:
+    void findConflicts() {
+        readNewNames();
+        claimTargets();
+        findHolders();
+        blockBehindStayers();
+    }
+
+    // Names compared as the folder's file system compares them.
+    bool sameName(int folder, const QString& a, const QString& b) const {
+        return m_folds[size_t(folder)] ? a.toCaseFolded() == b.toCaseFolded() : a == b;
+    }
+    quint64 nameHash(int folder, const QString& name) const {
+        return m_folds[size_t(folder)] ? NativeNameHash(name.toCaseFolded()) : NativeNameHash(name);
+    }
+    // The entry of the folder under the name whose nameHash is hash.
+    FolderView::Entry entryOf(int folder, const QString& name, quint64 hash) {
+        const QString& text = m_folderTexts[size_t(folder)];
+        return m_folds[size_t(folder)] ? m_view.lookup(text, name)
+                                       : m_view.lookupHashed(text, name, hash);
+    }
+    const QString& oldName(int i) const { return m_rows[size_t(i)].oldName; }
+    const QString& newName(int i) const { return m_rows[size_t(i)].newName; }
+    bool keepsItsName(int i) const { return m_keeps[size_t(i)]; }
     Role& role(int i) { return m_role[size_t(i)]; }
 
     int folderId(const PreviewRow& row) {
@@ -102,15 +144,88 @@ private:
         return *it;
     }
 
-    void readRows() {
-        m_holders = std::make_unique<NameTable>(
-            size_t(m_n), [this](int r) { return oldKey(r); },
-            [this](int r) { return m_folder[size_t(r)]; });
+    // The rows' present names: where they are, which files they name, and
+    // which row holds each name.
+    void readPresentNames() {
+        m_folder.assign(size_t(m_n), 0);
+        m_oldHash.assign(size_t(m_n), 0);
+        m_present.assign(size_t(m_n), 0);
+        m_holders = std::make_unique<NameTable>(size_t(m_n), m_folder, m_oldHash);
+        const bool wantSources = !m_plan.sources.empty();
         for (int i = 0; i < m_n; ++i) {
             const PreviewRow& row = m_rows[size_t(i)];
             const int folder = m_folder[size_t(i)] = folderId(row);
+            FolderView::Entry source;
+            if (EntryNameProblem(row.oldName) == 0) {
+                m_oldHash[size_t(i)] = nameHash(folder, row.oldName);
+                source = entryOf(folder, row.oldName, m_oldHash[size_t(i)]);
+            }
+            if (!source.exists || source.isFolder)
+                continue;
+            m_present[size_t(i)] = 1;
+            if (wantSources)
+                m_plan.sources[size_t(i)] = source;
+            // Every file present holds its name, whether it moves or not.
+            m_holders->find(
+                folder, m_oldHash[size_t(i)],
+                [&](int other) { return sameName(folder, oldName(other), row.oldName); }, i);
+        }
+    }
+
+    // What the last check kept of the same rows' present names, while the
+    // view has not changed since.
+    bool recallPresentNames() {
+        if (!m_memo || m_memo->viewState == 0 || m_memo->viewState != m_view.state() ||
+            m_memo->oldNames.size() != size_t(m_n))
+            return false;
+        PlanMemo& memo = *m_memo;
+        const auto same = [](const QString& a, const QString& b) {
+            return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+        };
+        for (int i = 0; i < m_n; ++i) {
+            const PreviewRow& row = m_rows[size_t(i)];
+            if (!same(row.oldName, memo.oldNames[size_t(i)]) ||
+                !same(row.folder, memo.folders[size_t(i)]))
+                return false;
+        }
+        m_folder.swap(memo.folder);
+        m_folderTexts.swap(memo.folderTexts);
+        m_folds.swap(memo.folds);
+        m_present.swap(memo.present);
+        m_oldHash.swap(memo.oldHash);
+        m_holders = std::make_unique<NameTable>(std::move(memo.holderSlots), m_folder, m_oldHash);
+        return true;
+    }
+
+    // Hands what was found of the present names to the next check.
+    void keepPresentNames(bool recalled) {
+        if (!m_memo)
+            return;
+        PlanMemo& memo = *m_memo;
+        memo.viewState = m_view.state();
+        if (memo.viewState == 0)
+            return;
+        if (!recalled) {
+            memo.folders.resize(size_t(m_n));
+            memo.oldNames.resize(size_t(m_n));
+            for (int i = 0; i < m_n; ++i) {
+                memo.folders[size_t(i)] = m_rows[size_t(i)].folder;
+                memo.oldNames[size_t(i)] = m_rows[size_t(i)].oldName;
+            }
+        }
+        memo.folder.swap(m_folder);
+        memo.folderTexts.swap(m_folderTexts);
+        memo.folds.swap(m_folds);
+        memo.present.swap(m_present);
+        memo.oldHash.swap(m_oldHash);
+        memo.holderSlots = m_holders->takeSlots();
+    }
+
+    void readNewNames() {
+        for (int i = 0; i < m_n; ++i) {
+            const PreviewRow& row = m_rows[size_t(i)];
+            const int folder = m_folder[size_t(i)];
             const bool noValue = row.noValue();
-            const bool badOld = EntryNameProblem(row.oldName) != 0;
             const bool badNew = !noValue && EntryNameProblem(row.newName) != 0;
             unsigned& flags = m_plan.conflicts[size_t(i)];
             if (badNew)
@@ -118,32 +233,32 @@ private:
             if (!noValue && !badNew && row.newName.startsWith(u'.') &&
                 !row.oldName.startsWith(u'.'))
                 flags |= kBecomesHidden;
-            FolderView::Entry& source = m_plan.sources[size_t(i)];
-            if (!badOld)
-                source = m_view.lookup(m_folderTexts[size_t(folder)], row.oldName);
-            const bool present = source.exists && !source.isFolder;
-            if (!present)
-                source = {};
-            // Every file present holds its name, whether it moves or not.
-            if (present)
-                m_holders->find(folder, oldKey(i), i);
+            const bool present = m_present[size_t(i)];
             role(i) = present && !noValue && !badNew ? Role::Moves : Role::Stays;
+            if (role(i) == Role::Moves) {
+                m_newHash[size_t(i)] = nameHash(folder, row.newName);
+                m_keeps[size_t(i)] = sameName(folder, row.newName, row.oldName);
+            }
         }
     }
 
     // Each new name goes to one row: a row that keeps its name first, else the
     // first in the preview; the others are refused.
     void claimTargets() {
-        NameTable claimed(
-            size_t(m_n), [this](int r) { return newKey(r); },
-            [this](int r) { return m_folder[size_t(r)]; });
+        NameTable claimed(size_t(m_n), m_folder, m_newHash);
+        const auto claim = [&](int i) {
+            const int folder = m_folder[size_t(i)];
+            return claimed.find(
+                folder, m_newHash[size_t(i)],
+                [&](int other) { return sameName(folder, newName(other), newName(i)); }, i);
+        };
         for (int i = 0; i < m_n; ++i)
             if (role(i) == Role::Moves && keepsItsName(i))
-                claimed.find(m_folder[size_t(i)], newKey(i), i);
+                claim(i);
         for (int i = 0; i < m_n; ++i) {
             if (role(i) != Role::Moves)
                 continue;
-            const int first = claimed.find(m_folder[size_t(i)], newKey(i), i);
+            const int first = claim(i);
             if (first >= 0 && first != i) {
                 refuse(i, kDuplicateTarget);
                 m_plan.conflicts[size_t(first)] |= kDuplicateTarget;
@@ -161,13 +276,14 @@ private:
                 continue;
             }
             const int folder = m_folder[size_t(i)];
-            const int h = m_holders->find(folder, newKey(i));
+            const int h = m_holders->find(folder, m_newHash[size_t(i)], [&](int other) {
+                return sameName(folder, oldName(other), newName(i));
+            });
             if (h >= 0) {
                 m_plan.holder[size_t(i)] = h;
                 continue;
             }
-            const FolderView::Entry target =
-                m_view.lookup(m_folderTexts[size_t(folder)], m_rows[size_t(i)].newName);
+            const FolderView::Entry target = entryOf(folder, newName(i), m_newHash[size_t(i)]);
             if (target.exists) {
                 m_plan.conflicts[size_t(i)] |= kTakenOutside;
                 if (!target.isFolder)
@@ -246,16 +362,41 @@ private:
         std::vector<PlanStep> m_steps;
     };
 
-    void orderSteps() {
-        // Nothing below looks a name up again.
-        m_holders.reset();
-        std::vector<int>().swap(m_folder);
-        // dependent[h]: the row waiting for h's file to leave its name (at most
-        // one, since every new name goes to one row).
+    // dependent[h]: the row waiting for h's file to leave its name (at most
+    // one, since every new name goes to one row).
+    std::vector<int> dependents() {
         std::vector<int> dependent(size_t(m_n), -1);
         for (int i = 0; i < m_n; ++i)
             if (role(i) == Role::Moves && m_plan.holder[size_t(i)] >= 0)
                 dependent[size_t(m_plan.holder[size_t(i)])] = i;
+        return dependent;
+    }
+
+    // Questions come up only for rows whose new name no row of the run
+    // holds: each begins a chain of rows waiting for it, and the steps take
+    // the chains in the order of their lowest rows (see orderSteps()).
+    int firstQuestion() {
+        if (m_asks.empty())
+            return -1;
+        const std::vector<int> dependent = dependents();
+        int first = -1, firstUnit = m_n;
+        for (const int asked : m_asks) {
+            int unit = asked;
+            for (int j = dependent[size_t(asked)]; j >= 0; j = dependent[size_t(j)])
+                unit = std::min(unit, j);
+            if (unit < firstUnit) {
+                firstUnit = unit;
+                first = asked;
+            }
+        }
+        return first;
+    }
+
+    void orderSteps() {
+        // Nothing below looks a name up again.
+        m_holders.reset();
+        std::vector<int>().swap(m_folder);
+        std::vector<int> dependent = dependents();
 
         Units units(m_n);
         std::vector<char> placed(size_t(m_n), 0);
@@ -323,11 +464,15 @@ private:
 
     const std::vector<PreviewRow>& m_rows;
     FolderView& m_view;
+    PlanMemo* m_memo;
     const int m_n;
     RenamePlan m_plan;
     std::vector<Role> m_role;
     std::vector<std::uint8_t> m_reason;
     std::vector<int> m_folder;
+    std::vector<quint64> m_oldHash, m_newHash; // of the names as the folder compares them
+    std::vector<char> m_present;               // rows whose file is there
+    std::vector<char> m_keeps;                 // moving rows whose new name is their name
     QHash<QString, int> m_folderIds;
     std::vector<QString> m_folderTexts;
     std::vector<char> m_folds;
@@ -340,23 +485,27 @@ private:
 } // namespace
 
 RenamePlan PlanRename(const std::vector<PreviewRow>& rows, FolderView& view) {
-    return Planner(rows, view).plan();
+    return Planner(rows, view, nullptr).plan();
 }
 
 QString CheckPlan(std::vector<PreviewRow>& rows) {
     DiskFolderView view;
-    const RenamePlan plan = PlanRename(rows, view);
+    return CheckPlan(rows, view);
+}
+
+QString CheckPlan(std::vector<PreviewRow>& rows, FolderView& view, PlanMemo* memo) {
+    const auto [conflicts, firstQuestion] = Planner(rows, view, memo).check();
     for (size_t i = 0; i < rows.size(); ++i) {
         PreviewRow& row = rows[i];
-        const unsigned c = plan.conflicts[i];
+        const unsigned c = conflicts[i];
         row.set(RowFlag::Duplicate, c & kDuplicateTarget);
         row.set(RowFlag::Taken, c & (kTakenOutside | kHeldInRun));
         row.set(RowFlag::InvalidName, c & kInvalidName);
         row.set(RowFlag::BecomesHidden, c & kBecomesHidden);
     }
-    if (plan.questions.empty())
+    if (firstQuestion < 0)
         return {};
-    const PreviewRow& asked = rows[size_t(plan.questions.front())];
+    const PreviewRow& asked = rows[size_t(firstQuestion)];
     return FolderOf(asked) + asked.newName;
 }
 

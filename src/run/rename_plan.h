@@ -53,10 +53,25 @@ struct RenamePlan {
 // stay where they are.
 RenamePlan PlanRename(const std::vector<PreviewRow>& rows, FolderView& view);
 
-// The check of the plan against the disk as it is now: sets the conflict
-// flags of every row (Duplicate, Taken, InvalidName, BecomesHidden) and
-// returns the first target (folder + new name) the overwrite question may come
-// up for, or an empty text.
+// What a check found of its rows' present names, kept for the next check of
+// the same rows over a view that has not changed since (a preview built again
+// for other options): that check looks at the new names only.
+struct PlanMemo {
+    quint64 viewState = 0;                  // FolderView::state() when kept; 0: nothing kept
+    std::vector<QString> folders, oldNames; // per row
+    std::vector<int> folder;                // per row
+    std::vector<QString> folderTexts;
+    std::vector<char> folds;   // per folder
+    std::vector<char> present; // per row
+    std::vector<quint64> oldHash;
+    std::vector<quint64> holderSlots;
+};
+
+// The check of the plan against the disk as view shows it (by default, as it is now): sets the
+// conflict flags of every row (Duplicate, Taken, InvalidName, BecomesHidden) and returns the first
+// target (folder + new name) the overwrite question may come up for, or an empty text. memo: see
+// PlanMemo.
+QString CheckPlan(std::vector<PreviewRow>& rows, FolderView& view, PlanMemo* memo = nullptr);
 QString CheckPlan(std::vector<PreviewRow>& rows);
 
 } // namespace zarnex

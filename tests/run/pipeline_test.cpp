@@ -122,6 +122,44 @@ TEST(RenamePipeline, RunChecksTheFoldersTheListingSaw) {
     EXPECT_TRUE(QFileInfo::exists(dir.path(QStringLiteral("moved/a.jpg"))));
 }
 
+// Checks after the first keep what they found of the folders and of the
+// files' present names; whatever happens in a folder meanwhile is seen all
+// the same.
+TEST(RenamePipeline, ChecksSeeTheFolderAsItIsNow) {
+    TempDir dir;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        dir.write(QString::fromLatin1(name), name);
+    const QString folder = dir.path() + u'/';
+    const MessageTable messages = test::RunMessages();
+    RenamePipeline pipeline(RenameMode::Individual);
+    Job job(messages);
+    ASSERT_EQ(pipeline.listSelection({dir.path()}, job).fileCount, 3);
+    IndividualOptions options;
+    options.newFilename = QStringLiteral("<FILENAME>_x");
+    // The flags of the rows (Taken, Duplicate or none) and the first target
+    // the question may come up for, below the folder.
+    const auto check = [&] {
+        std::vector<PreviewRow> rows = pipeline.buildPreview(options, job).rows;
+        const QString asked = pipeline.checkPlan(rows, job).firstAsked;
+        QString seen;
+        for (const PreviewRow& row : rows)
+            seen += row.has(RowFlag::Taken) ? u'T' : row.has(RowFlag::Duplicate) ? u'D' : u'-';
+        return (seen + u' ' + asked.mid(asked.startsWith(folder) ? folder.size() : 0))
+            .toStdString();
+    };
+    EXPECT_EQ(check(), "--- ") << "nothing yet";
+    EXPECT_EQ(check(), "--- ") << "nothing changed";
+    dir.write(QStringLiteral("b_x.txt"), "outside");
+    EXPECT_EQ(check(), "-T- b_x.txt") << "a file made at a target";
+    ASSERT_TRUE(QFile::remove(dir.path(QStringLiteral("b_x.txt"))));
+    EXPECT_EQ(check(), "--- ") << "that file removed";
+    ASSERT_TRUE(
+        QFile::rename(dir.path(QStringLiteral("a.txt")), dir.path(QStringLiteral("c_x.txt"))));
+    EXPECT_EQ(check(), "--T c_x.txt") << "a file of the list renamed to a target";
+    options.newFilename = QStringLiteral("same");
+    EXPECT_EQ(check(), "-DD ") << "another template";
+}
+
 // A job composes its texts from the messages as they were when it was made,
 // and stops when cancelled from another thread.
 TEST(RenamePipeline, JobsKeepTheirMessagesAndTheirOwnStop) {

@@ -1,6 +1,8 @@
 #include "plan_property.h"
 
+#include "run/folder_view.h"
 #include "run/protocol.h"
+#include "run/rename_plan.h"
 #include "run/rename_run.h"
 #include "run_support.h"
 #include "support/temp_dir.h"
@@ -149,6 +151,33 @@ public:
         , m_foldsCase(foldsCase)
         , m_figures(figures) {}
 
+    // The check of the rows, which does without the steps, agrees with the
+    // plan on every flag and on the first question; so does a second check
+    // that takes the present names from the first.
+    void expectCheckAgreesWithPlan(const std::vector<PreviewRow>& rows) {
+        DiskFolderView view;
+        const RenamePlan plan = PlanRename(rows, view);
+        QString firstAsked;
+        if (!plan.questions.empty()) {
+            const PreviewRow& asked = rows[size_t(plan.questions.front())];
+            firstAsked = asked.folder + asked.newName; // the folder ends in '/'
+        }
+        PlanMemo memo;
+        for (const char* pass : {"first check", "check from the memo"}) {
+            std::vector<PreviewRow> checked = rows;
+            EXPECT_EQ(CheckPlan(checked, view, &memo), firstAsked) << pass;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const unsigned c = plan.conflicts[i];
+                const PreviewRow& row = checked[i];
+                EXPECT_EQ(row.has(RowFlag::Duplicate), bool(c & kDuplicateTarget)) << pass << i;
+                EXPECT_EQ(row.has(RowFlag::Taken), bool(c & (kTakenOutside | kHeldInRun)))
+                    << pass << i;
+                EXPECT_EQ(row.has(RowFlag::InvalidName), bool(c & kInvalidName)) << pass << i;
+            }
+            EXPECT_NE(memo.viewState, 0u);
+        }
+    }
+
     void check(const Plan& plan, const Variant& v, std::mt19937& rng) {
         const QString dirPath = m_root + QStringLiteral("/plan");
         Empty(dirPath); // a folder removed costs more than all of its files here
@@ -158,6 +187,7 @@ public:
         for (const QString& f : plan.outsideFiles)
             Write(dirPath + u'/' + f, OutsideContent(f));
         m_figures.files += plan.runFiles.size() + plan.outsideFiles.size() - plan.gone.size();
+        expectCheckAgreesWithPlan(plan.rows);
 
         RecordingAsker asker(rng, v.answer);
         CancelFlag cancel{false};
