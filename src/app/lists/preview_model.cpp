@@ -27,6 +27,15 @@ void PreviewModel::clear() {
     setRows({});
 }
 
+std::vector<PreviewRow> PreviewModel::takeRows() {
+    std::vector<PreviewRow> rows;
+    beginResetModel();
+    rows.swap(m_rows);
+    endResetModel();
+    recount();
+    return rows;
+}
+
 bool PreviewModel::takeFlags(const std::vector<PreviewRow>& checked) {
     if (checked.size() != m_rows.size())
         return false;

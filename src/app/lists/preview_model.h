@@ -34,6 +34,9 @@ public:
 
     void setRows(std::vector<PreviewRow> rows);
     void clear();
+    // Empties the list and hands its rows over (to be let go on a worker:
+    // a hundred thousand rows take milliseconds to free).
+    std::vector<PreviewRow> takeRows();
     const std::vector<PreviewRow>& rows() const { return m_rows; }
     // Takes the flags of a checked copy of the rows (the check of the plan
     // ran on a worker). False, and nothing changed, when the copy's rows no

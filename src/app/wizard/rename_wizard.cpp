@@ -306,13 +306,14 @@ void RenameWizard::buildPreview() {
     if (m_phase != Phase::Idle)
         return;
     m_window.cancelFlag() = false;
-    m_preview->model()->clear();
+    auto shown = std::make_shared<std::vector<PreviewRow>>(m_preview->model()->takeRows());
     m_preview->conflictLabel()->setCount(0);
     m_preview->setBuilding(true);
     startJob(
         Phase::Building,
-        [pipeline = m_pipeline, options = m_previewOptions, order = sortOrder()](Job& job,
-                                                                                 JobContext&) {
+        [pipeline = m_pipeline, options = m_previewOptions, order = sortOrder(),
+         shown](Job& job, JobContext&) {
+            std::vector<PreviewRow>().swap(*shown); // before the new rows take their memory
             PreviewOutcome outcome = pipeline->buildPreview(options, job, order);
             if (!job.cancelled())
                 pipeline->checkPlan(outcome.rows, job);
