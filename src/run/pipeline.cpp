@@ -50,6 +50,9 @@ ListOutcome RenamePipeline::listSelection(const QStringList& tickedEntries, Job&
     }
     setFiles(std::move(selection.files));
     m_listedFolders = std::move(selection.folders);
+    // Watching a folder costs the kernel a pass over its entries: done here,
+    // on the listing's thread, not when the live sample reads the first fact.
+    m_facts->takeInChanges();
     out.fileCount = m_files.size();
     out.leastDigits = leastDigits();
     if (progress)
