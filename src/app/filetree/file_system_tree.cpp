@@ -107,7 +107,7 @@ FileSystemTree::Node* FileSystemTree::nodeOf(const QModelIndex& index) const {
 QModelIndex FileSystemTree::indexOf(const Node* node) const {
     if (!node || node == m_root.get())
         return {};
-    return createIndex(node->row, 0, const_cast<Node*>(node));
+    return createIndex(node->row, 0, node);
 }
 
 QString FileSystemTree::pathOf(const Node* node) const {
