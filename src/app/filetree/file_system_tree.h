@@ -22,7 +22,8 @@ struct FolderEntry;
 // folder arrives in one step, so a folder of 100,000 files neither stalls
 // the window nor is sorted again and again while it comes in. Listed folders
 // are watched and listed again when they change on disk; entries that stay
-// keep their rows' identity (selection, expanded folders).
+// keep their rows' identity (selection, expanded folders) unless a great
+// many entries of a big folder changed at once.
 class FileSystemTree : public QAbstractItemModel {
     Q_OBJECT
 public:
