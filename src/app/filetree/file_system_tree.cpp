@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QHash>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,7 +74,8 @@ int FileSystemTree::runsOf(const ListingResult& result) {
 FileSystemTree::FileSystemTree(QObject* parent)
     : QAbstractItemModel(parent)
     , m_root(std::make_unique<Node>())
-    , m_watcher(new QFileSystemWatcher(this))
+    , m_watchThread(new QThread(this))
+    , m_watcher(new QFileSystemWatcher)
     , m_relistTimer(new QTimer(this))
     , m_cancel(std::make_shared<std::atomic<bool>>(false)) {
     auto top = std::make_unique<Node>();
@@ -88,6 +90,12 @@ FileSystemTree::FileSystemTree(QObject* parent)
     m_relistTimer->setSingleShot(true);
     m_relistTimer->setInterval(kRelistDelayMs);
     connect(m_relistTimer, &QTimer::timeout, this, &FileSystemTree::relistChanged);
+    // Watching a folder makes the kernel walk the names of it it holds in
+    // memory, tens of milliseconds for a folder of 100,000 files: the watcher
+    // has a thread of its own.
+    m_watcher->moveToThread(m_watchThread);
+    connect(m_watchThread, &QThread::finished, m_watcher, &QObject::deleteLater);
+    m_watchThread->start();
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
         m_changed.insert(path);
         if (!m_relistTimer->isActive())
@@ -98,6 +106,17 @@ FileSystemTree::FileSystemTree(QObject* parent)
 FileSystemTree::~FileSystemTree() {
     m_cancel->store(true);
     m_workers.waitForDone();
+    m_watchThread->quit();
+    m_watchThread->wait();
+}
+
+void FileSystemTree::watch(const QString& path, bool on) {
+    QMetaObject::invokeMethod(m_watcher, [watcher = m_watcher, path, on] {
+        if (on)
+            watcher->addPath(path);
+        else
+            watcher->removePath(path);
+    });
 }
 
 FileSystemTree::Node* FileSystemTree::nodeOf(const QModelIndex& index) const {
@@ -345,8 +364,10 @@ void FileSystemTree::takeListing(ListingResult& result) {
     folder->listing = Node::Listing::Done;
     folder->generation = ++m_generation;
     const QString path = pathOf(folder);
-    if (!folder->watched && !path.contains(QChar(QChar::ReplacementCharacter)))
-        folder->watched = m_watcher->addPath(path);
+    if (!folder->watched && !path.contains(QChar(QChar::ReplacementCharacter))) {
+        watch(path, true);
+        folder->watched = true;
+    }
     emit directoryLoaded(path);
 }
 
@@ -477,7 +498,7 @@ void FileSystemTree::forgetWatches(Node* node) {
     if (!node->folder)
         return;
     if (node->watched) {
-        m_watcher->removePath(pathOf(node));
+        watch(pathOf(node), false);
         node->watched = false;
     }
     for (const auto& child : node->children)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QThread;
 class QTimer;
 
 namespace zarnex {
@@ -74,12 +75,14 @@ private:
     void replaceAll(Node* folder, ListingResult& result);
     void insertRun(Node* folder, int first, int last, std::vector<std::unique_ptr<Node>>& made);
     void takeKind(Node* node, const FolderEntry& entry, bool announce);
+    void watch(const QString& path, bool on);
     void forgetWatches(Node* node);
     void relistChanged();
 
     std::unique_ptr<Node> m_root; // holds "/" as its only child
     PlainIconProvider m_icons;
-    QFileSystemWatcher* m_watcher;
+    QThread* m_watchThread;
+    QFileSystemWatcher* m_watcher; // lives in m_watchThread
     QTimer* m_relistTimer;
     QSet<QString> m_changed; // watched folders that changed on disk
     std::shared_ptr<std::atomic<bool>> m_cancel;
