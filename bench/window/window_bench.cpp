@@ -15,6 +15,7 @@
 // ZARNEX_WINBENCH_TRACE=MS set, every event that kept the loop busier than MS
 // milliseconds is named on stderr (receiver class, object name, event type).
 #include "app/filetree/checkable_file_model.h"
+#include "app/filetree/file_system_tree.h"
 #include "app/filetree/file_tree.h"
 #include "app/filetree/file_tree_view.h"
 #include "app/lists/preview_model.h"
@@ -35,7 +36,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -256,7 +256,7 @@ void tree(Bench& bench, const QString& folder) {
     RenameWizard& w = bench.wizard("Number");
     w.enter();
     FileTree* tree = w.selectionPage()->tree();
-    QFileSystemModel* fs = tree->model()->fileSystem();
+    FileSystemTree* fs = tree->model()->fileSystem();
     const QString above = QFileInfo(folder).absolutePath();
     const auto listed = [fs](const QString& path, int count) {
         const QModelIndex index = fs->index(path);

@@ -1,14 +1,17 @@
 #include "app/filetree/checkable_file_model.h"
+#include "app/filetree/file_system_tree.h"
 #include "app/filetree/file_tree.h"
 #include "app/filetree/file_tree_view.h"
+#include "app/filetree/folder_listing.h"
 #include "app/filetree/places_bar.h"
 
+#include "base/native_name.h"
+#include "run/selection.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
-#include <QFileSystemModel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStyle>
@@ -18,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarnex {
@@ -42,7 +47,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     }
 
-    QFileSystemModel* fs() const { return tree.model()->fileSystem(); }
+    FileSystemTree* fs() const { return tree.model()->fileSystem(); }
 
     // Opens a folder and waits until the file system model has listed it.
     void open(const QString& folder) {
@@ -53,8 +58,24 @@ protected:
                 .size());
         const QModelIndex index = fs()->index(folder);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !fs()->canFetchMore(index) && fs()->rowCount(index) == onDisk; }));
-        QTest::qWait(20); // the model sorts the folder right after listing it
+            [&] { return !fs()->canFetchMore(index) && fs()->rowCount(index) == onDisk; }))
+            << onDisk << " " << names(folder).join(u'|').toStdString();
+    }
+
+    // The names of a folder's rows, in the tree's order.
+    QStringList names(const QModelIndex& folder) const {
+        QStringList list;
+        for (int row = 0; row < fs()->rowCount(folder); ++row)
+            list.append(fs()->index(row, 0, folder).data().toString());
+        return list;
+    }
+    QStringList names(const QString& folder) const { return names(fs()->index(folder)); }
+
+    // Waits until the tree shows these names in folder (it lists a folder in
+    // the background, and again when it changes on disk).
+    void expectNames(const QString& folder, const QStringList& expected) {
+        (void)QTest::qWaitFor([&] { return names(folder) == expected; });
+        EXPECT_EQ(names(folder), expected) << folder.toStdString();
     }
 
     QModelIndex shown(const QString& path) {
@@ -140,13 +161,6 @@ TEST_F(FileTreeTest, AListedFolderIsSortedFoldersFirst) {
         tmp.write(QStringLiteral("root/sub/deep/f%1").arg(i, 2, 10, QLatin1Char('0')));
     open(root);
     open(tmp.path(QStringLiteral("root/sub/deep")));
-    const auto names = [&](const QString& folder) {
-        QStringList list;
-        const QModelIndex parent = fs()->index(folder);
-        for (int row = 0; row < fs()->rowCount(parent); ++row)
-            list.append(fs()->index(row, 0, parent).data().toString());
-        return list;
-    };
     const QStringList top{QStringLiteral("other"), QStringLiteral("sub"), QStringLiteral("a.txt"),
                           QStringLiteral("b.txt")};
     // The model sorts a folder a moment after listing it; a loaded machine
@@ -263,6 +277,124 @@ TEST_F(FileTreeTest, ALinkBackToItsOwnFolderIsNotOpened) {
     EXPECT_FALSE(tree.model()->hasChildren(shown(tmp.path(QStringLiteral("root/sub/up")))));
     EXPECT_TRUE(tree.model()->hasChildren(shown(tmp.path(QStringLiteral("root/sub/side")))));
     EXPECT_TRUE(tree.model()->hasChildren(shown(tmp.path(QStringLiteral("root/sub/deep")))));
+}
+
+// Folders first, then names as the user's language reads them: case
+// ignored, digits as numbers; the C locale compares case-folded text.
+TEST(FolderOrderTest, FoldersFirstThenNamesAsTheLanguageReadsThem) {
+    struct Case {
+        QLocale locale;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"alpha", "Zeta", "b.txt", "\u00E9t\u00E9.txt", "F2.txt", "f9.txt", "f10.txt", "z.txt"}},
+        {QLocale::c(),
+         {"alpha", "Zeta", "b.txt", "f10.txt", "F2.txt", "f9.txt", "z.txt", "\u00E9t\u00E9.txt"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<FolderEntry> entries;
+        for (const char* name : {"f10.txt", "z.txt", "F2.txt", "Zeta", "\u00E9t\u00E9.txt",
+                                 "f9.txt", "alpha", "b.txt"}) {
+            FolderEntry entry;
+            entry.name = QString::fromUtf8(name);
+            entry.native = entry.name.toUtf8();
+            entry.folder = entry.name == u"Zeta" || entry.name == u"alpha";
+            entries.push_back(entry);
+        }
+        SortFolderEntries(entries, c.locale);
+        QStringList names, expected;
+        for (const FolderEntry& entry : entries)
+            names.append(entry.name);
+        for (const char* name : c.expected)
+            expected.append(QString::fromUtf8(name));
+        EXPECT_EQ(names, expected) << c.locale.name().toStdString();
+    }
+}
+
+TEST_F(FileTreeTest, AFolderIsShownFoldersFirstThenByNameCaseIgnored) {
+    const QString mixed = tmp.mkdir(QStringLiteral("mixed"));
+    for (const char* name : {"F3.txt", "f2.txt", "b.txt"})
+        tmp.write(QStringLiteral("mixed/") + QLatin1String(name));
+    tmp.mkdir(QStringLiteral("mixed/Zeta"));
+    const QString inner = tmp.mkdir(QStringLiteral("mixed/alpha/inner"));
+    ASSERT_EQ(0, ::symlink("alpha", QFile::encodeName(mixed + QStringLiteral("/to-folder"))));
+    ASSERT_EQ(0, ::symlink("b.txt", QFile::encodeName(mixed + QStringLiteral("/to-file"))));
+
+    // Opened from below before "mixed" is listed: the folder on the way is
+    // shown at once and takes its place when "mixed" comes in.
+    ASSERT_TRUE(tree.setSelectedFolder(inner));
+    expectNames(mixed, {QStringLiteral("alpha"), QStringLiteral("to-folder"),
+                        QStringLiteral("Zeta"), QStringLiteral("b.txt"), QStringLiteral("f2.txt"),
+                        QStringLiteral("F3.txt"), QStringLiteral("to-file")});
+    EXPECT_EQ(tree.selectedFolder(), inner);
+    EXPECT_TRUE(tree.view()->isExpanded(tree.model()->indexOf(mixed + QStringLiteral("/alpha"))));
+}
+
+TEST_F(FileTreeTest, ANameThatIsNotUtf8IsShownLossyYetItsFolderOpensAndItsTickFindsIt) {
+    const QString odd = tmp.mkdir(QStringLiteral("odd"));
+    const QByteArray folder = QFile::encodeName(odd);
+    QFile file(QString::fromUtf8(folder + "/caf\xc3\xa9.txt")); // its look-alike in UTF-8
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const int fd = ::open(folder + "/caf\xe9.txt", O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(0, ::mkdir(folder + "/d\xe9p", 0755));
+    ASSERT_EQ(0, ::close(::open(folder + "/d\xe9p/x.txt", O_CREAT | O_WRONLY, 0644)));
+
+    const QString lossy = QStringLiteral("caf\uFFFD.txt");
+    // (Qt's own folder listing leaves such names out, so open() would not do.)
+    ASSERT_TRUE(tree.setSelectedFolder(odd));
+    expectNames(odd, {QStringLiteral("d\uFFFDp"), QStringLiteral("caf\u00E9.txt"), lossy});
+
+    // The folder is listed by its real bytes.
+    const QModelIndex dep = fs()->index(0, 0, fs()->index(odd));
+    ASSERT_TRUE(fs()->canFetchMore(dep));
+    fs()->fetchMore(dep);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs()->rowCount(dep) == 1; }));
+    EXPECT_EQ(fs()->index(0, 0, dep).data().toString(), QStringLiteral("x.txt"));
+
+    // A tick names the file as shown; the selection finds the real one.
+    const QModelIndex shownLossy = tree.model()->mapFromSource(fs()->index(2, 0, fs()->index(odd)));
+    tree.view()->scrollTo(shownLossy);
+    QTest::mouseClick(tree.view()->viewport(), Qt::LeftButton, {}, checkBoxOf(shownLossy).center());
+    ASSERT_EQ(tree.tickedEntries(), QStringList{odd + u'/' + lossy});
+    const Selection selection = ListSelection(tree.tickedEntries());
+    ASSERT_EQ(selection.files.size(), 1);
+    EXPECT_EQ(NativePath(selection.files.first()), folder + "/caf\xe9.txt");
+}
+
+TEST_F(FileTreeTest, ChangesOnDiskComeInInOrderAndTheSelectionStays) {
+    open(root);
+    open(sub);
+    tree.view()->setCurrentIndex(shown(c));
+    QSignalSpy selected(&tree, &FileTree::selectedFolderChanged);
+
+    ASSERT_TRUE(QFile::remove(a));
+    tmp.write(QStringLiteral("root/c.txt"));
+    tmp.mkdir(QStringLiteral("root/aaa"));
+    expectNames(root, {QStringLiteral("aaa"), QStringLiteral("other"), QStringLiteral("sub"),
+                       QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    EXPECT_EQ(tree.model()->filePath(tree.view()->currentIndex()), c);
+    EXPECT_TRUE(tree.view()->isExpanded(tree.model()->indexOf(sub)));
+    EXPECT_TRUE(selected.isEmpty());
+
+    // So many scattered changes that the folder's rows are replaced at once.
+    const QString many = tmp.mkdir(QStringLiteral("many"));
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i)
+        tmp.write(QStringLiteral("many/n%1").arg(i, 4, 10, QLatin1Char('0')));
+    open(many);
+    QStringList expected;
+    for (int i = 0; i < kFiles; ++i) {
+        if (i % 2 == 0)
+            ASSERT_TRUE(QFile::remove(
+                tmp.path(QStringLiteral("many/n%1").arg(i, 4, 10, QLatin1Char('0')))));
+        else
+            expected.append(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
+    expectNames(many, expected);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "app/filetree/checkable_file_model.h"
 
+#include "app/filetree/file_system_tree.h"
 #include "app/filetree/folder_items.h"
-#include "app/filetree/plain_icon_provider.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 
 namespace zarnex {
 
@@ -18,19 +17,9 @@ QString CleanAbsolutePath(const QString& path) {
 
 CheckableFileModel::CheckableFileModel(QObject* parent)
     : QIdentityProxyModel(parent)
-    , m_fs(new QFileSystemModel(this))
-    , m_icons(std::make_unique<PlainIconProvider>())
+    , m_fs(new FileSystemTree(this))
     , m_ticks(WalkedItemsOf) {
-    m_fs->setIconProvider(m_icons.get());
-    m_fs->setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    m_fs->setReadOnly(true);
-    m_fs->setRootPath(QStringLiteral("/"));
     setSourceModel(m_fs);
-}
-
-CheckableFileModel::~CheckableFileModel() {
-    // The model must not outlive its icon provider.
-    delete m_fs;
 }
 
 QString CheckableFileModel::filePath(const QModelIndex& index) const {
@@ -133,13 +122,13 @@ bool CheckableFileModel::canFetchMore(const QModelIndex& parent) const {
 bool CheckableFileModel::leadsBack(const QModelIndex& sourceIndex) const {
     if (!sourceIndex.isValid())
         return false;
-    const QFileInfo info = m_fs->fileInfo(sourceIndex);
-    if (!info.isSymLink() || !info.isDir())
+    if (!m_fs->isLink(sourceIndex) || !m_fs->isDir(sourceIndex))
         return false;
-    const QString link = info.absoluteFilePath();
+    const QString link = m_fs->filePath(sourceIndex);
     auto cached = m_linkLoops.constFind(link);
     if (cached != m_linkLoops.constEnd())
         return *cached;
+    const QFileInfo info(link);
     const QString target = info.canonicalFilePath();
     const QString holder = QFileInfo(info.absolutePath()).canonicalFilePath();
     const bool loops = !target.isEmpty() && (holder == target || IsBelow(holder, target));

@@ -5,12 +5,9 @@
 #include <QHash>
 #include <QIdentityProxyModel>
 
-#include <memory>
-
-class QAbstractFileIconProvider;
-class QFileSystemModel;
-
 namespace zarnex {
+
+class FileSystemTree;
 
 // The whole file system from "/" (hidden and system entries included) with a
 // check box on every name. Check states come from a TickSet, so a ticked
@@ -21,13 +18,12 @@ class CheckableFileModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
     explicit CheckableFileModel(QObject* parent = nullptr);
-    ~CheckableFileModel() override;
 
-    QFileSystemModel* fileSystem() const { return m_fs; }
+    FileSystemTree* fileSystem() const { return m_fs; }
 
     QString filePath(const QModelIndex& index) const;
     bool isFolder(const QModelIndex& index) const;
-    // Index of an existing path (the file system model adds its node when it
+    // Index of an existing path (the file system tree adds its node when it
     // has not listed that folder yet); invalid when the path does not exist.
     QModelIndex indexOf(const QString& path) const;
 
@@ -53,8 +49,7 @@ private:
     void announceStates(const QString& changed);
     bool leadsBack(const QModelIndex& sourceIndex) const;
 
-    QFileSystemModel* m_fs;
-    std::unique_ptr<QAbstractFileIconProvider> m_icons;
+    FileSystemTree* m_fs;
     TickSet m_ticks;
     mutable QHash<QString, bool> m_linkLoops; // folder link path -> points at or above itself
 };

@@ -1,6 +1,7 @@
 #include "app/filetree/file_tree.h"
 
 #include "app/filetree/checkable_file_model.h"
+#include "app/filetree/file_system_tree.h"
 #include "app/filetree/file_tree_view.h"
 #include "app/filetree/places_bar.h"
 
@@ -8,7 +9,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -17,8 +17,8 @@
 namespace zarnex {
 namespace {
 
-// How long the tree waits for the file system model to list and sort a
-// folder before it scrolls to the selected node once more.
+// How long the tree waits for a folder to be listed before it scrolls to the
+// selected node once more.
 constexpr int kRevealSettleMs = 100;
 
 } // namespace
@@ -60,7 +60,7 @@ FileTree::FileTree(QWidget* parent)
         m_revealTarget = QPersistentModelIndex();
         m_revealTimer->stop();
     });
-    connect(m_model->fileSystem(), &QFileSystemModel::directoryLoaded, this,
+    connect(m_model->fileSystem(), &FileSystemTree::directoryLoaded, this,
             &FileTree::onDirectoryLoaded);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { onCurrentChanged(current); });
@@ -114,9 +114,9 @@ bool FileTree::selectFolder(const QString& path, bool byUser) {
     return true;
 }
 
-// Expands the folders above the node and scrolls to it; the file system
-// model lists folders in the background, so the scroll is repeated when a
-// folder on the way has been listed and sorted.
+// Expands the folders above the node and scrolls to it; folders are listed
+// in the background, so the scroll is repeated when a folder on the way has
+// been listed.
 void FileTree::reveal(const QModelIndex& index) {
     QModelIndexList above;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
