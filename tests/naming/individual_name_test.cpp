@@ -214,7 +214,10 @@ TEST(BuildIndividualName, FileFamilyEdgeCases) {
 }
 
 TEST(BuildIndividualName, MissingValuesGiveTheirDocumentedText) {
-    FakeFacts facts; // a plain file: no times, no tags, no image, no media
+    // /d/f.bin is a plain file: no times, no tags, no image, no media. Each
+    // name follows one of a file with every value, as in a preview: nothing
+    // of that file may stay behind in the next name.
+    FakeFacts facts = RichFacts();
     const QString path = S(u"/d/f.bin");
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"<CREATION_YEAR>-<CREATION_YR>-<CHANGE_MONTH>-<CHANGE_DAY>", u"1899-99-12-30"},
@@ -224,10 +227,13 @@ TEST(BuildIndividualName, MissingValuesGiveTheirDocumentedText) {
         {u"<VERSION_MAJOR>.<VERSION_MINOR>", u"0.000"},
         {u"<MD5><SHA1><VIDEO_WIDTH>", u""},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(BuildIndividualName(path, 0, 1, WithTemplate(S(text)), facts),
+    for (const auto& [text, expected] : cases) {
+        EXPECT_NE(BuildIndividualName(kPath, 0, 2, WithTemplate(S(text)), facts),
+                  S(expected) + S(u".JPG"));
+        EXPECT_EQ(BuildIndividualName(path, 1, 2, WithTemplate(S(text)), facts),
                   S(expected) + S(u".bin"))
             << qPrintable(QString::fromUtf16(text));
+    }
 
     // A readable image without capture time gives the zero date.
     facts.set(path).image.readable = true;
