@@ -1,5 +1,6 @@
 #include "run/preview.h"
 
+#include "base/huge_pages.h"
 #include "base/packed_text.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
@@ -35,6 +36,16 @@ PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) 
             quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
 }
 
+// total empty rows. They are filled at once, so they are asked for in huge
+// pages: page faults on fresh memory for them were most of what a second
+// build of 100,000 rows cost.
+std::vector<PreviewRow> EmptyRows(size_t total) {
+    std::vector<PreviewRow> rows;
+    ReserveInHugePages(rows, total);
+    rows.resize(total);
+    return rows;
+}
+
 constexpr qint64 kChunk = 64;
 
 // The rows of a preview, rows[j] for files[order[j]], built in the order of
@@ -55,7 +66,7 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
     std::vector<quint32> placeOf(size_t(count), kNotShown);
     for (qint64 j = 0; j < total; ++j)
         placeOf[order[size_t(j)]] = quint32(j);
-    std::vector<PreviewRow> rows(static_cast<size_t>(total));
+    std::vector<PreviewRow> rows = EmptyRows(size_t(total));
     std::vector<char> built(static_cast<size_t>(total), 0); // one writer per element
     const qint64 chunks = (count + kChunk - 1) / kChunk;
     std::atomic<qint64> next{0};
