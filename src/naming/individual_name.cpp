@@ -39,13 +39,6 @@ enum DateFamily { kCreation = 0, kChange = 1, kImage = 2, kCurrent = 3, kMedia =
 // than the name itself.
 using Values = std::array<QString, kSlotCount>;
 
-void ClearUsed(Values& v, const std::bitset<kSlotCount>& used) {
-    for (size_t slot = 0; slot < v.size(); ++slot) {
-        if (used[slot])
-            v[slot] = QString();
-    }
-}
-
 // A part of the file's path as a value: the path outlives the values, so the
 // value needs no copy of its own.
 QString PartOfPath(QStringView part) {
@@ -70,6 +63,7 @@ struct Detection {
     QString text;
     unsigned families = 0;        // bit per PlaceholderFamily
     std::bitset<kSlotCount> used; // the placeholders themselves, by slot
+    std::vector<int> usedSlots;   // the same as a list
     std::vector<TemplatePiece> newPieces, replacePieces;
 };
 
@@ -78,7 +72,7 @@ const Detection& DetectionFor(const IndividualOptions& o) {
     thread_local bool valid = false;
     if (!valid || cached.newOn != o.newOn || cached.replaceOn != o.replaceOn ||
         cached.newFilename != o.newFilename || cached.replaceNew != o.replaceNew) {
-        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {},
+        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {}, {},
                   {},      {}};
         cached.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
         cached.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
@@ -93,6 +87,10 @@ const Detection& DetectionFor(const IndividualOptions& o) {
             markUsed(cached.newPieces);
         if (o.replaceOn)
             markUsed(cached.replacePieces);
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (cached.used[size_t(slot)])
+                cached.usedSlots.push_back(slot);
+        }
         for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
             if (FamilyRequested(cached.text, PlaceholderFamily(f)))
                 cached.families |= 1u << f;
@@ -100,6 +98,11 @@ const Detection& DetectionFor(const IndividualOptions& o) {
         valid = true;
     }
     return cached;
+}
+
+void ClearUsed(Values& v, const Detection& detected) {
+    for (int slot : detected.usedSlots)
+        v[size_t(slot)] = QString();
 }
 
 void SetDates(Values& v, DateFamily family, const Timestamp& t,
@@ -300,7 +303,7 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     };
     QString name = NameFromValues(options, detected, parts, shown, fill);
     // Values may point into the decoded path; none outlives this call.
-    ClearUsed(values, detected.used);
+    ClearUsed(values, detected);
     return name;
 }
 
