@@ -21,7 +21,7 @@ constexpr size_t kBookkeeping = 256;
 } // namespace
 
 void PreferHugePages(void* begin, size_t bytes) {
-    if (!begin || bytes < kHuge)
+    if (!begin)
         return;
     const uintptr_t at = reinterpret_cast<uintptr_t>(begin) & ~(kSmall - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes + kSmall - 1) & ~(kSmall - 1);

@@ -71,6 +71,7 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
     const qint64 chunks = (count + kChunk - 1) / kChunk;
     std::atomic<qint64> next{0};
     std::atomic<qint64> made{0};
+    TextPool names(total);
     const auto work = [&](bool reports) {
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
             const qint64 end = std::min(count, (c + 1) * kChunk);
@@ -94,7 +95,7 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
                     ctx.progress(made.load(std::memory_order_relaxed) + n, total, files[i]);
             }
             // A heap block per name costs more than the name itself.
-            PackTexts(newNames, owned);
+            names.pack(newNames, owned);
             const qint64 now = made.fetch_add(n) + n;
             if (threads > 1 && reports && ctx.progress && n > 0)
                 ctx.progress(now, total, files[end - 1]);

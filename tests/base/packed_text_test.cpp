@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace zarnex {
 namespace {
 
@@ -48,6 +51,46 @@ TEST(PackedText, PackedThroughPointersInPointerOrder) {
     EXPECT_EQ(rows[1].constData(), untouched);
     PackTexts(picked, 0);
     EXPECT_EQ(rows[0], QStringLiteral("b.txt"));
+}
+
+// Groups packed by several threads into the blocks of a large pool come out
+// as they went in, outlive the pool and one another, and change alone; a
+// small pool packs as PackTexts does.
+TEST(PackedText, PoolsKeepEveryTextOfEveryThread) {
+    for (const qsizetype count : {qsizetype(100), TextPool::kHugeFrom + 5000}) {
+        QStringList expected;
+        for (qsizetype i = 0; i < count; ++i)
+            expected << QStringLiteral("%1-ä€😀-name").arg(i).repeated(1 + int(i % 3));
+        std::vector<QString> texts(expected.cbegin(), expected.cend());
+        for (QString& text : texts)
+            text.detach();
+        {
+            TextPool pool(count);
+            constexpr qsizetype kGroup = 64;
+            const auto work = [&](int thread) {
+                for (qsizetype at = thread * kGroup; at < count; at += 2 * kGroup) {
+                    QString* group[kGroup];
+                    const qsizetype n = std::min(kGroup, count - at);
+                    for (qsizetype i = 0; i < n; ++i)
+                        group[i] = &texts[size_t(at + i)];
+                    pool.pack(group, n);
+                }
+            };
+            std::thread helper(work, 1);
+            work(0);
+            helper.join();
+        }
+        // Within a group, one after the other.
+        EXPECT_EQ(texts[1].constData(), texts[0].constData() + texts[0].size() + 1);
+        for (qsizetype i = 0; i < count; i += 2)
+            texts[size_t(i)] = QString();
+        texts[1][0] = u'x';
+        expected[1][0] = u'x';
+        for (qsizetype i = 1; i < count; i += 2) {
+            ASSERT_EQ(texts[size_t(i)], expected[i]) << i;
+            ASSERT_EQ(texts[size_t(i)].constData()[texts[size_t(i)].size()], QChar(0)) << i;
+        }
+    }
 }
 
 } // namespace
