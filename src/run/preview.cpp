@@ -29,10 +29,11 @@ struct RowName {
 // The row of a file: its folder's text (one for all rows of the folder, so a
 // preview of a million files holds each folder once), its name as a part of
 // its path's text, and its new name.
-PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) {
+PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName,
+                   SharedCopies& shares) {
     if (newName.text.capacity() > newName.text.size() + 8)
         newName.text.squeeze(); // builders leave room to grow; a million rows keep it otherwise
-    return {folder, SharedTail(path, folder.size()), std::move(newName.text),
+    return {shares.copy(folder), shares.tail(path, folder.size()), std::move(newName.text),
             quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
 }
 
@@ -53,9 +54,11 @@ constexpr qint64 kChunk = 64;
 // another order (by time, by name across folders) would otherwise wait for
 // memory at every row. Chunks of the list are taken in turn by threads
 // threads: reading file facts costs system calls per file, kernel work that
-// grows with the number of files and that more cores share. rowAt(i, j)
-// must then be safe to call from any thread; progress is reported on the
-// calling thread only. A stop keeps the leading rows that were built.
+// grows with the number of files and that more cores share. rowAt(i, j,
+// shares) makes the row of files[i] at place j, its shared texts copied
+// through shares; it must then be safe to call from any thread. Progress is
+// reported on the calling thread only. A stop keeps the leading rows that
+// were built.
 template <typename RowAt>
 std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
                                              const std::vector<quint32>& order, int threads,
@@ -78,13 +81,16 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
             qint64 n = 0;
             QString* newNames[kChunk];
             qsizetype owned = 0;
+            // The rows of a chunk share a folder and a path buffer with the
+            // rows the other threads build: counted once per chunk.
+            SharedCopies shares;
             for (qint64 i = c * kChunk; i < end; ++i) {
                 if (Cancelled(ctx.cancel))
                     return;
                 const quint32 j = placeOf[size_t(i)];
                 if (j == kNotShown)
                     continue;
-                rows[size_t(j)] = rowAt(i, j);
+                rows[size_t(j)] = rowAt(i, j, shares);
                 QString& newName = rows[size_t(j)].newName;
                 if (!newName.data_ptr().isShared()) // a shared text costs nothing more
                     newNames[owned++] = &newName;
@@ -144,7 +150,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
-    const auto rowAt = [&](qint64 i, qint64 j) {
+    const auto rowAt = [&](qint64 i, qint64 j, SharedCopies& shares) {
         const NameInput file{files[i], j, i, count};
         std::optional<QString> name;
         if (ctx.cache) {
@@ -154,7 +160,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
             name = mode.name(options, file, ctx.facts);
         }
         return MakeRow(file.path, folders->folderOfFile(i),
-                       name ? RowName{std::move(*name), false} : RowName{noValue, true});
+                       name ? RowName{std::move(*name), false} : RowName{noValue, true}, shares);
     };
     const bool threads = ctx.readers > 1 && total >= 2 * kChunk && mode.namesInParallel(options);
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);
