@@ -130,11 +130,17 @@ struct NameViews {
 };
 
 NameViews SplitName(QStringView path) {
-    const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
+    // One pass back from the end over the name alone, not two over the path.
+    qsizetype start = path.size();
+    qsizetype dot = -1;
+    while (start > 0 && path[start - 1] != u'/') {
+        --start;
+        if (dot < 0 && path[start] == u'.')
+            dot = start;
+    }
     if (dot < 0)
-        return {name, {}};
-    return {name.left(dot), name.mid(dot)};
+        return {path.mid(start), {}};
+    return {path.mid(start, dot - start), path.mid(dot)};
 }
 
 // Only the texts the templates hold are set: a value never substituted is never seen.
@@ -259,12 +265,13 @@ void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
 // other steps work on the result. fill(pieces, tail) fills in pieces.
 template <typename Fill>
 QString NameFromValues(const IndividualOptions& options, const Detection& detected,
-                       const NameViews& parts, QStringView shown, const Fill& fill) {
+                       const NameViews& parts, const Fill& fill) {
     // Most templates only fill in: the name in one allocation, exactly as
     // long as it needs to be (a preview keeps a million of these).
     if (!options.replaceOn && !options.convertOn && !options.removeOn) {
         if (!options.newOn)
-            return shown.mid(shown.lastIndexOf(u'/') + 1).toString();
+            return QStringView(parts.base.data(), parts.base.size() + parts.extension.size())
+                .toString();
         return fill(detected.newPieces, parts.extension);
     }
     QString base = parts.base.toString();
@@ -301,7 +308,7 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
         return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
     };
-    QString name = NameFromValues(options, detected, parts, shown, fill);
+    QString name = NameFromValues(options, detected, parts, fill);
     // Values may point into the decoded path; none outlives this call.
     ClearUsed(values, detected);
     return name;

@@ -200,6 +200,7 @@ TEST(BuildIndividualName, FileFamilyEdgeCases) {
         {S(u"/d/.htaccess"), 0, 1, S(u"[<FILENAME>|<FILEEXT>]"), S(u"[|htaccess].htaccess")},
         {S(u"/d/archive.tar.gz"), 0, 1, S(u"<FILENAME>+<FILEEXT>"), S(u"archive.tar+gz.gz")},
         {S(u"/d/name."), 0, 1, S(u"<FILENAME>(<FILEEXT>)"), S(u"name().")},
+        {S(u"/d.x/f"), 0, 1, S(u"<FILENAME>|<FILEEXT>"), S(u"f|")},
         {S(u"/d/a.txt"), 0, 1, S(u""), S(u".txt")},
         {S(u"/d/a.txt"), 0, 1, S(u"<NOPE> <b"), S(u"<NOPE> <b.txt")},
         // A name that looks like a placeholder is never taken for one.
