@@ -1,5 +1,7 @@
 #include "base/packed_text.h"
 
+#include "base/huge_pages.h"
+
 #include <algorithm>
 
 namespace zarnex {
@@ -51,6 +53,76 @@ void PackTexts(QStringList& texts, qsizetype from) {
 
 void PackTexts(QString* const* texts, qsizetype count) {
     PackEach(count, [&](qsizetype i) -> QString& { return *texts[i]; });
+}
+
+QString SharedCopies::tail(const QString& text, qsizetype start) {
+    QTypedArrayData<char16_t>* header = const_cast<QString&>(text).data_ptr().d_ptr();
+    if (!header)
+        return SharedTail(text, start);
+    int at = 0;
+    while (at < m_texts && m_pending[at].header != header)
+        ++at;
+    if (at == kTexts) {
+        flush();
+        at = 0;
+    }
+    if (at == m_texts)
+        m_pending[m_texts++] = {header, 0};
+    ++m_pending[at].copies;
+    // Shared, never written through: the copy detaches before any change.
+    auto* begin = reinterpret_cast<char16_t*>(const_cast<QChar*>(text.constData())) + start;
+    return QString(QString::DataPointer(header, begin, text.size() - start));
+}
+
+void SharedCopies::flush() {
+    for (int i = 0; i < m_texts; ++i)
+        m_pending[i].header->ref_.fetchAndAddRelaxed(m_pending[i].copies);
+    m_texts = 0;
+}
+
+namespace {
+
+// Units of a block: with its header and the allocator's, just under 4 MiB.
+// Placed on its own mapping it is two whole huge pages; placed anywhere in
+// the heap, it still holds one.
+constexpr qsizetype kBlockUnits = ((qsizetype(4) << 20) - 512) / qsizetype(sizeof(QChar));
+
+} // namespace
+
+void TextPool::pack(QString* const* texts, qsizetype count) {
+    qsizetype need = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        need += texts[i]->size() + 1;
+    if (!m_blocks || need == 0 || need > kBlockUnits / 4) {
+        PackTexts(texts, count);
+        return;
+    }
+    QTypedArrayData<char16_t>* header = nullptr;
+    QChar* out = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_take);
+        if (m_block.isNull() || m_used + need > m_block.size()) {
+            m_block = QString(kBlockUnits, Qt::Uninitialized);
+            PreferHugePages(const_cast<QChar*>(m_block.constData()), kBlockUnits * sizeof(QChar));
+            m_used = 0;
+        }
+        // The references of the whole group at once: threads that take turns
+        // with one block do not wait on its count for every text.
+        header = m_block.data_ptr().d_ptr();
+        header->ref_.fetchAndAddRelaxed(int(count));
+        out = const_cast<QChar*>(m_block.constData()) + m_used;
+        m_used += need;
+    }
+    // The units from out on are this group's alone: no other text reads them.
+    for (qsizetype i = 0; i < count; ++i) {
+        QString& text = *texts[i];
+        const qsizetype size = text.size();
+        std::copy(text.cbegin(), text.cend(), out);
+        out[size] = QChar(0);
+        // Takes one of the references counted above.
+        text = QString(QString::DataPointer(header, reinterpret_cast<char16_t*>(out), size));
+        out += size + 1;
+    }
 }
 
 } // namespace zarnex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
+
 namespace zarnex {
 
 // Texts kept by the hundred thousand (the paths of a selection, the names of
@@ -20,5 +22,60 @@ void PackTexts(QStringList& texts, qsizetype from = 0);
 
 // The same for count texts found through pointers.
 void PackTexts(QString* const* texts, qsizetype count);
+
+// Copies of texts that many copies share (the folder of a preview's rows,
+// the paths their old names lie in), made by several threads at once. A copy
+// takes its reference when flush() counts all of a text's copies in one
+// step, so that threads copying the same text do not wait on its count for
+// every copy. Until then the texts copied must stay alive elsewhere and no
+// copy may be dropped. The destructor flushes.
+class SharedCopies {
+public:
+    SharedCopies() = default;
+    SharedCopies(const SharedCopies&) = delete;
+    SharedCopies& operator=(const SharedCopies&) = delete;
+    ~SharedCopies() { flush(); }
+
+    // A copy of text.
+    QString copy(const QString& text) { return tail(text, 0); }
+    // The part of text from start to its end, as SharedTail.
+    QString tail(const QString& text, qsizetype start);
+    // Counts the references of the copies made so far.
+    void flush();
+
+private:
+    struct Pending {
+        QTypedArrayData<char16_t>* header = nullptr;
+        int copies = 0;
+    };
+    static constexpr int kTexts = 4;
+    Pending m_pending[kTexts];
+    int m_texts = 0;
+};
+
+// Packs texts a group at a time for a build that makes many of them on
+// several threads (the new names of a preview). Small builds give every group
+// a buffer of its own, as PackTexts does; from kHugeFrom texts on, groups are
+// laid out one after the other in shared blocks of 4 MiB asked for in huge
+// pages, so that megabytes of names cost a few page faults, not thousands.
+// A group larger than a quarter block gets a buffer of its own.
+class TextPool {
+public:
+    static constexpr qsizetype kHugeFrom = 32768;
+
+    explicit TextPool(qsizetype expectedTexts)
+        : m_blocks(expectedTexts >= kHugeFrom) {}
+    TextPool(const TextPool&) = delete;
+    TextPool& operator=(const TextPool&) = delete;
+
+    // PackTexts(texts, count), into the pool. Any thread may call it.
+    void pack(QString* const* texts, qsizetype count);
+
+private:
+    const bool m_blocks;
+    std::mutex m_take;
+    QString m_block;      // the block being filled; its texts share it
+    qsizetype m_used = 0; // units of m_block handed out
+};
 
 } // namespace zarnex

@@ -33,7 +33,10 @@ enum Slot {
 
 enum DateFamily { kCreation = 0, kChange = 1, kImage = 2, kCurrent = 3, kMedia = 4 };
 
-// The values of one file, by slot. Only the slots the templates use are filled.
+// The values of one file, by slot. Only the slots the templates use are
+// filled, and emptied again once the name is made: a preview names a million
+// files, and a table of 55 texts made and dropped per file would cost more
+// than the name itself.
 using Values = std::array<QString, kSlotCount>;
 
 // A part of the file's path as a value: the path outlives the values, so the
@@ -60,6 +63,7 @@ struct Detection {
     QString text;
     unsigned families = 0;        // bit per PlaceholderFamily
     std::bitset<kSlotCount> used; // the placeholders themselves, by slot
+    std::vector<int> usedSlots;   // the same as a list
     std::vector<TemplatePiece> newPieces, replacePieces;
 };
 
@@ -68,7 +72,7 @@ const Detection& DetectionFor(const IndividualOptions& o) {
     thread_local bool valid = false;
     if (!valid || cached.newOn != o.newOn || cached.replaceOn != o.replaceOn ||
         cached.newFilename != o.newFilename || cached.replaceNew != o.replaceNew) {
-        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {},
+        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {}, {},
                   {},      {}};
         cached.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
         cached.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
@@ -83,6 +87,10 @@ const Detection& DetectionFor(const IndividualOptions& o) {
             markUsed(cached.newPieces);
         if (o.replaceOn)
             markUsed(cached.replacePieces);
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (cached.used[size_t(slot)])
+                cached.usedSlots.push_back(slot);
+        }
         for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
             if (FamilyRequested(cached.text, PlaceholderFamily(f)))
                 cached.families |= 1u << f;
@@ -90,6 +98,11 @@ const Detection& DetectionFor(const IndividualOptions& o) {
         valid = true;
     }
     return cached;
+}
+
+void ClearUsed(Values& v, const Detection& detected) {
+    for (int slot : detected.usedSlots)
+        v[size_t(slot)] = QString();
 }
 
 void SetDates(Values& v, DateFamily family, const Timestamp& t,
@@ -101,11 +114,14 @@ void SetDates(Values& v, DateFamily family, const Timestamp& t,
     }
 }
 
-void SetDates(Values& v, DateFamily family, const DateFields& f) {
+void SetDates(Values& v, DateFamily family, const DateFields& f,
+              const std::bitset<kSlotCount>& used) {
     const int at = kDates + 7 * family;
     const QString* parts[] = {&f.year, &f.yr, &f.month, &f.day, &f.hour, &f.minute, &f.second};
-    for (int part = 0; part < 7; ++part)
-        v[size_t(at + part)] = *parts[part];
+    for (int part = 0; part < 7; ++part) {
+        if (used[size_t(at + part)])
+            v[size_t(at + part)] = *parts[part];
+    }
 }
 
 // The name of the file split at the last dot, as parts of its path.
@@ -114,40 +130,52 @@ struct NameViews {
 };
 
 NameViews SplitName(QStringView path) {
-    const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
+    // One pass back from the end over the name alone, not two over the path.
+    qsizetype start = path.size();
+    qsizetype dot = -1;
+    while (start > 0 && path[start - 1] != u'/') {
+        --start;
+        if (dot < 0 && path[start] == u'.')
+            dot = start;
+    }
     if (dot < 0)
-        return {name, {}};
-    return {name.left(dot), name.mid(dot)};
+        return {path.mid(start), {}};
+    return {path.mid(start, dot - start), path.mid(dot)};
 }
 
-void PlaceholderValues(Values& v, const QString& path, const QString& shownPath,
+// Only the texts the templates hold are set: a value never substituted is never seen.
+void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
                        const NameViews& parts, qint64 index, qint64 fileCount,
                        const Detection& detected, FactsSource& facts) {
     const auto& used = detected.used;
+    const auto put = [&](int slot, auto&& value) {
+        if (used[size_t(slot)])
+            v[size_t(slot)] = value();
+    };
     for (int part = 0; part < 7; ++part)
-        v[size_t(kDates + 7 * kMedia + part)] = QStringLiteral("0");
+        put(kDates + 7 * kMedia + part, [] { return QStringLiteral("0"); });
     const QStringView detection = detected.text;
     auto wanted = [&](PlaceholderFamily f) { return (detected.families >> int(f)) & 1u; };
 
     if (wanted(PlaceholderFamily::File)) {
-        // Only the texts the templates hold: a value never substituted is never seen.
-        v[kFileName] = PartOfPath(parts.base);
-        if (used[kFileExt])
-            v[kFileExt] = PartOfPath(parts.extension.mid(1));
-        if (used[kFileNumber])
-            v[kFileNumber] = ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount));
-        if (used[kFolderName])
-            v[kFolderName] = PartOfPath(FolderNameOf(shownPath));
+        put(kFileName, [&] { return PartOfPath(parts.base); });
+        put(kFileExt, [&] { return PartOfPath(parts.extension.mid(1)); });
+        put(kFileNumber,
+            [&] { return ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount)); });
+        put(kFolderName, [&] { return PartOfPath(FolderNameOf(shownPath)); });
     }
-    if (wanted(PlaceholderFamily::Md5))
-        v[kMd5] = facts.md5(path);
-    if (wanted(PlaceholderFamily::Sha1))
-        v[kSha1] = facts.sha1(path);
+    if (wanted(PlaceholderFamily::Md5)) {
+        QString md5 = facts.md5(path);
+        put(kMd5, [&] { return std::move(md5); });
+    }
+    if (wanted(PlaceholderFamily::Sha1)) {
+        QString sha1 = facts.sha1(path);
+        put(kSha1, [&] { return std::move(sha1); });
+    }
     if (wanted(PlaceholderFamily::Version)) {
         const FileVersion version = facts.fileVersion(path);
-        v[kVersionMajor] = version.majorText();
-        v[kVersionMinor] = version.minorText();
+        put(kVersionMajor, [&] { return version.majorText(); });
+        put(kVersionMinor, [&] { return version.minorText(); });
     }
     if (wanted(PlaceholderFamily::Creation))
         SetDates(v, kCreation, facts.creationTime(path), used);
@@ -158,25 +186,25 @@ void PlaceholderValues(Values& v, const QString& path, const QString& shownPath,
                                                   detection.contains(u"<img_height>"));
         if (image.readable)
             SetDates(v, kImage, image.captureTime, used);
-        v[kImgWidth] = image.width;
-        v[kImgHeight] = image.height;
-        v[kImgAuthor] = CleanFileValue(image.author);
+        put(kImgWidth, [&] { return image.width; });
+        put(kImgHeight, [&] { return image.height; });
+        put(kImgAuthor, [&] { return CleanFileValue(image.author); });
     }
     if (wanted(PlaceholderFamily::Current))
         SetDates(v, kCurrent, facts.now(), used);
     if (wanted(PlaceholderFamily::Media))
-        SetDates(v, kMedia, facts.mediaDate(path));
+        SetDates(v, kMedia, facts.mediaDate(path), used);
     if (wanted(PlaceholderFamily::Id3)) {
         const AudioTags t = facts.audioTags(path).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
-            v[size_t(kId3 + i)] = CleanFileValue(*tags[i]);
+            put(kId3 + i, [&] { return CleanFileValue(*tags[i]); });
     }
     if (wanted(PlaceholderFamily::Video)) {
         const VideoFacts video = facts.videoFacts(path);
-        v[kVideo] = CleanFileValue(video.width);
-        v[kVideo + 1] = CleanFileValue(video.height);
-        v[kVideo + 2] = CleanFileValue(video.duration);
+        put(kVideo, [&] { return CleanFileValue(video.width); });
+        put(kVideo + 1, [&] { return CleanFileValue(video.height); });
+        put(kVideo + 2, [&] { return CleanFileValue(video.duration); });
     }
 }
 
@@ -233,33 +261,25 @@ void RemoveStep(QString& base, QString& ext, const IndividualOptions& o) {
     }
 }
 
-} // namespace
-
-QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
-                            const IndividualOptions& options, FactsSource& facts) {
-    // A name that is not UTF-8 is named as people read it, so the new name is
-    // written as UTF-8; the facts still read the file by its exact path.
-    const QString shown = DisplayText(path);
-    const NameViews parts = SplitName(shown);
-    const Detection& detected = DetectionFor(options);
-    Values values;
-    PlaceholderValues(values, path, shown, parts, filesListIndex, fileCount, detected, facts);
-    const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
-        return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
-    };
+// The new name from the values: the New step fills in the template, the
+// other steps work on the result. fill(pieces, tail) fills in pieces.
+template <typename Fill>
+QString NameFromValues(const IndividualOptions& options, const Detection& detected,
+                       const NameViews& parts, const Fill& fill) {
     // Most templates only fill in: the name in one allocation, exactly as
     // long as it needs to be (a preview keeps a million of these).
     if (!options.replaceOn && !options.convertOn && !options.removeOn) {
         if (!options.newOn)
-            return QStringView(shown).mid(shown.lastIndexOf(u'/') + 1).toString();
+            return QStringView(parts.base.data(), parts.base.size() + parts.extension.size())
+                .toString();
         return fill(detected.newPieces, parts.extension);
     }
     QString base = parts.base.toString();
     QString ext = parts.extension.toString();
     if (options.newOn)
-        base = fill(detected.newPieces);
+        base = fill(detected.newPieces, {});
     if (options.replaceOn)
-        ReplaceStep(base, ext, options, fill(detected.replacePieces));
+        ReplaceStep(base, ext, options, fill(detected.replacePieces, {}));
     if (options.convertOn)
         ConvertStep(base, ext, options);
     if (options.removeOn)
@@ -268,6 +288,29 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     name.reserve(base.size() + ext.size());
     name.append(base);
     name.append(ext);
+    return name;
+}
+
+} // namespace
+
+QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
+                            const IndividualOptions& options, FactsSource& facts) {
+    // A name that is not UTF-8 is named as people read it, so the new name is
+    // written as UTF-8; the facts still read the file by its exact path.
+    QString decoded;
+    if (HoldsRawBytes(path))
+        decoded = DisplayText(path);
+    const QStringView shown = decoded.isNull() ? QStringView(path) : QStringView(decoded);
+    const NameViews parts = SplitName(shown);
+    const Detection& detected = DetectionFor(options);
+    thread_local Values values;
+    PlaceholderValues(values, path, shown, parts, filesListIndex, fileCount, detected, facts);
+    const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
+        return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
+    };
+    QString name = NameFromValues(options, detected, parts, fill);
+    // Values may point into the decoded path; none outlives this call.
+    ClearUsed(values, detected);
     return name;
 }
 

@@ -419,11 +419,13 @@ QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStri
     qsizetype length = tail.size();
     for (const TemplatePiece& p : pieces)
         length += textOf(p).size();
-    QString out;
-    out.reserve(length);
-    for (const TemplatePiece& p : pieces)
-        out += textOf(p);
-    out += tail;
+    QString out(length, Qt::Uninitialized);
+    QChar* at = out.data();
+    for (const TemplatePiece& p : pieces) {
+        const QString& text = textOf(p);
+        at = std::copy(text.cbegin(), text.cend(), at);
+    }
+    std::copy(tail.begin(), tail.end(), at);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "run/preview.h"
 
+#include "base/huge_pages.h"
 #include "base/packed_text.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
@@ -28,11 +29,22 @@ struct RowName {
 // The row of a file: its folder's text (one for all rows of the folder, so a
 // preview of a million files holds each folder once), its name as a part of
 // its path's text, and its new name.
-PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) {
+PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName,
+                   SharedCopies& shares) {
     if (newName.text.capacity() > newName.text.size() + 8)
         newName.text.squeeze(); // builders leave room to grow; a million rows keep it otherwise
-    return {folder, SharedTail(path, folder.size()), std::move(newName.text),
+    return {shares.copy(folder), shares.tail(path, folder.size()), std::move(newName.text),
             quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
+}
+
+// total empty rows. They are filled at once, so they are asked for in huge
+// pages: page faults on fresh memory for them were most of what a second
+// build of 100,000 rows cost.
+std::vector<PreviewRow> EmptyRows(size_t total) {
+    std::vector<PreviewRow> rows;
+    ReserveInHugePages(rows, total);
+    rows.resize(total);
+    return rows;
 }
 
 constexpr qint64 kChunk = 64;
@@ -42,9 +54,11 @@ constexpr qint64 kChunk = 64;
 // another order (by time, by name across folders) would otherwise wait for
 // memory at every row. Chunks of the list are taken in turn by threads
 // threads: reading file facts costs system calls per file, kernel work that
-// grows with the number of files and that more cores share. rowAt(i, j)
-// must then be safe to call from any thread; progress is reported on the
-// calling thread only. A stop keeps the leading rows that were built.
+// grows with the number of files and that more cores share. rowAt(i, j,
+// shares) makes the row of files[i] at place j, its shared texts copied
+// through shares; it must then be safe to call from any thread. Progress is
+// reported on the calling thread only. A stop keeps the leading rows that
+// were built.
 template <typename RowAt>
 std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
                                              const std::vector<quint32>& order, int threads,
@@ -55,24 +69,28 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
     std::vector<quint32> placeOf(size_t(count), kNotShown);
     for (qint64 j = 0; j < total; ++j)
         placeOf[order[size_t(j)]] = quint32(j);
-    std::vector<PreviewRow> rows(static_cast<size_t>(total));
+    std::vector<PreviewRow> rows = EmptyRows(size_t(total));
     std::vector<char> built(static_cast<size_t>(total), 0); // one writer per element
     const qint64 chunks = (count + kChunk - 1) / kChunk;
     std::atomic<qint64> next{0};
     std::atomic<qint64> made{0};
+    TextPool names(total);
     const auto work = [&](bool reports) {
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
             const qint64 end = std::min(count, (c + 1) * kChunk);
             qint64 n = 0;
             QString* newNames[kChunk];
             qsizetype owned = 0;
+            // The rows of a chunk share a folder and a path buffer with the
+            // rows the other threads build: counted once per chunk.
+            SharedCopies shares;
             for (qint64 i = c * kChunk; i < end; ++i) {
                 if (Cancelled(ctx.cancel))
                     return;
                 const quint32 j = placeOf[size_t(i)];
                 if (j == kNotShown)
                     continue;
-                rows[size_t(j)] = rowAt(i, j);
+                rows[size_t(j)] = rowAt(i, j, shares);
                 QString& newName = rows[size_t(j)].newName;
                 if (!newName.data_ptr().isShared()) // a shared text costs nothing more
                     newNames[owned++] = &newName;
@@ -83,7 +101,7 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
                     ctx.progress(made.load(std::memory_order_relaxed) + n, total, files[i]);
             }
             // A heap block per name costs more than the name itself.
-            PackTexts(newNames, owned);
+            names.pack(newNames, owned);
             const qint64 now = made.fetch_add(n) + n;
             if (threads > 1 && reports && ctx.progress && n > 0)
                 ctx.progress(now, total, files[end - 1]);
@@ -132,7 +150,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
-    const auto rowAt = [&](qint64 i, qint64 j) {
+    const auto rowAt = [&](qint64 i, qint64 j, SharedCopies& shares) {
         const NameInput file{files[i], j, i, count};
         std::optional<QString> name;
         if (ctx.cache) {
@@ -142,7 +160,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
             name = mode.name(options, file, ctx.facts);
         }
         return MakeRow(file.path, folders->folderOfFile(i),
-                       name ? RowName{std::move(*name), false} : RowName{noValue, true});
+                       name ? RowName{std::move(*name), false} : RowName{noValue, true}, shares);
     };
     const bool threads = ctx.readers > 1 && total >= 2 * kChunk && mode.namesInParallel(options);
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace zarnex {
 namespace {
 
@@ -48,6 +51,88 @@ TEST(PackedText, PackedThroughPointersInPointerOrder) {
     EXPECT_EQ(rows[1].constData(), untouched);
     PackTexts(picked, 0);
     EXPECT_EQ(rows[0], QStringLiteral("b.txt"));
+}
+
+// Groups packed by several threads into the blocks of a large pool come out
+// as they went in, outlive the pool and one another, and change alone; a
+// small pool packs as PackTexts does.
+TEST(PackedText, PoolsKeepEveryTextOfEveryThread) {
+    for (const qsizetype count : {qsizetype(100), TextPool::kHugeFrom + 5000}) {
+        QStringList expected;
+        for (qsizetype i = 0; i < count; ++i)
+            expected << QStringLiteral("%1-ä€😀-name").arg(i).repeated(1 + int(i % 3));
+        std::vector<QString> texts(expected.cbegin(), expected.cend());
+        for (QString& text : texts)
+            text.detach();
+        {
+            TextPool pool(count);
+            constexpr qsizetype kGroup = 64;
+            const auto work = [&](int thread) {
+                for (qsizetype at = thread * kGroup; at < count; at += 2 * kGroup) {
+                    QString* group[kGroup];
+                    const qsizetype n = std::min(kGroup, count - at);
+                    for (qsizetype i = 0; i < n; ++i)
+                        group[i] = &texts[size_t(at + i)];
+                    pool.pack(group, n);
+                }
+            };
+            std::thread helper(work, 1);
+            work(0);
+            helper.join();
+        }
+        // Within a group, one after the other.
+        EXPECT_EQ(texts[1].constData(), texts[0].constData() + texts[0].size() + 1);
+        for (qsizetype i = 0; i < count; i += 2)
+            texts[size_t(i)] = QString();
+        texts[1][0] = u'x';
+        expected[1][0] = u'x';
+        for (qsizetype i = 1; i < count; i += 2) {
+            ASSERT_EQ(texts[size_t(i)], expected[i]) << i;
+            ASSERT_EQ(texts[size_t(i)].constData()[texts[size_t(i)].size()], QChar(0)) << i;
+        }
+    }
+}
+
+// Copies counted a group at a time by several threads, of more texts than a
+// group keeps apart, hold their texts after the originals are gone and
+// change alone.
+TEST(PackedText, SharedCopiesHoldTheirTextsLikeCopies) {
+    QStringList originals;
+    for (int i = 0; i < 6; ++i)
+        originals << QStringLiteral("/folder %1/").arg(i).repeated(i + 1);
+    originals << QStringLiteral("raw"); // no buffer of its own to share
+    constexpr int kCopies = 5000;
+    std::vector<QString> copies(2 * kCopies);
+    const auto work = [&](int thread) {
+        SharedCopies shares;
+        for (int i = 0; i < kCopies; ++i) {
+            const QString& text = originals[(i * 5 + thread) % originals.size()];
+            copies[size_t(thread * kCopies + i)] = i % 2 ? shares.copy(text) : shares.tail(text, 1);
+            if (i % 64 == 63)
+                shares.flush();
+        }
+    };
+    std::thread helper(work, 1);
+    work(0);
+    helper.join();
+    const QStringList expected = [&] {
+        QStringList texts;
+        for (int thread = 0; thread < 2; ++thread) {
+            for (int i = 0; i < kCopies; ++i) {
+                const QString& text = originals[(i * 5 + thread) % originals.size()];
+                texts << (i % 2 ? text : text.mid(1));
+            }
+        }
+        return texts;
+    }();
+    originals.clear();
+    copies[3][0] = u'x';
+    for (size_t i = 0; i < copies.size(); ++i) {
+        QString want = expected[qsizetype(i)];
+        if (i == 3)
+            want[0] = u'x';
+        ASSERT_EQ(copies[i], want) << i;
+    }
 }
 
 } // namespace

@@ -200,6 +200,7 @@ TEST(BuildIndividualName, FileFamilyEdgeCases) {
         {S(u"/d/.htaccess"), 0, 1, S(u"[<FILENAME>|<FILEEXT>]"), S(u"[|htaccess].htaccess")},
         {S(u"/d/archive.tar.gz"), 0, 1, S(u"<FILENAME>+<FILEEXT>"), S(u"archive.tar+gz.gz")},
         {S(u"/d/name."), 0, 1, S(u"<FILENAME>(<FILEEXT>)"), S(u"name().")},
+        {S(u"/d.x/f"), 0, 1, S(u"<FILENAME>|<FILEEXT>"), S(u"f|")},
         {S(u"/d/a.txt"), 0, 1, S(u""), S(u".txt")},
         {S(u"/d/a.txt"), 0, 1, S(u"<NOPE> <b"), S(u"<NOPE> <b.txt")},
         // A name that looks like a placeholder is never taken for one.
@@ -214,7 +215,10 @@ TEST(BuildIndividualName, FileFamilyEdgeCases) {
 }
 
 TEST(BuildIndividualName, MissingValuesGiveTheirDocumentedText) {
-    FakeFacts facts; // a plain file: no times, no tags, no image, no media
+    // /d/f.bin is a plain file: no times, no tags, no image, no media. Each
+    // name follows one of a file with every value, as in a preview: nothing
+    // of that file may stay behind in the next name.
+    FakeFacts facts = RichFacts();
     const QString path = S(u"/d/f.bin");
     const std::pair<const char16_t*, const char16_t*> cases[] = {
         {u"<CREATION_YEAR>-<CREATION_YR>-<CHANGE_MONTH>-<CHANGE_DAY>", u"1899-99-12-30"},
@@ -224,10 +228,13 @@ TEST(BuildIndividualName, MissingValuesGiveTheirDocumentedText) {
         {u"<VERSION_MAJOR>.<VERSION_MINOR>", u"0.000"},
         {u"<MD5><SHA1><VIDEO_WIDTH>", u""},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(BuildIndividualName(path, 0, 1, WithTemplate(S(text)), facts),
+    for (const auto& [text, expected] : cases) {
+        EXPECT_NE(BuildIndividualName(kPath, 0, 2, WithTemplate(S(text)), facts),
+                  S(expected) + S(u".JPG"));
+        EXPECT_EQ(BuildIndividualName(path, 1, 2, WithTemplate(S(text)), facts),
                   S(expected) + S(u".bin"))
             << qPrintable(QString::fromUtf16(text));
+    }
 
     // A readable image without capture time gives the zero date.
     facts.set(path).image.readable = true;
