@@ -59,19 +59,50 @@ struct FactsCache::ColumnBase {
     std::unique_ptr<std::atomic<quint8>[]> state; // 1: values[i] holds the file's facts
 };
 
+// Values lie in blocks, each made when a file of its own is first kept: a
+// selection of a million files costs no tens of megabytes before its first
+// fact, which the live sample reads on the window's thread.
 template <typename T> struct FactsCache::Column : FactsCache::ColumnBase {
+    static constexpr qint64 kBlock = 4096;
+
     explicit Column(qint64 n)
         : ColumnBase(n)
-        , values(std::make_unique<T[]>(size_t(n))) {}
+        , blockCount(size_t((n + kBlock - 1) / kBlock))
+        , blocks(std::make_unique<std::atomic<T*>[]>(blockCount)) {
+        for (size_t b = 0; b < blockCount; ++b)
+            blocks[b].store(nullptr, std::memory_order_relaxed);
+    }
+    ~Column() override {
+        for (size_t b = 0; b < blockCount; ++b)
+            delete[] blocks[b].load(std::memory_order_relaxed);
+    }
+    // The value of file i: what was kept when has(i), else T().
+    T& value(qint64 i) { return block(i)[i % kBlock]; }
     void clear(qint64 i) override {
         state[size_t(i)].store(0, std::memory_order_relaxed);
-        values[size_t(i)] = T();
+        value(i) = T();
     }
-    void keep(qint64 i, T value) {
-        values[size_t(i)] = std::move(value);
+    void keep(qint64 i, T v) {
+        value(i) = std::move(v);
         state[size_t(i)].store(1, std::memory_order_release);
     }
-    std::unique_ptr<T[]> values;
+
+private:
+    T* block(qint64 i) {
+        std::atomic<T*>& slot = blocks[size_t(i / kBlock)];
+        T* b = slot.load(std::memory_order_acquire);
+        if (!b) {
+            // Threads that meet here both make one; the first one stays.
+            T* made = new T[kBlock]();
+            if (slot.compare_exchange_strong(b, made, std::memory_order_acq_rel))
+                b = made;
+            else
+                delete[] made;
+        }
+        return b;
+    }
+    size_t blockCount;
+    std::unique_ptr<std::atomic<T*>[]> blocks;
 };
 
 struct FactsCache::Stamps {
@@ -108,11 +139,8 @@ template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
         std::lock_guard<std::mutex> lock(m_grow);
         c = m_columns[size_t(family)].load(std::memory_order_acquire);
         if (!c) {
-            if (!m_stamps && m_rebuilds) {
-                // Watched before the first fact is read, so no change after it goes unseen.
-                startWatch();
-                m_stamps = std::make_unique<Stamps>(m_count);
-            }
+            // Watched before the first fact is read, so no change after it goes unseen.
+            startWatch();
             auto made = std::make_unique<Column<T>>(m_count);
             c = made.get();
             m_owned[size_t(family)] = std::move(made);
@@ -126,6 +154,7 @@ void FactsCache::startWatch() {
     if (!m_watching && m_rebuilds) {
         m_watch.start(m_files);
         m_watching = true;
+        m_stamps = std::make_unique<Stamps>(m_count);
     }
 }
 
@@ -157,7 +186,7 @@ T FactsCache::get(Family family, qint64 index, const QString& path, const Cancel
                   Read read) {
     Column<T>& c = column<T>(family);
     if (c.has(index))
-        return c.values[size_t(index)];
+        return c.value(index);
     stamp(index, path);
     T value = read();
     if (!IsCancelled(cancel))
@@ -265,7 +294,7 @@ ImageFacts FactsCache::File::imageFacts(const QString& path, bool wantWidth, boo
     Column<CachedImage>& c = m_cache.column<CachedImage>(Image);
     CachedImage kept;
     if (c.has(m_index)) {
-        kept = c.values[size_t(m_index)];
+        kept = c.value(m_index);
         // Read without the size fallback that is wanted now: read again with it.
         if ((!wantWidth || kept.width) && (!wantHeight || kept.height))
             return kept.facts;
@@ -291,7 +320,7 @@ QString FactsCache::File::md5(const QString& path) {
     if (m_cache.m_digestsTogether) {
         m_cache.digests(m_index, path, m_cancel);
         Column<QString>& c = m_cache.column<QString>(Md5);
-        return c.has(m_index) ? c.values[size_t(m_index)] : QString();
+        return c.has(m_index) ? c.value(m_index) : QString();
     }
     return m_cache.get<QString>(Md5, m_index, path, m_cancel, [&] {
         return m_cache.m_reader ? m_cache.m_reader->md5(path) : FileMd5Hex(path);
@@ -302,7 +331,7 @@ QString FactsCache::File::sha1(const QString& path) {
     if (m_cache.m_digestsTogether) {
         m_cache.digests(m_index, path, m_cancel);
         Column<QString>& c = m_cache.column<QString>(Sha1);
-        return c.has(m_index) ? c.values[size_t(m_index)] : QString();
+        return c.has(m_index) ? c.value(m_index) : QString();
     }
     return m_cache.get<QString>(Sha1, m_index, path, m_cancel, [&] {
         return m_cache.m_reader ? m_cache.m_reader->sha1(path) : FileSha1Hex(path, m_cancel);
