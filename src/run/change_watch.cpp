@@ -185,7 +185,7 @@ void ChangeWatch::markSuspects() {
         const Folder& folder = m_folders[m_folderOf[i]];
         if (folder.changedNames.empty())
             continue;
-        const QString& path = m_files[qsizetype(i)];
+        const QString& path = m_files.at(qsizetype(i));
         const QStringView name = QStringView(path).mid(folder.path.size());
         if (std::binary_search(folder.changedNames.begin(), folder.changedNames.end(), name,
                                [](QStringView a, QStringView b) { return a < b; }))

@@ -85,7 +85,7 @@ SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable
     SampleName out;
     if (m_files.isEmpty())
         return out;
-    const QString& path = m_files.front();
+    const QString& path = m_files.constFirst();
     out.oldName = DisplayText(FileNameOf(path));
     const ModeDescriptor& mode = Describe(options);
     if (m_facts->revalidate(0, path))
