@@ -269,6 +269,23 @@ private:
     bool moveRow(int i) {
         if (checkRow(i) == Check::Failed)
             return true;
+        if (m_cancel.load()) {
+            m_stopped = true;
+            return false;
+        }
+        // Most new names are free: the no-replace move itself finds out, and
+        // only a name it finds taken is looked at (one look-up less per file).
+        const int error = RenameNoReplace(m_dirFd, m_oldName.constData(), m_newName.constData());
+        if (error != EEXIST) {
+            record(i, error);
+            return true;
+        }
+        return moveOntoTaken(i);
+    }
+
+    // The new name was taken when the move was tried: the file of that name
+    // decides what happens, and the user where it is another file.
+    bool moveOntoTaken(int i) {
         const PreviewRow& r = row(i);
         const int dir = m_dirFd;
         const char* from = m_oldName.constData();
@@ -326,11 +343,15 @@ private:
             error = moveThroughTemporary(dir, from, to);
             break;
         }
+        record(i, error);
+        return true;
+    }
+
+    void record(int i, int error) {
         if (error)
             fail(i, systemError(error));
         else
             succeed(i);
-        return true;
     }
 
     // A change of letter case where the file system takes both spellings for one
