@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -77,7 +79,7 @@ public:
 
     RunResult run(const std::vector<PreviewRow>& rows, const ProgressFn& progress) {
         m_rows = &rows;
-        m_outcomes.assign(rows.size(), {});
+        m_outcomes.assign(rows.size(), Outcome::None);
         const qint64 total = qint64(rows.size());
         if (m_cancel.load()) {
             m_stopped = true;
@@ -139,9 +141,12 @@ public:
     }
 
 private:
-    struct Outcome {
-        bool recorded = false;
-        ResultRow row;
+    // One byte per row while the run goes on; the texts of the few failures
+    // apart. The result rows are made once, at the end.
+    enum class Outcome : std::uint8_t { None, Failed, Renamed };
+    struct Failure {
+        QString error;
+        QString newName;
     };
 
     const PreviewRow& row(int i) const { return (*m_rows)[size_t(i)]; }
@@ -167,14 +172,24 @@ private:
         RunResult result;
         result.stopped = m_stopped;
         result.cancelledByAnswer = m_cancelledByAnswer;
-        for (int pass = 0; pass < 2; ++pass) {
-            const RowStatus wanted = pass == 0 ? RowStatus::Failed : RowStatus::Renamed;
-            for (Outcome& o : m_outcomes) {
-                if (!o.recorded || o.row.status != wanted)
-                    continue;
-                (pass == 0 ? result.failureCount : result.successCount)++;
-                result.rows.push_back(std::move(o.row));
-            }
+        result.failureCount =
+            int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Failed));
+        result.successCount =
+            int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Renamed));
+        result.rows.reserve(size_t(result.failureCount) + size_t(result.successCount));
+        for (size_t i = 0; i < m_outcomes.size(); ++i) {
+            if (m_outcomes[i] != Outcome::Failed)
+                continue;
+            const PreviewRow& r = (*m_rows)[i];
+            Failure& f = m_failures[int(i)];
+            result.rows.push_back(
+                {RowStatus::Failed, r.folder, r.oldName, std::move(f.newName), std::move(f.error)});
+        }
+        for (size_t i = 0; i < m_outcomes.size(); ++i) {
+            if (m_outcomes[i] != Outcome::Renamed)
+                continue;
+            const PreviewRow& r = (*m_rows)[i];
+            result.rows.push_back({RowStatus::Renamed, r.folder, r.oldName, r.newName, {}});
         }
         return result;
     }
@@ -269,6 +284,23 @@ private:
     bool moveRow(int i) {
         if (checkRow(i) == Check::Failed)
             return true;
+        if (m_cancel.load()) {
+            m_stopped = true;
+            return false;
+        }
+        // Most new names are free: the no-replace move itself finds out, and
+        // only a name it finds taken is looked at (one look-up less per file).
+        const int error = RenameNoReplace(m_dirFd, m_oldName.constData(), m_newName.constData());
+        if (error != EEXIST) {
+            record(i, error);
+            return true;
+        }
+        return moveOntoTaken(i);
+    }
+
+    // The new name was taken when the move was tried: the file of that name
+    // decides what happens, and the user where it is another file.
+    bool moveOntoTaken(int i) {
         const PreviewRow& r = row(i);
         const int dir = m_dirFd;
         const char* from = m_oldName.constData();
@@ -326,11 +358,15 @@ private:
             error = moveThroughTemporary(dir, from, to);
             break;
         }
+        record(i, error);
+        return true;
+    }
+
+    void record(int i, int error) {
         if (error)
             fail(i, systemError(error));
         else
             succeed(i);
-        return true;
     }
 
     // A change of letter case where the file system takes both spellings for one
@@ -366,7 +402,7 @@ private:
         }
         // One of them failed its checks (and has its row); the other moves on its own.
         for (const int i : {a, b})
-            if (!m_outcomes[size_t(i)].recorded)
+            if (m_outcomes[size_t(i)] == Outcome::None)
                 moveRow(i);
     }
 
@@ -386,8 +422,8 @@ private:
         for (const int i : cycle) {
             if (checkRow(i) == Check::Failed) {
                 failedRow = i;
-                failure = m_outcomes[size_t(i)].row.errorText;
-                m_outcomes[size_t(i)].recorded = false;
+                failure = m_failures[i].error;
+                m_outcomes[size_t(i)] = Outcome::None;
                 break;
             }
         }
@@ -470,14 +506,11 @@ private:
         return buffer;
     }
 
-    void succeed(int i) {
-        const PreviewRow& r = row(i);
-        m_outcomes[size_t(i)] = {true, {RowStatus::Renamed, r.folder, r.oldName, r.newName, {}}};
-    }
+    void succeed(int i) { m_outcomes[size_t(i)] = Outcome::Renamed; }
     void fail(int i, const QString& error) { fail(i, error, row(i).newName); }
     void fail(int i, const QString& error, const QString& newName) {
-        const PreviewRow& r = row(i);
-        m_outcomes[size_t(i)] = {true, {RowStatus::Failed, r.folder, r.oldName, newName, error}};
+        m_outcomes[size_t(i)] = Outcome::Failed;
+        m_failures[i] = {error, newName};
     }
 
     const RunSettings& m_settings;
@@ -492,6 +525,7 @@ private:
     RenamePlan m_plan;
     std::unordered_set<std::pair<quint64, quint64>, IdHash> m_runFiles;
     std::vector<Outcome> m_outcomes;
+    std::unordered_map<int, Failure> m_failures;
     std::vector<int> m_undoFailed;
     FileId m_source;
     QString m_folder;
