@@ -16,24 +16,43 @@ QString FolderOf(const PreviewRow& row) {
 
 enum class Role : std::uint8_t { Stays, Moves, Refused };
 
+} // namespace
+
+// The working room of a check, kept in its memo for the next one.
+struct PlanScratch {
+    std::vector<unsigned> conflicts;
+    std::vector<int> holder, dependent;
+    std::vector<Role> role;
+    std::vector<std::uint8_t> reason, walk;
+    std::vector<quint64> newHash, claimSlots;
+    std::vector<char> keeps;
+};
+
+PlanMemo::PlanMemo() = default;
+PlanMemo::~PlanMemo() = default;
+
+namespace {
+
 // Rows found by a name of their folder, as the folder's file system compares
 // names. Holds row numbers only (a million rows cost a few megabytes): the
 // folder and the hash of each row's name are the caller's, the names
 // themselves stay in the rows.
 class NameTable {
 public:
+    // room: the slots of an earlier table, whose memory is reused.
     NameTable(std::size_t expected, const std::vector<int>& folderOf,
-              const std::vector<quint64>& hashOf)
+              const std::vector<quint64>& hashOf, std::vector<quint64> room = {})
         : m_folderOf(folderOf)
-        , m_hashOf(hashOf) {
+        , m_hashOf(hashOf)
+        , m_slots(std::move(room)) {
         std::size_t capacity = 16;
         while (capacity < 2 * expected)
             capacity *= 2;
         m_slots.assign(capacity, 0);
     }
     // A table filled before, for rows with the same folders and hashes.
-    NameTable(std::vector<quint64> filled, const std::vector<int>& folderOf,
-              const std::vector<quint64>& hashOf)
+    NameTable(const std::vector<int>& folderOf, const std::vector<quint64>& hashOf,
+              std::vector<quint64> filled)
         : m_folderOf(folderOf)
         , m_hashOf(hashOf)
         , m_slots(std::move(filled)) {}
@@ -73,6 +92,8 @@ public:
         , m_view(view)
         , m_memo(memo)
         , m_n(int(rows.size())) {
+        if (m_memo && m_memo->scratch)
+            swapScratch(*m_memo->scratch);
         m_plan.conflicts.assign(size_t(m_n), kNoConflict);
         m_plan.holder.assign(size_t(m_n), -1);
         m_role.assign(size_t(m_n), Role::Stays);
@@ -89,18 +110,29 @@ public:
         return std::move(m_plan);
     }
 
-    // The conflicts of every row, and the first row the overwrite question
-    // may come up for (-1: none), as plan() would order it, without the
-    // steps themselves.
-    std::pair<std::vector<unsigned>, int> check() {
+    ~Planner() {
+        // What the next check with the same memo reuses: memory met for the
+        // first time costs a page fault per 4 KiB, more than the check itself.
+        if (!m_memo)
+            return;
+        if (!m_memo->scratch)
+            m_memo->scratch = std::make_unique<PlanScratch>();
+        swapScratch(*m_memo->scratch);
+    }
+
+    // The first row the overwrite question may come up for (-1: none), as
+    // plan() would order it, without the steps themselves; conflicts() then
+    // holds every row's conflicts.
+    int check() {
         const bool recalled = recallPresentNames();
         if (!recalled)
             readPresentNames();
         findConflicts();
         const int first = firstQuestion();
         keepPresentNames(recalled);
-        return {std::move(m_plan.conflicts), first};
+        return first;
     }
+    const std::vector<unsigned>& conflicts() const { return m_plan.conflicts; }
 
 private:
     void findConflicts() {
@@ -108,6 +140,18 @@ private:
         claimTargets();
         findHolders();
         blockBehindStayers();
+    }
+
+    void swapScratch(PlanScratch& scratch) {
+        m_plan.conflicts.swap(scratch.conflicts);
+        m_plan.holder.swap(scratch.holder);
+        m_role.swap(scratch.role);
+        m_reason.swap(scratch.reason);
+        m_newHash.swap(scratch.newHash);
+        m_keeps.swap(scratch.keeps);
+        m_walk.swap(scratch.walk);
+        m_dependent.swap(scratch.dependent);
+        m_claimSlots.swap(scratch.claimSlots);
     }
 
     // Names compared as the folder's file system compares them.
@@ -193,7 +237,7 @@ private:
         m_folds.swap(memo.folds);
         m_present.swap(memo.present);
         m_oldHash.swap(memo.oldHash);
-        m_holders = std::make_unique<NameTable>(std::move(memo.holderSlots), m_folder, m_oldHash);
+        m_holders = std::make_unique<NameTable>(m_folder, m_oldHash, std::move(memo.holderSlots));
         return true;
     }
 
@@ -245,7 +289,7 @@ private:
     // Each new name goes to one row: a row that keeps its name first, else the
     // first in the preview; the others are refused.
     void claimTargets() {
-        NameTable claimed(size_t(m_n), m_folder, m_newHash);
+        NameTable claimed(size_t(m_n), m_folder, m_newHash, std::move(m_claimSlots));
         const auto claim = [&](int i) {
             const int folder = m_folder[size_t(i)];
             return claimed.find(
@@ -264,6 +308,7 @@ private:
                 m_plan.conflicts[size_t(first)] |= kDuplicateTarget;
             }
         }
+        m_claimSlots = claimed.takeSlots();
     }
 
     void findHolders() {
@@ -296,7 +341,8 @@ private:
     // row waiting for that one, and so on along the chain.
     void blockBehindStayers() {
         enum : std::uint8_t { kUnseen, kOnPath, kDone };
-        std::vector<std::uint8_t> state(size_t(m_n), kUnseen);
+        std::vector<std::uint8_t>& state = m_walk;
+        state.assign(size_t(m_n), kUnseen);
         std::vector<int> path;
         for (int i = 0; i < m_n; ++i) {
             path.clear();
@@ -364,12 +410,11 @@ private:
 
     // dependent[h]: the row waiting for h's file to leave its name (at most
     // one, since every new name goes to one row).
-    std::vector<int> dependents() {
-        std::vector<int> dependent(size_t(m_n), -1);
+    void findDependents(std::vector<int>& dependent) {
+        dependent.assign(size_t(m_n), -1);
         for (int i = 0; i < m_n; ++i)
             if (role(i) == Role::Moves && m_plan.holder[size_t(i)] >= 0)
                 dependent[size_t(m_plan.holder[size_t(i)])] = i;
-        return dependent;
     }
 
     // Questions come up only for rows whose new name no row of the run
@@ -378,7 +423,8 @@ private:
     int firstQuestion() {
         if (m_asks.empty())
             return -1;
-        const std::vector<int> dependent = dependents();
+        std::vector<int>& dependent = m_dependent;
+        findDependents(dependent);
         int first = -1, firstUnit = m_n;
         for (const int asked : m_asks) {
             int unit = asked;
@@ -396,7 +442,8 @@ private:
         // Nothing below looks a name up again.
         m_holders.reset();
         std::vector<int>().swap(m_folder);
-        std::vector<int> dependent = dependents();
+        std::vector<int> dependent;
+        findDependents(dependent);
 
         Units units(m_n);
         std::vector<char> placed(size_t(m_n), 0);
@@ -472,6 +519,9 @@ private:
     std::vector<int> m_folder;
     std::vector<quint64> m_oldHash, m_newHash; // of the names as the folder compares them
     std::vector<char> m_present;               // rows whose file is there
+    std::vector<std::uint8_t> m_walk;          // blockBehindStayers()
+    std::vector<int> m_dependent;              // firstQuestion()
+    std::vector<quint64> m_claimSlots;         // claimTargets()
     std::vector<char> m_keeps;                 // moving rows whose new name is their name
     QHash<QString, int> m_folderIds;
     std::vector<QString> m_folderTexts;
@@ -494,7 +544,9 @@ QString CheckPlan(std::vector<PreviewRow>& rows) {
 }
 
 QString CheckPlan(std::vector<PreviewRow>& rows, FolderView& view, PlanMemo* memo) {
-    const auto [conflicts, firstQuestion] = Planner(rows, view, memo).check();
+    Planner planner(rows, view, memo);
+    const int firstQuestion = planner.check();
+    const std::vector<unsigned>& conflicts = planner.conflicts();
     for (size_t i = 0; i < rows.size(); ++i) {
         PreviewRow& row = rows[i];
         const unsigned c = conflicts[i];

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace zarnex {
@@ -56,7 +57,10 @@ RenamePlan PlanRename(const std::vector<PreviewRow>& rows, FolderView& view);
 // What a check found of its rows' present names, kept for the next check of
 // the same rows over a view that has not changed since (a preview built again
 // for other options): that check looks at the new names only.
+struct PlanScratch;
 struct PlanMemo {
+    PlanMemo();
+    ~PlanMemo();
     quint64 viewState = 0;                  // FolderView::state() when kept; 0: nothing kept
     std::vector<QString> folders, oldNames; // per row
     std::vector<int> folder;                // per row
@@ -65,6 +69,7 @@ struct PlanMemo {
     std::vector<char> present; // per row
     std::vector<quint64> oldHash;
     std::vector<quint64> holderSlots;
+    std::unique_ptr<PlanScratch> scratch; // working room the next check reuses
 };
 
 // The check of the plan against the disk as view shows it (by default, as it is now): sets the

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zarnex {
@@ -250,6 +251,12 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     m_wait = waitBox(waitLabel, m_progress);
     m_stack->addWidget(m_panel);
     m_stack->addWidget(m_wait);
+    // A build done within a moment (names made again from kept facts) shows
+    // no wait page: it would only flicker before the rows.
+    m_waitDelay = new QTimer(this);
+    m_waitDelay->setSingleShot(true);
+    m_waitDelay->setInterval(150);
+    connect(m_waitDelay, &QTimer::timeout, this, [this] { m_stack->setCurrentWidget(m_wait); });
 
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -262,11 +269,17 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
 }
 
 bool PreviewPage::isBuilding() const {
-    return m_stack->currentWidget() == m_wait;
+    return m_building;
 }
 
 void PreviewPage::setBuilding(bool building) {
-    m_stack->setCurrentWidget(building ? m_wait : static_cast<QWidget*>(m_panel));
+    m_building = building;
+    if (building) {
+        m_waitDelay->start();
+    } else {
+        m_waitDelay->stop();
+        m_stack->setCurrentWidget(m_panel);
+    }
     backTile()->setEnabled(!building);
     forwardTile()->setEnabled(!building);
     if (building) {

@@ -7,6 +7,8 @@ class QComboBox;
 class QStackedWidget;
 class QTableView;
 
+class QTimer;
+
 namespace zarnex {
 
 class CaptionedPanel;
@@ -93,6 +95,8 @@ private:
     QTableView* m_list;
     QWidget* m_wait;
     ProgressIndicator* m_progress;
+    QTimer* m_waitDelay;
+    bool m_building = false;
 };
 
 // The Result page: the run's progress in the wait label, then the result list
