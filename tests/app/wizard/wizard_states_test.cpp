@@ -106,6 +106,8 @@ protected:
         ASSERT_EQ(window->currentPage(), preview());
         ASSERT_TRUE(WaitFor([&] { return !preview()->progress()->isBusy(); }));
         ASSERT_TRUE(preview()->isBuilding());
+        // A build that takes its time shows the wait page in place of the list.
+        ASSERT_TRUE(WaitFor([&] { return preview()->listPanel()->isHidden(); }));
         ASSERT_FALSE(wizard->isIdle());
     }
     static constexpr int kBigFiles = 60;
