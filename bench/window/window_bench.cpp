@@ -3,7 +3,8 @@
 // loop while it runs (a 5 ms timer records the largest gap between its ticks).
 //
 //   zarnex-winbench walk FOLDER        Numbering: tick FOLDER, list, preview, another
-//                                      order, a drag, the run (renames FOLDER's files)
+//                                      order, a drag, name order again, the run (renames
+//                                      FOLDER's files in name order)
 //   zarnex-winbench tree FOLDER        opens the tree at FOLDER (many files)
 //   zarnex-winbench million FOLDER     Numbering preview of FOLDER, peak memory, the list
 //                                      scrolled to its end and back
@@ -238,6 +239,14 @@ void walk(Bench& bench, const QString& folder) {
                 delete data;
             },
             [&w] { return w.isIdle() && w.previewPage()->forwardTile()->isEnabled(); }));
+
+    // The walk renames what tick, forward, forward would: the files in name
+    // order, as zarnex-cli number does (another order costs the file system
+    // more: its look-ups no longer follow the folder's own order).
+    printPhase("unsorted", bench.preview(w, [sort] {
+        sort->setCurrentIndex(0); // by name, ascending
+        emit sort->activated(0);
+    }));
 
     const PhaseResult run = phase([&w] { w.previewPage()->forwardTile()->click(); },
                                   [&] {
