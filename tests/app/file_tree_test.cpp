@@ -57,9 +57,10 @@ protected:
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 .size());
         const QModelIndex index = fs()->index(folder);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !fs()->canFetchMore(index) && fs()->rowCount(index) == onDisk; }))
-            << onDisk << " " << names(folder).join(u'|').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !fs()->canFetchMore(index) && fs()->rowCount(index) == onDisk;
+        })) << onDisk
+            << " " << names(folder).join(u'|').toStdString();
     }
 
     // The names of a folder's rows, in the tree's order.
