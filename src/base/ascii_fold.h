@@ -12,6 +12,9 @@ constexpr char16_t AsciiUpperOf(char16_t c) {
 constexpr char16_t AsciiLowerOf(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
+constexpr bool IsAsciiLetter(char16_t c) {
+    return AsciiUpperOf(c) != AsciiLowerOf(c);
+}
 
 // Ordinal comparison of UTF-16 code units with only a-z folded to A-Z; a
 // prefix sorts first. Negative, zero or positive.

@@ -26,6 +26,11 @@ int OpenFolderWithoutLinks(const QByteArray& path);
 // 0, or -1 with errno set.
 int StatAnyPath(const QByteArray& path, struct stat& st, bool followLinks);
 
+// The two entries every folder lists that are not its content.
+inline bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
 // A path ready for the *at() calls: a short path as it is beside AT_FDCWD; a
 // longer one as its folder, opened part by part, and its last name.
 class AtPath {

@@ -42,6 +42,7 @@ public:
     // Whether builds after the first are to come (the default). Without,
     // nothing is done to notice changed files: no watch, no look per file.
     void setRebuildsExpected(bool expected) { m_rebuilds = expected; }
+    bool rebuildsExpected() const { return m_rebuilds; }
     // When both digests are asked for, the first one asked reads the file once for both.
     void setDigestsTogether(bool together) { m_digestsTogether = together; }
     // Takes in what the watch saw (starting it, when builds after the first

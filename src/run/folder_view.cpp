@@ -1,5 +1,6 @@
 #include "run/folder_view.h"
 
+#include "base/ascii_fold.h"
 #include "base/native_name.h"
 #include "base/path_open.h"
 #include "run/file_checks.h"
@@ -33,7 +34,7 @@ QByteArray OtherCase(const QByteArray& name) {
     QByteArray flipped = name;
     bool changed = false;
     for (char& c : flipped) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        if (IsAsciiLetter(char16_t(c))) {
             c ^= 0x20;
             changed = true;
         }
@@ -43,7 +44,7 @@ QByteArray OtherCase(const QByteArray& name) {
 
 bool HasLetter(const char* name) {
     for (; *name; ++name)
-        if ((*name >= 'a' && *name <= 'z') || (*name >= 'A' && *name <= 'Z'))
+        if (IsAsciiLetter(char16_t(*name)))
             return true;
     return false;
 }
@@ -83,12 +84,12 @@ quint64 NameHash(const char* name, std::size_t length) {
 } // namespace
 
 quint64 NativeNameHash(QStringView name) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     const char16_t* units = name.utf16();
     const std::size_t length = std::size_t(name.size());
     quint64 seen = 0;
     quint64 h = length;
     std::size_t i = 0;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // An ASCII name's bytes are its code units: eight units at a time become
     // the word the bytes would make, without building the bytes.
     const auto fourBytes = [](quint64 four) {

@@ -73,7 +73,6 @@ void RenamePipeline::setFiles(QStringList files) {
 }
 
 void RenamePipeline::setSingleBuild(bool single) {
-    m_singleBuild = single;
     m_facts->setRebuildsExpected(!single);
 }
 
@@ -144,7 +143,7 @@ PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) {
     PlanOutcome out;
     for (const PreviewRow& row : rows)
         out.noValueRows += row.noValue();
-    if (m_singleBuild) {
+    if (!m_facts->rebuildsExpected()) {
         // Nothing is checked again: the folders are not held open for it.
         out.firstAsked = CheckPlan(rows);
         return out;

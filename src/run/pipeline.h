@@ -150,7 +150,6 @@ private:
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
     std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
-    bool m_singleBuild = false;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.
     std::unique_ptr<DiskFolderView> m_checkView;

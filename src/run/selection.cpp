@@ -192,7 +192,7 @@ private:
         const size_t firstSubfolder = subfolders.size();
         while (const struct dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            if (IsDotOrDotDot(name))
                 continue;
             if (cancelled())
                 break;

@@ -1,6 +1,7 @@
 #include "app/filetree/folder_items.h"
 
 #include "base/ascii_fold.h"
+#include "base/path_open.h"
 
 #include <QFile>
 
@@ -45,7 +46,7 @@ QStringList WalkedItemsOf(const QString& folder) {
     QByteArray path = native;
     while (const struct dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        if (IsDotOrDotDot(name))
             continue;
         path.truncate(native.size());
         path.append(name);

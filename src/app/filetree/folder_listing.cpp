@@ -1,5 +1,7 @@
 #include "app/filetree/folder_listing.h"
 
+#include "base/path_open.h"
+
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QFile>
@@ -13,10 +15,6 @@
 
 namespace zarnex {
 namespace {
-
-bool IsDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
 
 bool PointsAtFolder(const QByteArray& path) {
     struct stat st;
