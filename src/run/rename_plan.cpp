@@ -321,6 +321,16 @@ private:
                 continue;
             }
             const int folder = m_folder[size_t(i)];
+            // Every name a present file holds is in the view; where names
+            // differ by case, one look-up there settles most rows (a fresh
+            // name), without the holders' table.
+            const bool folds = m_folds[size_t(folder)];
+            FolderView::Entry target;
+            if (!folds) {
+                target = entryOf(folder, newName(i), m_newHash[size_t(i)]);
+                if (!target.exists)
+                    continue;
+            }
             const int h = m_holders->find(folder, m_newHash[size_t(i)], [&](int other) {
                 return sameName(folder, oldName(other), newName(i));
             });
@@ -328,7 +338,8 @@ private:
                 m_plan.holder[size_t(i)] = h;
                 continue;
             }
-            const FolderView::Entry target = entryOf(folder, newName(i), m_newHash[size_t(i)]);
+            if (folds)
+                target = entryOf(folder, newName(i), m_newHash[size_t(i)]);
             if (target.exists) {
                 m_plan.conflicts[size_t(i)] |= kTakenOutside;
                 if (!target.isFolder)
