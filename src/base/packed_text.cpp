@@ -3,6 +3,7 @@
 #include "base/huge_pages.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zarnex {
 namespace {
@@ -89,6 +90,37 @@ constexpr qsizetype kBlockUnits = ((qsizetype(4) << 20) - 512) / qsizetype(sizeo
 
 } // namespace
 
+QString TextBlocks::takeUnused() {
+    for (QString& block : m_blocks) {
+        if (block.isDetached()) {
+            // The last text may have gone on another thread: what it read of
+            // the block comes before what is written there now.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            std::swap(block, m_blocks.back());
+            QString unused = std::move(m_blocks.back());
+            m_blocks.pop_back();
+            return unused;
+        }
+    }
+    return {};
+}
+
+TextPool::~TextPool() {
+    if (m_spare && !m_block.isNull())
+        m_spare->keep(std::move(m_block));
+}
+
+void TextPool::startBlock() {
+    if (m_spare && !m_block.isNull())
+        m_spare->keep(std::move(m_block));
+    m_block = m_spare ? m_spare->takeUnused() : QString();
+    if (m_block.isNull()) {
+        m_block = QString(kBlockUnits, Qt::Uninitialized);
+        PreferHugePages(const_cast<QChar*>(m_block.constData()), kBlockUnits * sizeof(QChar));
+    }
+    m_used = 0;
+}
+
 void TextPool::pack(QString* const* texts, qsizetype count) {
     qsizetype need = 0;
     for (qsizetype i = 0; i < count; ++i)
@@ -101,11 +133,8 @@ void TextPool::pack(QString* const* texts, qsizetype count) {
     QChar* out = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_take);
-        if (m_block.isNull() || m_used + need > m_block.size()) {
-            m_block = QString(kBlockUnits, Qt::Uninitialized);
-            PreferHugePages(const_cast<QChar*>(m_block.constData()), kBlockUnits * sizeof(QChar));
-            m_used = 0;
-        }
+        if (m_block.isNull() || m_used + need > m_block.size())
+            startBlock();
         // The references of the whole group at once: threads that take turns
         // with one block do not wait on its count for every text.
         header = m_block.data_ptr().d_ptr();

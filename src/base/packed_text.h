@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <vector>
 
 namespace zarnex {
 
@@ -53,26 +54,46 @@ private:
     int m_texts = 0;
 };
 
+// The blocks of a TextPool, kept for the next pool: fresh memory costs a
+// page fault per 4 KiB, more than writing the names into it. A block is
+// filled again only once none of its texts is left.
+class TextBlocks {
+public:
+    // A block whose texts are all gone, or a null text.
+    QString takeUnused();
+    void keep(QString block) { m_blocks.push_back(std::move(block)); }
+    void clear() { m_blocks.clear(); }
+
+private:
+    std::vector<QString> m_blocks;
+};
+
 // Packs texts a group at a time for a build that makes many of them on
 // several threads (the new names of a preview). Small builds give every group
 // a buffer of its own, as PackTexts does; from kHugeFrom texts on, groups are
 // laid out one after the other in shared blocks of 4 MiB asked for in huge
 // pages, so that megabytes of names cost a few page faults, not thousands.
-// A group larger than a quarter block gets a buffer of its own.
+// A group larger than a quarter block gets a buffer of its own. With spare
+// blocks, the pool fills unused ones of them first and leaves its own there.
 class TextPool {
 public:
     static constexpr qsizetype kHugeFrom = 32768;
 
-    explicit TextPool(qsizetype expectedTexts)
-        : m_blocks(expectedTexts >= kHugeFrom) {}
+    explicit TextPool(qsizetype expectedTexts, TextBlocks* spare = nullptr)
+        : m_blocks(expectedTexts >= kHugeFrom)
+        , m_spare(spare) {}
     TextPool(const TextPool&) = delete;
     TextPool& operator=(const TextPool&) = delete;
+    ~TextPool();
 
     // PackTexts(texts, count), into the pool. Any thread may call it.
     void pack(QString* const* texts, qsizetype count);
 
 private:
+    void startBlock();
+
     const bool m_blocks;
+    TextBlocks* const m_spare;
     std::mutex m_take;
     QString m_block;      // the block being filled; its texts share it
     qsizetype m_used = 0; // units of m_block handed out

@@ -32,7 +32,8 @@ bool IsNameOrder(PreviewSortOrder order) {
 
 RenamePipeline::RenamePipeline(RenameMode mode)
     : m_mode(&Describe(mode))
-    , m_facts(std::make_unique<FactsCache>()) {}
+    , m_facts(std::make_unique<FactsCache>())
+    , m_room(std::make_unique<PreviewRoom>()) {}
 
 RenamePipeline::~RenamePipeline() = default;
 
@@ -68,6 +69,7 @@ void RenamePipeline::setFiles(QStringList files) {
     m_folders = TabulateFolders(m_files);
     m_facts->reset(m_files);
     m_orders.clear();
+    m_room->clear();
     m_checkView.reset();
     m_checkMemo.reset();
 }
@@ -115,8 +117,8 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     }
     m_facts->setDigestsTogether(mode.digestsTogether(options));
     FileFacts unused(&cancel);
-    PreviewContext ctx{unused,    job.messages(), cancel,    job.progress(),
-                       Readers(), m_facts.get(),  &m_folders};
+    PreviewContext ctx{unused,    job.messages(), cancel,     job.progress(),
+                       Readers(), m_facts.get(),  &m_folders, m_room.get()};
     if (!mode.userOrder)
         order = PreviewSortOrder::NameAscending;
     auto kept = m_orders.find(order);
@@ -131,6 +133,10 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     out.rows = NamePreviewRows(m_files, kept->second, options, ctx);
     out.stopped = job.cancelled();
     return out;
+}
+
+void RenamePipeline::takeBack(std::vector<PreviewRow> rows) {
+    m_room->takeBack(std::move(rows));
 }
 
 void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options,

@@ -47,6 +47,7 @@ namespace zarnex {
 class DiskFolderView;
 class FactsCache;
 struct PlanMemo;
+struct PreviewRoom;
 
 struct ListOutcome {
     qint64 fileCount = 0;       // 0: show the nothing-selected message (Msg::NothingSelected*)
@@ -125,6 +126,9 @@ public:
     // only where the mode lets the user order (Numbering). Progress: rows of N.
     PreviewOutcome buildPreview(const ModeOptions& options, Job& job,
                                 PreviewSortOrder order = PreviewSortOrder::NameAscending);
+    // Rows of an earlier preview that nothing shows any more (worker thread,
+    // before the next build): that build writes into their memory.
+    void takeBack(std::vector<PreviewRow> rows);
     // After the user dragged rows of a Numbering preview (UI thread): the rows
     // in [first, last), the only ones whose places changed.
     void renumber(std::vector<PreviewRow>& rows, const NumberOptions& options, size_t first = 0,
@@ -150,6 +154,7 @@ private:
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
     std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
+    std::unique_ptr<PreviewRoom> m_room;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.
     std::unique_ptr<DiskFolderView> m_checkView;

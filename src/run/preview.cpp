@@ -37,14 +37,25 @@ PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName,
             quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
 }
 
-// total empty rows. They are filled at once, so they are asked for in huge
-// pages: page faults on fresh memory for them were most of what a second
-// build of 100,000 rows cost.
-std::vector<PreviewRow> EmptyRows(size_t total) {
+// total empty rows. They are filled at once, so fresh ones are asked for in
+// huge pages.
+std::vector<PreviewRow> EmptyRows(size_t total, PreviewRoom* room) {
     std::vector<PreviewRow> rows;
-    ReserveInHugePages(rows, total);
+    if (room && room->rows.capacity() >= total)
+        rows.swap(room->rows);
+    else
+        ReserveInHugePages(rows, total);
     rows.resize(total);
     return rows;
+}
+
+// v as count copies of value, in the room's vector when there is one.
+template <typename T> std::vector<T> Filled(size_t count, T value, std::vector<T>* room) {
+    std::vector<T> v;
+    if (room)
+        v.swap(*room);
+    v.assign(count, value);
+    return v;
 }
 
 constexpr qint64 kChunk = 64;
@@ -66,15 +77,18 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
     const qint64 count = files.size();
     const qint64 total = qint64(order.size());
     constexpr quint32 kNotShown = std::numeric_limits<quint32>::max();
-    std::vector<quint32> placeOf(size_t(count), kNotShown);
+    PreviewRoom* room = ctx.room;
+    std::vector<quint32> placeOf =
+        Filled(size_t(count), kNotShown, room ? &room->placeOf : nullptr);
     for (qint64 j = 0; j < total; ++j)
         placeOf[order[size_t(j)]] = quint32(j);
-    std::vector<PreviewRow> rows = EmptyRows(size_t(total));
-    std::vector<char> built(static_cast<size_t>(total), 0); // one writer per element
+    std::vector<PreviewRow> rows = EmptyRows(size_t(total), room);
+    std::vector<char> built = // one writer per element
+        Filled(size_t(total), char(0), room ? &room->built : nullptr);
     const qint64 chunks = (count + kChunk - 1) / kChunk;
     std::atomic<qint64> next{0};
     std::atomic<qint64> made{0};
-    TextPool names(total);
+    TextPool names(total, room ? &room->names : nullptr);
     const auto work = [&](bool reports) {
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
             const qint64 end = std::min(count, (c + 1) * kChunk);
@@ -113,16 +127,24 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
     work(true);
     for (std::thread& helper : helpers)
         helper.join();
-    if (Cancelled(ctx.cancel)) {
+    if (Cancelled(ctx.cancel))
         rows.resize(size_t(std::find(built.begin(), built.end(), 0) - built.begin()));
-        return rows;
-    }
-    if (threads > 1 && total > 0 && ctx.progress)
+    else if (threads > 1 && total > 0 && ctx.progress)
         ctx.progress(total, total, files[order.back()]);
+    if (room) {
+        room->placeOf.swap(placeOf);
+        room->built.swap(built);
+    }
     return rows;
 }
 
 } // namespace
+
+void PreviewRoom::takeBack(std::vector<PreviewRow> shown) {
+    shown.clear(); // the names' blocks are free from here on
+    if (shown.capacity() > rows.capacity())
+        rows.swap(shown);
+}
 
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
                                   PreviewContext& ctx) {

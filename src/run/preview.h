@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/packed_text.h"
 #include "base/progress.h"
 #include "naming/options.h"
 #include "naming/sort_order.h"
@@ -17,6 +18,20 @@ class FactsSource;
 struct FolderTable;
 class MessageTable;
 
+// Memory one build leaves to the next: fresh memory costs a page fault per
+// 4 KiB, and a second build of 100,000 rows from cached facts spent most of
+// its time on them.
+struct PreviewRoom {
+    std::vector<PreviewRow> rows; // emptied, for their storage
+    std::vector<quint32> placeOf;
+    std::vector<char> built;
+    TextBlocks names;
+
+    // Rows of an earlier build that nothing shows any more.
+    void takeBack(std::vector<PreviewRow> shown);
+    void clear() { *this = PreviewRoom(); }
+};
+
 // Everything a preview build needs besides the options of its mode.
 struct PreviewContext {
     FactsSource& facts;
@@ -32,6 +47,8 @@ struct PreviewContext {
     FactsCache* cache = nullptr;
     // The folders of the file list, when known already (else worked out per build).
     const FolderTable* folders = nullptr;
+    // Where the build takes its memory from and leaves it, when set.
+    PreviewRoom* room = nullptr;
 };
 
 // The order of a preview as places in the file list. Name orders compare the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,46 @@ TEST(PackedText, PoolsKeepEveryTextOfEveryThread) {
             ASSERT_EQ(texts[size_t(i)].constData()[texts[size_t(i)].size()], QChar(0)) << i;
         }
     }
+}
+
+// A pool fills a spare block again once none of its texts is left, and never
+// one that a text still lies in.
+TEST(PackedText, PoolsFillSpareBlocksOnlyOnceTheirTextsAreGone) {
+    TextBlocks spare;
+    const auto pack = [&spare](const char* word) {
+        std::vector<QString> texts;
+        for (qsizetype i = 0; i < TextPool::kHugeFrom; ++i)
+            texts.push_back(QStringLiteral("%1-%2").arg(QLatin1String(word)).arg(i));
+        TextPool pool(qsizetype(texts.size()), &spare);
+        for (size_t at = 0; at < texts.size(); at += 64) {
+            QString* group[64];
+            const size_t n = std::min<size_t>(64, texts.size() - at);
+            for (size_t i = 0; i < n; ++i)
+                group[i] = &texts[at + i];
+            pool.pack(group, qsizetype(n));
+        }
+        return texts;
+    };
+    const auto intact = [](const std::vector<QString>& texts, const char* word) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i] != QStringLiteral("%1-%2").arg(QLatin1String(word)).arg(i))
+                return false;
+        return true;
+    };
+    std::vector<QString> first = pack("first");
+    const QChar* const firstBlock = first[0].constData();
+    QString held = first[7];
+    first.clear();
+
+    const std::vector<QString> second = pack("second");
+    EXPECT_EQ(held, QStringLiteral("first-7"));
+    EXPECT_NE(second[0].constData(), firstBlock);
+
+    held = QString();
+    const std::vector<QString> third = pack("third");
+    EXPECT_EQ(third[0].constData(), firstBlock);
+    EXPECT_TRUE(intact(second, "second"));
+    EXPECT_TRUE(intact(third, "third"));
 }
 
 // Copies counted a group at a time by several threads, of more texts than a

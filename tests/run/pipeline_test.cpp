@@ -71,10 +71,16 @@ TEST(RenamePipeline, WalksTheWholeRoadWithStepsOnWorkers) {
     EXPECT_EQ(preview.rows[0].oldName, QStringLiteral("a.txt"));
     EXPECT_EQ(preview.rows[3].newName, QStringLiteral("d_(4).txt"));
 
-    // Another order, then a drag: names follow the places.
+    // Another order, built into the memory of the rows given back (a name
+    // of them still held elsewhere keeps its text), then a drag: names
+    // follow the places.
+    const QString held = preview.rows[3].newName;
     OnWorker([&] {
+        pipeline.takeBack(std::move(preview.rows));
         preview = pipeline.buildPreview(options, building, PreviewSortOrder::NameDescending);
     });
+    EXPECT_EQ(held, QStringLiteral("d_(4).txt"));
+    ASSERT_EQ(preview.rows.size(), 4u);
     EXPECT_EQ(preview.rows[0].newName, QStringLiteral("d_(1).txt"));
     std::swap(preview.rows[0], preview.rows[3]);
     pipeline.renumber(preview.rows, options);
@@ -190,6 +196,35 @@ TEST(RenamePipeline, JobsKeepTheirMessagesAndTheirOwnStop) {
     preview = pipeline.buildPreview(options, stopped);
     EXPECT_TRUE(preview.stopped);
     EXPECT_TRUE(preview.rows.empty());
+}
+
+// A build stopped midway keeps the rows it built, also when it builds into
+// the memory of an earlier build.
+TEST(RenamePipeline, AStoppedBuildKeepsTheRowsBuiltSoFar) {
+    TempDir dir;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+        dir.write(QString::fromLatin1(name), name);
+    const MessageTable messages = test::RunMessages();
+    RenamePipeline pipeline(RenameMode::Numbering);
+    Job listing(messages);
+    pipeline.listSelection({dir.path()}, listing);
+    Job first(messages);
+    pipeline.takeBack(pipeline.buildPreview(NumberOptions(), first).rows);
+
+    qint64 builtAtStop = 0;
+    Job stopped(messages, [&](qint64 done, qint64, const QString&) {
+        if (builtAtStop == 0 && done > 0) {
+            builtAtStop = done;
+            stopped.cancel();
+        }
+    });
+    const PreviewOutcome preview = pipeline.buildPreview(NumberOptions(), stopped);
+    EXPECT_TRUE(preview.stopped);
+    ASSERT_GT(builtAtStop, 0);
+    ASSERT_LT(builtAtStop, 5);
+    ASSERT_EQ(qint64(preview.rows.size()), builtAtStop);
+    EXPECT_EQ(preview.rows[0].oldName, QStringLiteral("a.txt"));
+    EXPECT_EQ(preview.rows[0].newName, QStringLiteral("a_(1).txt"));
 }
 
 TEST(RenamePipeline, RefusedTemplatesNameTheirMessages) {

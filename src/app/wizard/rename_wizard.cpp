@@ -284,13 +284,17 @@ void RenameWizard::optionsForward() {
             field->setFocus(Qt::OtherFocusReason);
         return;
     }
+    m_previewOptions = options;
+    // The build starts first: the page change and the write of the defaults
+    // happen while it runs.
+    const bool building = startBuilding();
+    m_window.showPage(m_preview);
+    if (building)
+        showBuilding();
     if (m_options->defaultBox()->isChecked()) {
         m_descriptor.save(m_window.store(), options);
         m_window.store().sync();
     }
-    m_previewOptions = options;
-    m_window.showPage(m_preview);
-    buildPreview();
 }
 
 // ---------------------------------------------------------------------------
@@ -303,23 +307,31 @@ PreviewSortOrder RenameWizard::sortOrder() const {
 }
 
 void RenameWizard::buildPreview() {
+    if (startBuilding())
+        showBuilding();
+}
+
+bool RenameWizard::startBuilding() {
     if (m_phase != Phase::Idle)
-        return;
+        return false;
     m_window.cancelFlag() = false;
     auto shown = std::make_shared<std::vector<PreviewRow>>(m_preview->model()->takeRows());
-    m_preview->conflictLabel()->setCount(0);
-    m_preview->setBuilding(true);
-    startJob(
+    return startJob(
         Phase::Building,
         [pipeline = m_pipeline, options = m_previewOptions, order = sortOrder(),
          shown](Job& job, JobContext&) {
-            std::vector<PreviewRow>().swap(*shown); // before the new rows take their memory
+            pipeline->takeBack(std::move(*shown)); // the new rows take their memory
             PreviewOutcome outcome = pipeline->buildPreview(options, job, order);
             if (!job.cancelled())
                 pipeline->checkPlan(outcome.rows, job);
             return outcome;
         },
         [this](PreviewOutcome outcome) { previewBuilt(std::move(outcome)); });
+}
+
+void RenameWizard::showBuilding() {
+    m_preview->conflictLabel()->setCount(0);
+    m_preview->setBuilding(true);
 }
 
 void RenameWizard::previewBuilt(PreviewOutcome outcome) {

@@ -65,6 +65,10 @@ private:
     void optionsForward();
     PreviewSortOrder sortOrder() const;
     void buildPreview();
+    // The build on the worker, then the page's look while it runs; between
+    // the two the page may change.
+    bool startBuilding();
+    void showBuilding();
     void previewBuilt(PreviewOutcome outcome);
     void renumber(std::vector<PreviewRow>& rows, size_t first, size_t last) const;
     void checkPlanAgain();
