@@ -106,7 +106,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         case OldName:
             return DisplayText(row.oldName);
         case NewName:
-            // A copy: the style keeps the last texts it drew, and a new name
+            // A copy: the view keeps the last texts it drew, and a new name
             // kept there would hold the whole block of names it lies in, which
             // the next build would otherwise fill again.
             return QString(row.newName.constData(), row.newName.size());

@@ -385,12 +385,16 @@ void RenameWizard::startRun() {
     RunRequest request;
     request.writeProtocol = m_window.programSettings().createProtocols;
     request.locale = QLocale(m_window.languages().currentCode());
+    // The preview is not shown again after the start: the run takes its rows
+    // as they are, and lets go of them on the worker.
     startJob(
         Phase::Running,
-        [pipeline = m_pipeline, rows = m_preview->model()->rows(), request](Job& job,
-                                                                            JobContext& ctx) {
+        [pipeline = m_pipeline, rows = m_preview->model()->takeRows(),
+         request](Job& job, JobContext& ctx) mutable {
             OverwriteBridge asker(ctx);
-            return pipeline->run(rows, request, asker, job);
+            RunOutcome outcome = pipeline->run(rows, request, asker, job);
+            std::vector<PreviewRow>().swap(rows);
+            return outcome;
         },
         [this](RunOutcome outcome) { runEnded(std::move(outcome)); });
 }
