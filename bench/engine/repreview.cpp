@@ -58,13 +58,16 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     Job one(messages);
     timer.start();
-    const PreviewOutcome a = pipeline.buildPreview(first, one, firstOrder);
+    PreviewOutcome a = pipeline.buildPreview(first, one, firstOrder);
     const double firstTime = Seconds(timer);
+    const size_t count = a.rows.size();
     Job two(messages);
     timer.start();
+    // The window gives the rows it showed back before it builds again.
+    pipeline.takeBack(std::move(a.rows));
     const PreviewOutcome b = pipeline.buildPreview(second, two, secondOrder);
     const double secondTime = Seconds(timer);
-    if (a.rows.size() != size_t(pipeline.files().size()) || b.rows.size() != a.rows.size())
+    if (count != size_t(pipeline.files().size()) || b.rows.size() != count)
         return 1;
     std::printf("%.6f %.6f\n", firstTime, secondTime);
     return 0;
