@@ -106,13 +106,16 @@ QString TextBlocks::takeUnused() {
 }
 
 TextPool::~TextPool() {
+    leaveBlock();
+}
+
+void TextPool::leaveBlock() {
     if (m_spare && !m_block.isNull())
         m_spare->keep(std::move(m_block));
 }
 
 void TextPool::startBlock() {
-    if (m_spare && !m_block.isNull())
-        m_spare->keep(std::move(m_block));
+    leaveBlock();
     m_block = m_spare ? m_spare->takeUnused() : QString();
     if (m_block.isNull()) {
         m_block = QString(kBlockUnits, Qt::Uninitialized);

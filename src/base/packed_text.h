@@ -91,6 +91,8 @@ public:
 
 private:
     void startBlock();
+    // Hands the block being filled to the spare blocks, if any.
+    void leaveBlock();
 
     const bool m_blocks;
     TextBlocks* const m_spare;
