@@ -15,6 +15,11 @@ constexpr char16_t AsciiLowerOf(char16_t c) {
 constexpr bool IsAsciiLetter(char16_t c) {
     return AsciiUpperOf(c) != AsciiLowerOf(c);
 }
+// Whether UTF-16 units ORed together four to a word (as the word-wise scans
+// of names gather them) were all ASCII.
+constexpr bool UnitsWereAscii(quint64 orOfUnits) {
+    return (orOfUnits & 0xFF80FF80FF80FF80ull) == 0;
+}
 
 // Ordinal comparison of UTF-16 code units with only a-z folded to A-Z; a
 // prefix sorts first. Negative, zero or positive.

@@ -1,5 +1,7 @@
 #include "run/file_checks.h"
 
+#include "base/ascii_fold.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -106,7 +108,7 @@ int EntryNameProblem(const QString& name) {
             return EINVAL;
         seen |= units[i];
     }
-    if ((seen & 0xFF80FF80FF80FF80ull) == 0)
+    if (UnitsWereAscii(seen))
         return length > NAME_MAX ? ENAMETOOLONG : 0;
     bool surrogates = false;
     qsizetype bytes = 0;

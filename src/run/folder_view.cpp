@@ -108,7 +108,7 @@ quint64 NativeNameHash(QStringView name) {
         seen |= units[i];
         tail |= quint64(units[i] & 0xFF) << (8 * k);
     }
-    if ((seen & 0xFF80FF80FF80FF80ull) == 0)
+    if (UnitsWereAscii(seen))
         return Finish(MixWord(h, tail));
 #endif
     const QByteArray native = NativePath(name);

@@ -232,11 +232,7 @@ private:
                 !same(row.folder, memo.folders[size_t(i)]))
                 return false;
         }
-        m_folder.swap(memo.folder);
-        m_folderTexts.swap(memo.folderTexts);
-        m_folds.swap(memo.folds);
-        m_present.swap(memo.present);
-        m_oldHash.swap(memo.oldHash);
+        swapPresentNames(memo);
         m_holders = std::make_unique<NameTable>(m_folder, m_oldHash, std::move(memo.holderSlots));
         return true;
     }
@@ -257,12 +253,17 @@ private:
                 memo.oldNames[size_t(i)] = m_rows[size_t(i)].oldName;
             }
         }
-        memo.folder.swap(m_folder);
-        memo.folderTexts.swap(m_folderTexts);
-        memo.folds.swap(m_folds);
-        memo.present.swap(m_present);
-        memo.oldHash.swap(m_oldHash);
+        swapPresentNames(memo);
         memo.holderSlots = m_holders->takeSlots();
+    }
+
+    // What is known of the present names, between this check and the memo.
+    void swapPresentNames(PlanMemo& memo) {
+        m_folder.swap(memo.folder);
+        m_folderTexts.swap(memo.folderTexts);
+        m_folds.swap(memo.folds);
+        m_present.swap(memo.present);
+        m_oldHash.swap(memo.oldHash);
     }
 
     void readNewNames() {

@@ -6,7 +6,6 @@ class QCheckBox;
 class QComboBox;
 class QStackedWidget;
 class QTableView;
-
 class QTimer;
 
 namespace zarnex {
