@@ -27,7 +27,7 @@
 #include "app/wizard/individual_options_panel.h"
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>

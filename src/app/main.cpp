@@ -8,7 +8,7 @@
 #include "app/wizard/rename_wizard.h"
 #include "base/open_files.h"
 #include "facts/utf8_locale.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>

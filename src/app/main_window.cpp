@@ -12,7 +12,7 @@
 #include "app/widgets/tile.h"
 #include "app/window_place.h"
 #include "app/window_translation.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>

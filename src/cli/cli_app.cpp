@@ -17,7 +17,7 @@
 #include "run/rename_run.h"
 #include "run/reports.h"
 #include "run/selection.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 #include "settings/settings_store.h"
 #include "version.h"
 
@@ -360,7 +360,7 @@ int Cli::renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int
     const ProtocolOutcome& protocol = outcome.protocol;
     m_progress.clear();
 
-    const QString summary = PlainText(outcome.summary).simplified();
+    const QString summary = PlainText(RunSummaryText(m, result)).simplified();
     {
         OutputWriter out(STDOUT_FILENO);
         WriteRunResult(out, RunReport{result, *m_req.mode, summary, protocol, m_req.quiet},

@@ -3,7 +3,7 @@
 #include "base/native_name.h"
 #include "facts/media_date.h"
 #include "facts/regular_file.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QFile>
 

@@ -181,7 +181,6 @@ RunOutcome RenamePipeline::run(const std::vector<PreviewRow>& rows, const RunReq
             WriteProtocol(out.result, m_mode->mode, m, captions, QDateTime::currentDateTime(),
                           request.protocolFolder, request.locale);
     }
-    out.summary = RunSummaryText(m, out.result);
     return out;
 }
 

@@ -87,7 +87,6 @@ struct RunRequest {
 struct RunOutcome {
     RunResult result;         // result rows (failures first) and totals
     ProtocolOutcome protocol; // the protocol written, or why not (empty when none was asked)
-    QString summary;          // the totals line, from messages (may hold markup)
 };
 
 class RenamePipeline {
@@ -161,7 +160,8 @@ private:
     std::unique_ptr<PlanMemo> m_checkMemo;
 };
 
-// The totals line of a run: message 34 + successes + 35 + failures + 36.
+// The totals line of a run as the window shows it (with the messages' markup):
+// message 34 + successes + 35 + failures + 36. Each front end composes its own.
 QString RunSummaryText(const MessageTable& messages, const RunResult& result);
 
 // The message dialog of a refused template, as title and content texts.

@@ -3,7 +3,7 @@
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
 #include "run/mode.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "base/ascii_fold.h"
 #include "facts/regular_file.h"
 #include "run/protocol.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QDir>
 #include <QFile>

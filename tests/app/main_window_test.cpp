@@ -6,7 +6,7 @@
 #include "app/widgets/html_label.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QAction>
 #include <QCheckBox>

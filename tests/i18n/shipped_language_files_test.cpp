@@ -4,7 +4,7 @@
 #include "i18n/language_manager.h"
 #include "i18n/message_table.h"
 #include "i18n/plain_text.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 #include "run/reports.h"
 
 #include "run_support.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 #include "support/temp_dir.h"
 
 #include <QDir>

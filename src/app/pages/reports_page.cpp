@@ -6,7 +6,7 @@
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
 #include "i18n/message_ids.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QDir>
 #include <QEvent>

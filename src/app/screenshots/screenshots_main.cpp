@@ -8,7 +8,7 @@
 #include "app/screenshots/scenes.h"
 #include "app/theme.h"
 #include "app/wizard/rename_wizard.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>

@@ -401,7 +401,7 @@ void RenameWizard::startRun() {
 
 void RenameWizard::runEnded(RunOutcome outcome) {
     m_result->model()->setRows(std::move(outcome.result.rows));
-    m_result->waitLabel()->setText(outcome.summary);
+    m_result->waitLabel()->setText(RunSummaryText(m_window.messages(), outcome.result));
     m_result->stepLabel()->setText(m_window.messages().text(Msg::RunDoneStepLabel));
     m_result->setRunning(false);
 }

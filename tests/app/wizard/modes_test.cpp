@@ -19,7 +19,7 @@
 #include "app/wizard/tag_options_panel.h"
 #include "app/wizard/template_panel.h"
 #include "app/wizard/wizard_pages.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 #include "support/audio_files.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "app/wizard/number_options_panel.h"
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "app/wizard/placement_box.h"
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>

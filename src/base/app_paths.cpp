@@ -1,4 +1,4 @@
-#include "settings/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
