@@ -6,9 +6,9 @@
 #include "app/update_controller.h"
 #include "app/update_popup.h"
 #include "app/wizard/rename_wizard.h"
+#include "base/app_paths.h"
 #include "base/open_files.h"
 #include "facts/utf8_locale.h"
-#include "base/app_paths.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include "base/app_paths.h"
 #include "cli/cli_args.h"
 #include "cli/cli_help.h"
 #include "cli/output.h"
@@ -17,7 +18,6 @@
 #include "run/rename_run.h"
 #include "run/reports.h"
 #include "run/selection.h"
-#include "base/app_paths.h"
 #include "settings/settings_store.h"
 #include "version.h"
 

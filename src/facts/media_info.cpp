@@ -1,9 +1,9 @@
 #include "facts/media_info.h"
 
+#include "base/app_paths.h"
 #include "base/native_name.h"
 #include "facts/media_date.h"
 #include "facts/regular_file.h"
-#include "base/app_paths.h"
 
 #include <QFile>
 

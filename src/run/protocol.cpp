@@ -1,9 +1,9 @@
 #include "run/protocol.h"
 
+#include "base/app_paths.h"
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
 #include "run/mode.h"
-#include "base/app_paths.h"
 
 #include <QDir>
 

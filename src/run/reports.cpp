@@ -1,9 +1,9 @@
 #include "run/reports.h"
 
+#include "base/app_paths.h"
 #include "base/ascii_fold.h"
 #include "facts/regular_file.h"
 #include "run/protocol.h"
-#include "base/app_paths.h"
 
 #include <QDir>
 #include <QFile>

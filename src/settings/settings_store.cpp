@@ -1,7 +1,7 @@
 #include "settings/settings_store.h"
 
-#include "facts/regular_file.h"
 #include "base/app_paths.h"
+#include "facts/regular_file.h"
 #include "settings/settings_values.h"
 
 #include <QFileInfo>

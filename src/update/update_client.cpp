@@ -1,7 +1,7 @@
 #include "update/update_client.h"
 
-#include "i18n/version_label.h"
 #include "base/app_paths.h"
+#include "i18n/version_label.h"
 #include "update/installer.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The shipped language files hold every message, in the shapes the rename
 // run, the protocols and the sample labels rely on.
+#include "base/app_paths.h"
 #include "i18n/language_file.h"
 #include "i18n/language_manager.h"
 #include "i18n/message_table.h"
 #include "i18n/plain_text.h"
-#include "base/app_paths.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "run/protocol.h"
 #include "run/reports.h"
 
-#include "run_support.h"
 #include "base/app_paths.h"
+#include "run_support.h"
 #include "support/temp_dir.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "app/widgets/html_label.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
-#include "i18n/message_ids.h"
 #include "base/app_paths.h"
+#include "i18n/message_ids.h"
 
 #include <QDir>
 #include <QEvent>
