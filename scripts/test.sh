@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Paths below the checkout are hashed relative to it, so a clone in another
+# folder reuses the compiler cache of an earlier build.
+export CCACHE_BASEDIR="$PWD"
 build=${ZARNEX_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"
