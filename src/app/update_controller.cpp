@@ -150,6 +150,7 @@ void UpdateController::onDownloaded(DownloadOutcome outcome) {
         emit errorRequested(m_messages.text(TooSmallTitle), m_messages.text(TooSmallText));
         break;
     case DownloadOutcome::Failed:
+    case DownloadOutcome::BadSignature:
         emit errorRequested(m_messages.text(FailedTitle), m_messages.text(FailedText));
         break;
     case DownloadOutcome::Cancelled:

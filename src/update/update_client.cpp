@@ -3,6 +3,8 @@
 #include "base/app_paths.h"
 #include "i18n/version_label.h"
 #include "update/installer.h"
+#include "update/installer_signature.h"
+#include "update/update_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +52,8 @@ UpdateClient::UpdateClient(QObject* parent)
     , m_network(std::make_unique<QNetworkAccessManager>())
     , m_probe(SystemReachability)
     , m_runningVersion(VersionText(ThisProgramVersion()))
-    , m_downloadFolder(DataFolder()) {
+    , m_downloadFolder(DataFolder())
+    , m_trustedKeys(BuiltInUpdateKeys()) {
     // Redirects may move to another HTTPS address, never down to plain HTTP.
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -147,7 +150,7 @@ bool UpdateClient::download() {
     }
 
     // The bytes go to a private temporary name and reach the final name only
-    // once their size and digest have been checked.
+    // once their size, digest and signature have been checked.
     QDir().mkpath(m_downloadFolder);
     m_partFile = std::make_unique<QTemporaryFile>(
         QDir(m_downloadFolder).filePath(QStringLiteral("zarnex-setup-XXXXXX.part")));
@@ -207,10 +210,13 @@ void UpdateClient::onDownloadFinished() {
 DownloadOutcome UpdateClient::verifyAndStart() {
     if (m_received < kSmallestInstallerSize)
         return DownloadOutcome::TooSmall;
+    // The digest tells a damaged transfer; only the signature tells who made it.
     if (m_hash.result() != m_info.sha256)
         return DownloadOutcome::Failed;
     if (!m_partFile->flush())
         return DownloadOutcome::Failed;
+    if (!signedByTrustedKey())
+        return DownloadOutcome::BadSignature;
     m_partFile->close();
     if (!m_partFile->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return DownloadOutcome::Failed;
@@ -222,6 +228,17 @@ DownloadOutcome UpdateClient::verifyAndStart() {
     if (!QProcess::startDetached(installerPath(), InstallerArguments(), m_downloadFolder))
         return DownloadOutcome::Failed;
     return DownloadOutcome::Started;
+}
+
+bool UpdateClient::signedByTrustedKey() {
+    // The signature covers the bytes as they lie in the file that is started.
+    uchar* bytes = m_partFile->map(0, m_received);
+    if (bytes == nullptr)
+        return false;
+    const bool verified =
+        SignedByAnyKey(QByteArrayView(bytes, m_received), m_info.signatures, m_trustedKeys);
+    m_partFile->unmap(bytes);
+    return verified;
 }
 
 void UpdateClient::finishDownload(DownloadOutcome outcome) {

@@ -2,7 +2,9 @@
 
 #include "update/update_info.h"
 
+#include <QByteArray>
 #include <QCryptographicHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +30,7 @@ enum class DownloadOutcome {
     CannotDelete, // an earlier download at the final name could not be removed
     TooSmall,     // 2200 bytes or fewer: no installer
     Failed,       // transfer failed, digest mismatch, or the installer did not start
+    BadSignature, // whole and matching its digest, but no trusted key signed it
     Cancelled,
 };
 
@@ -52,6 +55,9 @@ public:
     void setDownloadFolder(const QString& folder) { m_downloadFolder = folder; }
     // The installer's final name in the download folder.
     QString installerPath() const;
+    // The raw Ed25519 public keys a download must be signed with (default:
+    // the keys built into the program).
+    void setTrustedKeys(const QList<QByteArray>& keys) { m_trustedKeys = keys; }
 
     // Starts the check; false (and no signal) when one is running, the
     // address is not HTTPS or the system reports no connection.
@@ -62,10 +68,10 @@ public:
     const UpdateInfo& info() const { return m_info; }
     QString netVersion() const;
 
-    // Downloads the installer of the last newer check, verifies its size and
-    // SHA-256 and starts it. False when a download runs or no verified
-    // digest is known; otherwise downloadFinished follows (at once for
-    // CannotDelete).
+    // Downloads the installer of the last newer check, verifies its size,
+    // SHA-256 and signature and starts it. False when a download runs or the
+    // check gave no digest and signature; otherwise downloadFinished follows
+    // (at once for CannotDelete).
     bool download();
     bool isDownloading() const { return !m_downloadReply.isNull(); }
     void cancelDownload();
@@ -82,12 +88,14 @@ private:
     void onDownloadFinished();
     void finishDownload(DownloadOutcome outcome);
     DownloadOutcome verifyAndStart();
+    bool signedByTrustedKey();
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     QUrl m_server;
     std::function<Reachability()> m_probe;
     QString m_runningVersion;
     QString m_downloadFolder;
+    QList<QByteArray> m_trustedKeys;
     UpdateInfo m_info;
 
     QPointer<QNetworkReply> m_checkReply;

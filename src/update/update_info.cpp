@@ -1,5 +1,7 @@
 #include "update/update_info.h"
 
+#include "update/installer_signature.h"
+
 #include <QList>
 
 namespace zarnex {
@@ -43,6 +45,24 @@ QByteArray Digest(const QByteArray& line) {
     return QByteArray::fromHex(hex);
 }
 
+QByteArray Signature(const QByteArray& line) {
+    const QByteArray key(update_file::kSignatureKey);
+    if (!line.startsWith(key))
+        return {};
+    return DecodeBase64Exactly(line.mid(key.size()).trimmed(), kEd25519SignatureSize);
+}
+
+// The digest and signature lines after the size line, up to the next section.
+void ReadProofs(const QList<QByteArray>& lines, qsizetype from, UpdateInfo& info) {
+    for (qsizetype i = from; i < lines.size() && !lines[i].startsWith('['); ++i) {
+        if (info.sha256.isEmpty())
+            info.sha256 = Digest(lines[i]);
+        const QByteArray signature = Signature(lines[i]);
+        if (!signature.isEmpty() && info.signatures.size() < update_file::kMaxSignatures)
+            info.signatures.append(signature);
+    }
+}
+
 } // namespace
 
 UpdateInfo ParseUpdateInfo(const QByteArray& text) {
@@ -67,8 +87,7 @@ UpdateInfo ParseUpdateInfo(const QByteArray& text) {
     info.status = UpdateInfo::Status::Read;
     info.netVersion = AfterKey(lines[versionLine], update_file::kVersionKeyLength);
     info.netVersionSize = AfterKey(lines[sizeLine], update_file::kSizeKeyLength);
-    if (sizeLine + 1 < lines.size())
-        info.sha256 = Digest(lines[sizeLine + 1]);
+    ReadProofs(lines, sizeLine + 1, info);
     return info;
 }
 
@@ -95,7 +114,8 @@ UpdateVerdict EvaluateUpdate(const UpdateInfo& info, const QString& thisVersion)
         return UpdateVerdict::Silent;
     if (*netNumber <= *thisNumber)
         return UpdateVerdict::NoNewer;
-    return info.sha256.size() == 32 ? UpdateVerdict::Newer : UpdateVerdict::Silent;
+    const bool verifiable = info.sha256.size() == 32 && !info.signatures.isEmpty();
+    return verifiable ? UpdateVerdict::Newer : UpdateVerdict::Silent;
 }
 
 } // namespace zarnex

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace zarnex {
@@ -30,6 +32,7 @@ protected:
         client.setRunningVersion(QStringLiteral("1.234"));
         client.setDownloadFolder(dir.path(QStringLiteral("data")));
         client.setReachabilityProbe([] { return Reachability::Online; });
+        client.setTrustedKeys({test::ReleaseKey().publicKey()});
     }
 
     // Runs a check to its end and returns its verdict.
@@ -40,12 +43,27 @@ protected:
         return spy.isEmpty() ? UpdateVerdict::Silent : spy.first().first().value<UpdateVerdict>();
     }
 
-    // Serves a newer version with the given installer (and digest of
-    // `digestOf`), checks and downloads; returns the download's outcome.
+    // Serves a newer version with the given installer (and digest and
+    // signature of `digestOf`), checks and downloads; returns the download's
+    // outcome.
     DownloadOutcome download(const Reply& installer, const QByteArray& digestOf) {
-        server.serve(QStringLiteral("update.ini"), test::Send(test::InfoFile("1.240", digestOf)));
+        const std::optional<DownloadOutcome> outcome =
+            checkAndDownload(test::InfoFile("1.240", digestOf), installer);
+        EXPECT_TRUE(outcome.has_value()) << "the check found no newer version to download";
+        return outcome.value_or(DownloadOutcome::Failed);
+    }
+
+    // Serves the information file and the installer, checks and, when the
+    // check found a newer version, downloads; nullopt when it did not (and
+    // no download could start).
+    std::optional<DownloadOutcome> checkAndDownload(const QByteArray& info,
+                                                    const Reply& installer) {
+        server.serve(QStringLiteral("update.ini"), test::Send(info));
         server.serve(InstallerFileName(), installer);
-        EXPECT_EQ(check(), UpdateVerdict::Newer);
+        if (check() != UpdateVerdict::Newer) {
+            EXPECT_FALSE(client.download());
+            return std::nullopt;
+        }
         QSignalSpy spy(&client, &UpdateClient::downloadFinished);
         EXPECT_TRUE(client.download());
         if (spy.isEmpty()) {
@@ -181,6 +199,76 @@ TEST_F(UpdateClientTest, NothingUnverifiedIsStartedOrKept) {
     }
     EXPECT_FALSE(QFile::exists(marker()));
     EXPECT_EQ(server.plainConnections(), 0);
+}
+
+TEST_F(UpdateClientTest, OnlyAnInstallerSignedByATrustedKeyIsStarted) {
+    const QByteArray installer = test::InstallerScript(marker(), 3000);
+    const test::TestSigningKey stranger;
+    const test::TestSigningKey& release = test::ReleaseKey();
+    const QByteArray good = test::SignatureLine(release.sign(installer));
+    const QList<QByteArray> releaseOnly{release.publicKey()};
+    const QList<QByteArray> twoKeys{stranger.publicKey(), release.publicKey()};
+    // nullopt: the check ends silently and nothing is downloaded.
+    const struct {
+        const char* what;
+        QList<QByteArray> trusted;
+        QList<QByteArray> signatureLines;
+        std::optional<DownloadOutcome> outcome;
+    } cases[] = {
+        {"good signature", releaseOnly, {good}, DownloadOutcome::Started},
+        {"signed by an unknown key",
+         releaseOnly,
+         {test::SignatureLine(stranger.sign(installer))},
+         DownloadOutcome::BadSignature},
+        {"signature of another file",
+         releaseOnly,
+         {test::SignatureLine(release.sign(installer + "x"))},
+         DownloadOutcome::BadSignature},
+        {"truncated signature", releaseOnly, {good.left(60) + "\n"}, std::nullopt},
+        {"no signature", releaseOnly, {}, std::nullopt},
+        {"two keys, the second one signs", twoKeys, {good}, DownloadOutcome::Started},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.setTrustedKeys(c.trusted);
+        QFile::remove(client.installerPath()); // what a good case before started
+        const qsizetype requestsBefore = server.requests().size();
+        const std::optional<DownloadOutcome> outcome = checkAndDownload(
+            test::InfoFile("1.240", installer, c.signatureLines), test::Send(installer));
+        EXPECT_EQ(outcome, c.outcome);
+        if (c.outcome == DownloadOutcome::Started) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker()); }, 10000));
+            EXPECT_EQ(dataFiles(), QStringList{InstallerFileName()});
+            QFile::remove(marker());
+            continue;
+        }
+        EXPECT_FALSE(QFile::exists(marker()));
+        EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(u' ').toStdString();
+        if (!c.outcome)
+            EXPECT_EQ(server.requests().size(), requestsBefore + 1); // update.ini only
+    }
+}
+
+TEST_F(UpdateClientTest, KeysBuiltIntoTheProgramAreTheDefault) {
+    // A client left with the program's own keys refuses what the test's
+    // release key signed: no one else's key is trusted.
+    UpdateClient plain;
+    plain.setServer(server.folderUrl());
+    plain.setRunningVersion(QStringLiteral("1.234"));
+    plain.setDownloadFolder(dir.path(QStringLiteral("data")));
+    plain.setReachabilityProbe([] { return Reachability::Online; });
+    const QByteArray installer = test::InstallerScript(marker(), 3000);
+    server.serve(QStringLiteral("update.ini"), test::Send(test::InfoFile("1.240", installer)));
+    server.serve(InstallerFileName(), test::Send(installer));
+    QSignalSpy checked(&plain, &UpdateClient::checkFinished);
+    ASSERT_TRUE(plain.check());
+    ASSERT_TRUE(checked.wait(15000));
+    QSignalSpy done(&plain, &UpdateClient::downloadFinished);
+    ASSERT_TRUE(plain.download());
+    ASSERT_TRUE(done.wait(15000));
+    EXPECT_EQ(done.first().first().value<DownloadOutcome>(), DownloadOutcome::BadSignature);
+    EXPECT_TRUE(dataFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(marker()));
 }
 
 TEST_F(UpdateClientTest, EarlierInstallerIsReplacedOrReportedWhenItCannotGo) {

@@ -55,6 +55,7 @@ protected:
         controller->client().setRunningVersion(QStringLiteral("1.234"));
         controller->client().setDownloadFolder(dir.path(QStringLiteral("data")));
         controller->client().setReachabilityProbe([] { return Reachability::Online; });
+        controller->client().setTrustedKeys({test::ReleaseKey().publicKey()});
     }
 
     QString iniPath() const { return dir.path(QStringLiteral("Zarnex.conf")); }
@@ -153,6 +154,7 @@ TEST_F(UpdateControllerTest, OnlyAManualCheckSaysThatNothingNewerExists) {
         {"two lines, manual", false, "[ZarnexUpdate]\nVersion=1.240\n", true},
         {"size line missing, manual", false, "x\n[ZarnexUpdate]\nVersion=1.240\n", false},
         {"bad version digits, manual", false, test::InfoFile("1.2b0", "x"), false},
+        {"newer without a signature, manual", false, test::InfoFile("1.240", "x", {}), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,23 +222,30 @@ TEST_F(UpdateControllerTest, InstallStartsTheVerifiedInstallerAndEndsTheProgram)
 TEST_F(UpdateControllerTest, FailedDownloadsShowTheirErrors) {
     const QByteArray good = test::InstallerScript(marker(), 3000);
     const QByteArray small = test::InstallerScript(marker(), 2200);
+    const test::TestSigningKey stranger;
     const struct {
         const char* what;
         Reply installer;
-        QByteArray digestOf;
+        QByteArray info;
         int title;
         int text;
     } cases[] = {
-        {"2200 bytes", test::Send(small), small, 12, 13},
-        {"wrong SHA-256", test::Send(good), "other", 14, 15},
-        {"connection dropped", test::Kind(Reply::Kind::DropMidBody, good), good, 14, 15},
-        {"redirect to HTTP", test::RedirectTo(server.plainFolderUrl() + InstallerFileName()), good,
-         14, 15},
+        {"2200 bytes", test::Send(small), test::InfoFile("1.240", small), 12, 13},
+        {"wrong SHA-256", test::Send(good), test::InfoFile("1.240", "other"), 14, 15},
+        {"signed by an unknown key", test::Send(good),
+         test::InfoFile("1.240", good, {test::SignatureLine(stranger.sign(good))}), 14, 15},
+        {"signature of another file", test::Send(good),
+         test::InfoFile("1.240", good, {test::SignatureLine(test::ReleaseKey().sign(small))}), 14,
+         15},
+        {"connection dropped", test::Kind(Reply::Kind::DropMidBody, good),
+         test::InfoFile("1.240", good), 14, 15},
+        {"redirect to HTTP", test::RedirectTo(server.plainFolderUrl() + InstallerFileName()),
+         test::InfoFile("1.240", good), 14, 15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.serve(InstallerFileName(), c.installer);
-        check(true, test::Send(test::InfoFile("1.240", c.digestOf)));
+        check(true, test::Send(c.info));
         ASSERT_TRUE(popup()->isVisible());
         QSignalSpy error(controller.get(), &UpdateController::errorRequested);
         QSignalSpy quit(controller.get(), &UpdateController::quitRequested);
@@ -247,6 +256,8 @@ TEST_F(UpdateControllerTest, FailedDownloadsShowTheirErrors) {
         EXPECT_EQ(error.first().at(0).toString(), msg(c.title));
         EXPECT_EQ(error.first().at(1).toString(), msg(c.text));
         EXPECT_FALSE(QFile::exists(controller->client().installerPath()));
+        EXPECT_TRUE(
+            QDir(dir.path(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
     EXPECT_FALSE(QFile::exists(marker()));
 

@@ -69,6 +69,50 @@ TEST(UpdateInfo, ReadsTheLinesAfterTheMarker) {
     }
 }
 
+TEST(UpdateInfo, ReadsTheSignatureLinesAfterTheSizeLine) {
+    const QByteArray sigA(64, 'A');
+    const QByteArray sigB(64, 'B');
+    const QByteArray head = "[ZarnexUpdate]\nVersion=1.240\nSize=1\n";
+    const auto line = [](const QByteArray& signature) {
+        return "ED25519=" + signature.toBase64() + "\n";
+    };
+    const struct {
+        const char* what;
+        QByteArray text;
+        QList<QByteArray> signatures;
+        bool digest;
+    } cases[] = {
+        {"after the digest", head + kDigestLine + line(sigA), {sigA}, true},
+        {"before the digest", head + line(sigA) + kDigestLine, {sigA}, true},
+        {"two keys' signatures in file order",
+         head + line(sigB) + line(sigA) + kDigestLine,
+         {sigB, sigA},
+         true},
+        {"blank and carriage return around the text",
+         head + "ED25519= " + sigA.toBase64() + " \r\n",
+         {sigA},
+         false},
+        {"truncated", head + "ED25519=" + sigA.toBase64().left(80) + "\n", {}, false},
+        {"one byte short", head + line(sigA.left(63)), {}, false},
+        {"one byte long", head + line(sigA + 'x'), {}, false},
+        {"not base64", head + "ED25519=" + sigA.toBase64().replace('Q', '*') + "\n", {}, false},
+        {"without line feed", head + "ED25519=" + sigA.toBase64(), {}, false},
+        {"key in other letter case", head + "ed25519=" + sigA.toBase64() + "\n", {}, false},
+        {"in the size line's place", "[ZarnexUpdate]\nVersion=1.240\n" + line(sigA), {}, false},
+        {"behind the next section", head + "[Other]\n" + line(sigA) + kDigestLine, {}, false},
+        {"at most four",
+         head + line(sigA) + line(sigA) + line(sigA) + line(sigA) + line(sigB),
+         {sigA, sigA, sigA, sigA},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UpdateInfo info = ParseUpdateInfo(c.text);
+        EXPECT_EQ(info.signatures, c.signatures);
+        EXPECT_EQ(info.sha256.size(), c.digest ? 32 : 0);
+    }
+}
+
 TEST(UpdateInfo, VersionNumberJoinsPositionsOneThreeFourFive) {
     const struct {
         const char16_t* text;
@@ -95,12 +139,15 @@ TEST(UpdateInfo, VersionNumberJoinsPositionsOneThreeFourFive) {
 
 TEST(UpdateInfo, VerdictBetweenSilenceNoNewerAndNewer) {
     const QByteArray digest(32, '\x01');
-    const auto read = [&](const char* version, const QByteArray& sha) {
+    const QList<QByteArray> oneSignature{QByteArray(64, '\x02')};
+    const auto read = [&](const char* version, const QByteArray& sha,
+                          const QList<QByteArray>& signatures) {
         UpdateInfo info;
         info.status = UpdateInfo::Status::Read;
         info.netVersion = QString::fromUtf8(version);
         info.netVersionSize = QStringLiteral("1");
         info.sha256 = sha;
+        info.signatures = signatures;
         return info;
     };
     using V = UpdateVerdict;
@@ -110,15 +157,19 @@ TEST(UpdateInfo, VerdictBetweenSilenceNoNewerAndNewer) {
         const char* running;
         V verdict;
     } cases[] = {
-        {"newer", read("1.240", digest), "1.234", V::Newer},
-        {"equal", read("1.240", digest), "1.240", V::NoNewer},
-        {"older", read("1.100", digest), "1.240", V::NoNewer},
+        {"newer", read("1.240", digest, oneSignature), "1.234", V::Newer},
+        {"equal", read("1.240", digest, oneSignature), "1.240", V::NoNewer},
+        {"older", read("1.100", digest, oneSignature), "1.240", V::NoNewer},
         {"no marker: the running version stands", UpdateInfo{}, "1.234", V::NoNewer},
         {"incomplete", UpdateInfo{UpdateInfo::Status::Incomplete, {}, {}, {}}, "1.234", V::Silent},
-        {"bad digits from the server", read("1.2x0", digest), "1.234", V::Silent},
-        {"older with bad digits is silent too", read("a.000", digest), "1.234", V::Silent},
-        {"newer without a digest cannot be verified", read("1.240", {}), "1.234", V::Silent},
-        {"equal without a digest", read("1.234", {}), "1.234", V::NoNewer},
+        {"bad digits from the server", read("1.2x0", digest, oneSignature), "1.234", V::Silent},
+        {"older with bad digits is silent too", read("a.000", digest, oneSignature), "1.234",
+         V::Silent},
+        {"newer without a digest cannot be verified", read("1.240", {}, oneSignature), "1.234",
+         V::Silent},
+        {"newer without a signature cannot be trusted", read("1.240", digest, {}), "1.234",
+         V::Silent},
+        {"equal without digest or signature", read("1.234", {}, {}), "1.234", V::NoNewer},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EvaluateUpdate(c.info, QString::fromUtf8(c.running)), c.verdict) << c.what;

@@ -1,19 +1,36 @@
 #pragma once
 
 #include "update/https_test_server.h"
+#include "update/test_signing_key.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QList>
 #include <QString>
 
 namespace zarnex::test {
 
-// An information file naming the version, with the installer's digest.
+// The signature line of update.ini for a raw signature.
+inline QByteArray SignatureLine(const QByteArray& signature) {
+    return "ED25519=" + signature.toBase64() + "\n";
+}
+
+// An information file naming the version, with the installer's digest and
+// the given signature lines.
+inline QByteArray InfoFile(const char* version, const QByteArray& installer,
+                           const QList<QByteArray>& signatureLines) {
+    QByteArray text = "[ZarnexUpdate]\nVersion=" + QByteArray(version) +
+                      "\nSize=" + QByteArray::number(installer.size()) + "\nSHA256=" +
+                      QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex() +
+                      "\n";
+    for (const QByteArray& line : signatureLines)
+        text += line;
+    return text;
+}
+
+// An information file for the installer as the release key signed it.
 inline QByteArray InfoFile(const char* version, const QByteArray& installer) {
-    return "[ZarnexUpdate]\nVersion=" + QByteArray(version) +
-           "\nSize=" + QByteArray::number(installer.size()) +
-           "\nSHA256=" + QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex() +
-           "\n";
+    return InfoFile(version, installer, {SignatureLine(ReleaseKey().sign(installer))});
 }
 
 // A shell script of exactly `size` bytes that writes its arguments into the

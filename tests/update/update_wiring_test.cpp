@@ -37,6 +37,7 @@ protected:
         update->client().setRunningVersion(QStringLiteral("1.234"));
         update->client().setDownloadFolder(dir.path(QStringLiteral("data")));
         update->client().setReachabilityProbe([] { return Reachability::Online; });
+        update->client().setTrustedKeys({test::ReleaseKey().publicKey()});
         EXPECT_TRUE(w->startUp());
         if (checkAtStart)
             update->checkAtStartup();
