@@ -244,8 +244,9 @@ TEST_F(UpdateClientTest, OnlyAnInstallerSignedByATrustedKeyIsStarted) {
         }
         EXPECT_FALSE(QFile::exists(marker()));
         EXPECT_TRUE(dataFiles().isEmpty()) << dataFiles().join(u' ').toStdString();
-        if (!c.outcome)
+        if (!c.outcome) {
             EXPECT_EQ(server.requests().size(), requestsBefore + 1); // update.ini only
+        }
     }
 }
 
