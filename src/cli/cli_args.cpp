@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 
+#include "settings/option_schema.h"
 #include "settings/settings_store.h"
 
 #include <algorithm>
@@ -33,13 +34,17 @@ struct Parse {
     CliRequest& r;
     QString option; // the option in hand, for messages
     QString error;
-    std::optional<FilenameChoice> explicitChoice;
-    std::optional<FilenameChoice> impliedChoice;
-    QString impliedBy;
+    // The options of the mode given on the line, by name, so far.
+    QStringList given;
+    // Choices picked by the options of others (the file-name block's fields
+    // pick theirs): the choice's member, its value and the option that picked it.
+    struct Pick {
+        QString member;
+        int value;
+        QString by;
+    };
+    std::vector<Pick> picks;
 
-    // The shared file-name block of the mode's options (the scope of the
-    // options that reach here rules Individual out).
-    FilenameOptions& block() { return *FilenameBlockOf(r.options); }
     bool fail(const QString& message) {
         error = message;
         return false;
@@ -60,20 +65,24 @@ struct Parse {
         }
         return true;
     }
-    // A field of the file-name block picks its choice unless --filename did.
-    bool imply(FilenameChoice c) {
-        if (impliedChoice && *impliedChoice != c && !explicitChoice)
-            return fail(QStringLiteral("%1 and %2 belong to different --filename choices; "
-                                       "pick one with --filename")
-                            .arg(impliedBy, option));
-        impliedChoice = c;
-        impliedBy = option;
+    // An option picks a choice unless the choice's own option came first;
+    // two that pick differently need it.
+    bool pick(const OptionFlag& flag, const QString& choiceFlag) {
+        if (given.contains(choiceFlag))
+            return true;
+        for (const Pick& earlier : picks)
+            if (earlier.member == flag.picks && earlier.value != flag.pickedValue)
+                return fail(QStringLiteral("%1 and %2 belong to different --%3 choices; "
+                                           "pick one with --%3")
+                                .arg(earlier.by, option, choiceFlag));
+        picks.push_back({flag.picks, flag.pickedValue, option});
         return true;
     }
 };
 
 using Apply = bool (*)(Parse& p, const QString& value);
 
+// An option of the request rather than of the mode's option set.
 struct OptionDef {
     const char* name;
     bool takesValue;
@@ -98,49 +107,6 @@ QString Choices(const std::array<std::pair<const char*, T>, N>& table) {
     return names.join(u'|');
 }
 
-const std::array<std::pair<const char*, FilenameChoice>, 5> kChoices{{
-    {"keep", FilenameChoice::Original},
-    {"new", FilenameChoice::New},
-    {"replace", FilenameChoice::Replace},
-    {"add", FilenameChoice::Add},
-    {"convert", FilenameChoice::Convert},
-}};
-
-const std::array<std::pair<const char*, NameConversion>, 8> kConversions{{
-    {"name-upper", NameConversion::NameUpper},
-    {"ext-upper", NameConversion::ExtensionUpper},
-    {"all-upper", NameConversion::NameAndExtensionUpper},
-    {"name-lower", NameConversion::NameLower},
-    {"ext-lower", NameConversion::ExtensionLower},
-    {"all-lower", NameConversion::NameAndExtensionLower},
-    {"start-upper", NameConversion::NameStartUpper},
-    {"first-upper", NameConversion::NameFirstUpper},
-}};
-
-const std::array<std::pair<const char*, CaseRule>, 7> kCaseRules{{
-    {"upper", CaseRule::AllUpper},
-    {"lower", CaseRule::AllLower},
-    {"start-upper", CaseRule::StartUpper},
-    {"start-lower", CaseRule::StartLower},
-    {"first-upper", CaseRule::FirstUpper},
-    {"first-lower", CaseRule::FirstLower},
-    {"invert", CaseRule::Invert},
-}};
-
-const std::array<std::pair<const char*, ConvertTarget>, 3> kTargets{{
-    {"name", ConvertTarget::Name},
-    {"extension", ConvertTarget::Extension},
-    {"both", ConvertTarget::NameAndExtension},
-}};
-
-const std::array<std::pair<const char*, DateSource>, 5> kDateSources{{
-    {"created", DateSource::Creation},
-    {"changed", DateSource::Change},
-    {"captured", DateSource::Capture},
-    {"today", DateSource::Today},
-    {"media", DateSource::Media},
-}};
-
 const std::array<std::pair<const char*, PreviewSortOrder>, 6> kSortOrders{{
     {"name", PreviewSortOrder::NameAscending},
     {"name-desc", PreviewSortOrder::NameDescending},
@@ -148,15 +114,6 @@ const std::array<std::pair<const char*, PreviewSortOrder>, 6> kSortOrders{{
     {"created-desc", PreviewSortOrder::CreatedDescending},
     {"changed", PreviewSortOrder::ChangedAscending},
     {"changed-desc", PreviewSortOrder::ChangedDescending},
-}};
-
-const std::array<std::pair<const char*, Clamps>, 6> kClamps{{
-    {"()", Clamps::Round},
-    {"[]", Clamps::Square},
-    {"{}", Clamps::Curly},
-    {"( )", Clamps::Round},
-    {"[ ]", Clamps::Square},
-    {"{ }", Clamps::Curly},
 }};
 
 const std::array<std::pair<const char*, OverwriteMode>, 3> kOverwrite{{
@@ -237,256 +194,148 @@ const OptionDef kOptions[] = {
                return true;
            }),
 
-    // The file-name block of Numbering, Dating and Tagging.
-    OPTION("filename", true, kBlock,
-           {
-               FilenameChoice c{};
-               if (!Pick(p, v, kChoices, c))
-                   return false;
-               p.explicitChoice = c;
-               return true;
-           }),
-    OPTION("new-name", true, kBlock,
-           {
-               if (!p.refuseChars(v, false) || !p.imply(FilenameChoice::New))
-                   return false;
-               p.block().newName = v;
-               return true;
-           }),
-    OPTION("replace-old", true, kBlock,
-           {
-               if (!p.refuseChars(v, false) || !p.imply(FilenameChoice::Replace))
-                   return false;
-               p.block().replaceOld = v;
-               return true;
-           }),
-    OPTION("replace-new", true, kBlock,
-           {
-               if (!p.refuseChars(v, false) || !p.imply(FilenameChoice::Replace))
-                   return false;
-               p.block().replaceNew = v;
-               return true;
-           }),
-    OPTION("add-front", true, kBlock,
-           {
-               if (!p.refuseChars(v, false) || !p.imply(FilenameChoice::Add))
-                   return false;
-               p.block().addFront = v;
-               return true;
-           }),
-    OPTION("add-end", true, kBlock,
-           {
-               if (!p.refuseChars(v, false) || !p.imply(FilenameChoice::Add))
-                   return false;
-               p.block().addEnd = v;
-               return true;
-           }),
-    OPTION("convert", true, kBlock,
-           {
-               if (!Pick(p, v, kConversions, p.block().conversion))
-                   return false;
-               return p.imply(FilenameChoice::Convert);
-           }),
-    OPTION("position", true, kBlock,
-           {
-               if (v == u"front")
-                   p.block().position = Position::Front;
-               else if (v == u"back")
-                   p.block().position = Position::Back;
-               else
-                   return p.badValue(v, QStringLiteral("front|back"));
-               return true;
-           }),
-    OPTION("separator", true, kBlock,
-           {
-               if (v.size() > 1 && !(v.size() == 2 && v.at(0).isHighSurrogate()))
-                   return p.fail(
-                       QStringLiteral("--separator takes a single character, not '%1'").arg(v));
-               if (!p.refuseChars(v, false))
-                   return false;
-               p.block().separator = v;
-               p.block().useSeparator = true;
-               return true;
-           }),
-    OPTION("no-separator", false, kBlock,
-           {
-               p.block().useSeparator = false;
-               return true;
-           }),
-    OPTION("clamps", true, kBlock,
-           {
-               if (!Pick(p, v, kClamps, p.block().clamps))
-                   return false;
-               p.block().useClamps = true;
-               return true;
-           }),
-    OPTION("no-clamps", false, kBlock,
-           {
-               p.block().useClamps = false;
-               return true;
-           }),
-
-    // Numbering.
-    OPTION("pad", true, kNumber,
-           {
-               NumberOptions& n = p.r.as<NumberOptions>();
-               if (v == u"auto") {
-                   n.useNulls = true;
-                   n.customWidth = false;
-               } else if (v == u"off") {
-                   n.useNulls = false;
-               } else if (auto w = Digits(v, 2); w && *w >= 1) {
-                   n.useNulls = true;
-                   n.customWidth = true;
-                   n.width = int(*w);
-               } else {
-                   return p.badValue(v, QStringLiteral("auto, off or a width from 1 to 99"));
-               }
-               return true;
-           }),
-    OPTION("start", true, kNumber,
-           {
-               auto s = Digits(v, 9);
-               if (!s)
-                   return p.badValue(v, QStringLiteral("a number of at most nine digits"));
-               p.r.as<NumberOptions>().setStart = true;
-               p.r.as<NumberOptions>().startNumber = *s;
-               return true;
-           }),
-    OPTION("no-start", false, kNumber,
-           {
-               p.r.as<NumberOptions>().setStart = false;
-               return true;
-           }),
+    // Numbering: the order of the files is not an option of the set.
     OPTION("sort", true, kNumber, { return Pick(p, v, kSortOrders, p.r.sort); }),
-
-    // Dating and Tagging.
-    OPTION("date-source", true, kDate,
-           { return Pick(p, v, kDateSources, p.r.as<DateOptions>().source); }),
-    OPTION("template", true, kDate,
-           {
-               if (!p.refuseChars(v, true))
-                   return false;
-               p.r.as<DateOptions>().format = v;
-               return true;
-           }),
-    OPTION("template", true, kTag,
-           {
-               if (!p.refuseChars(v, true))
-                   return false;
-               p.r.as<TagOptions>().format = v;
-               return true;
-           }),
-
-    // Individual: the four steps and their fields.
-    OPTION("template", true, kIndividual,
-           {
-               if (!p.refuseChars(v, true))
-                   return false;
-               p.r.as<IndividualOptions>().newFilename = v;
-               p.r.as<IndividualOptions>().newOn = true;
-               return true;
-           }),
-    OPTION("date-base", true, kIndividual,
-           { return Pick(p, v, kDateSources, p.r.as<IndividualOptions>().newDateBase); }),
-    OPTION("replace-old", true, kIndividual,
-           {
-               if (!p.refuseChars(v, false))
-                   return false;
-               p.r.as<IndividualOptions>().replaceOld = v;
-               p.r.as<IndividualOptions>().replaceOn = true;
-               return true;
-           }),
-    OPTION("replace-new", true, kIndividual,
-           {
-               if (!p.refuseChars(v, true))
-                   return false;
-               p.r.as<IndividualOptions>().replaceNew = v;
-               p.r.as<IndividualOptions>().replaceOn = true;
-               return true;
-           }),
-    OPTION("replace-count", true, kIndividual,
-           {
-               if (v == u"all") {
-                   p.r.as<IndividualOptions>().replaceCount = 0;
-                   return true;
-               }
-               auto n = Digits(v, 1);
-               if (!n)
-                   return p.badValue(v, QStringLiteral("all or an occurrence from 1 to 9"));
-               p.r.as<IndividualOptions>().replaceCount = int(*n);
-               return true;
-           }),
-    OPTION("convert", true, kIndividual,
-           {
-               if (!Pick(p, v, kCaseRules, p.r.as<IndividualOptions>().convertOption))
-                   return false;
-               p.r.as<IndividualOptions>().convertOn = true;
-               return true;
-           }),
-    OPTION("convert-apply", true, kIndividual,
-           { return Pick(p, v, kTargets, p.r.as<IndividualOptions>().convertApply); }),
-    OPTION("remove-chars", true, kIndividual,
-           {
-               if (!p.refuseChars(v, false))
-                   return false;
-               p.r.as<IndividualOptions>().removeChars = v;
-               p.r.as<IndividualOptions>().removeOn = true;
-               return true;
-           }),
-    OPTION("remove-from", true, kIndividual,
-           {
-               if (!Digits(v, 2))
-                   return p.badValue(v, QStringLiteral("a position from 0 to 99"));
-               p.r.as<IndividualOptions>().removeFromNumber = v;
-               p.r.as<IndividualOptions>().removeFrom = true;
-               p.r.as<IndividualOptions>().removeOn = true;
-               return true;
-           }),
-    OPTION("remove-to", true, kIndividual,
-           {
-               if (!Digits(v, 2))
-                   return p.badValue(v, QStringLiteral("a position from 0 to 99"));
-               p.r.as<IndividualOptions>().removeToNumber = v;
-               p.r.as<IndividualOptions>().removeTo = true;
-               p.r.as<IndividualOptions>().removeOn = true;
-               return true;
-           }),
 };
 
 #undef OPTION
 
-// Switches of the Individual steps: "--name" turns one on, "--no-name" off
-// (a stored default among them). Some are turned on by their value option
-// instead ("--convert RULE", "--remove-from N").
-struct Switch {
-    const char* name;
-    bool IndividualOptions::*field;
-    bool onForm;
+// One option of a mode's table as the line names it: its row, and whether it
+// was spelled --no-NAME.
+template <typename Options> struct ModeFlag {
+    const OptionRow<Options>* row;
+    bool off;
 };
 
-const Switch kSwitches[] = {
-    {"new", &IndividualOptions::newOn, true},
-    {"replace", &IndividualOptions::replaceOn, true},
-    {"replace-case-sensitive", &IndividualOptions::replaceCaseSensitive, true},
-    {"replace-extension", &IndividualOptions::replaceExtension, true},
-    {"convert", &IndividualOptions::convertOn, false},
-    {"remove", &IndividualOptions::removeOn, true},
-    {"remove-case-sensitive", &IndividualOptions::removeCaseSensitive, true},
-    {"remove-extension", &IndividualOptions::removeExtension, true},
-    {"remove-from", &IndividualOptions::removeFrom, false},
-    {"remove-to", &IndividualOptions::removeTo, false},
-};
-
-// The switch a name stands for and the state it sets.
-std::optional<std::pair<const Switch*, bool>> FindSwitch(const QString& name) {
-    for (const Switch& sw : kSwitches) {
-        if (sw.onForm && name == QLatin1String(sw.name))
-            return std::make_pair(&sw, true);
-        if (name.startsWith(u"no-") && name.mid(3) == QLatin1String(sw.name))
-            return std::make_pair(&sw, false);
+template <typename Options> std::optional<ModeFlag<Options>> FindModeFlag(const QString& name) {
+    for (const OptionRow<Options>& row : OptionSchema<Options>()) {
+        const OptionFlag& f = row.flag;
+        const bool isSwitch = f.form == FlagForm::Switch || f.form == FlagForm::OffSwitch;
+        if (isSwitch && name.startsWith(u"no-") && name.mid(3) == f.name)
+            return ModeFlag<Options>{&row, true};
+        if ((f.form == FlagForm::Switch || f.form == FlagForm::Value) && name == f.name)
+            return ModeFlag<Options>{&row, false};
     }
     return std::nullopt;
+}
+
+// Every spelling of the options of a mode's table.
+template <typename Options> QStringList ModeFlagNames() {
+    QStringList names;
+    for (const OptionRow<Options>& row : OptionSchema<Options>()) {
+        const OptionFlag& f = row.flag;
+        if (f.form == FlagForm::Switch || f.form == FlagForm::Value)
+            names << f.name;
+        if (f.form == FlagForm::Switch || f.form == FlagForm::OffSwitch)
+            names << QStringLiteral("no-") + f.name;
+    }
+    return names;
+}
+
+template <typename Options> bool ModeFlagTakesValue(const QString& name) {
+    const auto flag = FindModeFlag<Options>(name);
+    return flag && !flag->off && flag->row->flag.form == FlagForm::Value;
+}
+
+std::optional<int> WordValue(const OptionFlag& flag, const QString& word) {
+    for (const FlagWord& w : flag.words)
+        if (word == w.word)
+            return w.value;
+    return std::nullopt;
+}
+
+QString WordList(const OptionFlag& flag) {
+    QStringList words;
+    for (const FlagWord& w : flag.words)
+        words << w.word;
+    return words.join(u'|');
+}
+
+// The row's value for a text on the line, after the checks its flag asks for.
+template <typename Options>
+std::optional<OptionValue> ValueOf(Parse& p, const OptionRow<Options>& row, const QString& v) {
+    const OptionFlag& f = row.flag;
+    switch (f.value) {
+    case FlagValue::Word:
+        if (auto n = WordValue(f, v))
+            return *n;
+        p.badValue(v, WordList(f));
+        return std::nullopt;
+    case FlagValue::Character:
+        if (v.size() > 1 && !(v.size() == 2 && v.at(0).isHighSurrogate())) {
+            p.fail(QStringLiteral("%1 takes a single character, not '%2'").arg(p.option, v));
+            return std::nullopt;
+        }
+        [[fallthrough]];
+    case FlagValue::Text:
+    case FlagValue::Template:
+        if (!p.refuseChars(v, f.value == FlagValue::Template))
+            return std::nullopt;
+        return v;
+    case FlagValue::Digits:
+        if (auto n = WordValue(f, v))
+            return *n;
+        if (auto n = Digits(v, f.maxDigits))
+            return row.type == OptionType::Text ? OptionValue(v) : OptionValue(int(*n));
+        p.badValue(v, f.expected);
+        return std::nullopt;
+    case FlagValue::Custom:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Applies an option of the mode's table to its options.
+template <typename Options>
+bool ApplyModeFlag(Parse& p, Options& o, const ModeFlag<Options>& flag, const QString& v) {
+    const OptionRow<Options>& row = *flag.row;
+    const OptionFlag& f = row.flag;
+    if (f.form != FlagForm::Value) {
+        row.set(o, !flag.off);
+        return true;
+    }
+    if (f.value == FlagValue::Custom) {
+        if (!row.parse(o, v))
+            return p.badValue(v, f.expected);
+    } else if (const std::optional<OptionValue> value = ValueOf(p, row, v)) {
+        row.set(o, *value);
+    } else {
+        return false;
+    }
+    for (const QString& member : f.turnsOn)
+        FindOptionRow<Options>(member)->set(o, true);
+    if (!f.picks.isEmpty() && !p.pick(f, FindOptionRow<Options>(f.picks)->flag.name))
+        return false;
+    p.given << f.name;
+    return true;
+}
+
+// Sets the choices that options picked and the line did not name itself.
+template <typename Options> void ApplyPicks(const Parse& p, Options& o) {
+    for (const Parse::Pick& pick : p.picks) {
+        const OptionRow<Options>* choice = FindOptionRow<Options>(pick.member);
+        if (!p.given.contains(choice->flag.name))
+            choice->set(o, pick.value);
+    }
+}
+
+const OptionDef* FindOption(const QString& name, unsigned scope) {
+    for (const OptionDef& o : kOptions)
+        if ((o.scope & scope) && name == QLatin1String(o.name))
+            return &o;
+    return nullptr;
+}
+
+// The option tables of the modes a scope covers, in the order of the modes.
+template <typename F> void ForModesIn(unsigned scope, F&& f) {
+    if (scope & kNumber)
+        f(NumberOptions{});
+    if (scope & kDate)
+        f(DateOptions{});
+    if (scope & kTag)
+        f(TagOptions{});
+    if (scope & kIndividual)
+        f(IndividualOptions{});
 }
 
 // Every option name that applies in a scope, for suggestions.
@@ -495,13 +344,23 @@ QStringList OptionNames(unsigned scope) {
     for (const OptionDef& o : kOptions)
         if (o.scope & scope)
             names << QLatin1String(o.name);
-    if (scope & kIndividual)
-        for (const Switch& sw : kSwitches) {
-            if (sw.onForm)
-                names << QLatin1String(sw.name);
-            names << QStringLiteral("no-") + QLatin1String(sw.name);
-        }
+    ForModesIn(scope, [&names](auto options) {
+        for (const QString& name : ModeFlagNames<decltype(options)>())
+            if (!names.contains(name))
+                names << name;
+    });
     return names;
+}
+
+// Whether an option takes a value in any scope: the line is split before its
+// command is known.
+bool TakesValue(const QString& name) {
+    if (const OptionDef* def = FindOption(name, ~0u))
+        return def->takesValue;
+    bool takes = false;
+    ForModesIn(kRename,
+               [&](auto options) { takes = takes || ModeFlagTakesValue<decltype(options)>(name); });
+    return takes;
 }
 
 const std::array<std::pair<const char*, char>, 4> kShortOptions{{
@@ -510,13 +369,6 @@ const std::array<std::pair<const char*, char>, 4> kShortOptions{{
     {"help", 'h'},
     {"version", 'V'},
 }};
-
-const OptionDef* FindOption(const QString& name, unsigned scope) {
-    for (const OptionDef& o : kOptions)
-        if ((o.scope & scope) && name == QLatin1String(o.name))
-            return &o;
-    return nullptr;
-}
 
 bool KnownAnywhere(const QString& name) {
     return OptionNames(~0u).contains(name) || name == u"help" || name == u"version";
@@ -558,32 +410,54 @@ QString UnknownOption(const QString& name, unsigned scope, const QString& comman
     return message;
 }
 
-} // namespace
+// The line split into options and words. A long option takes its value as
+// "--name=value" or from the next argument, whatever that looks like, so
+// "--separator -" works.
+struct Item {
+    QString name; // empty for a word
+    QString value;
+    bool hasValue = false;
+};
 
-QString ModeWord(RenameMode mode) {
-    return QString(Describe(mode).word);
+struct Line {
+    std::vector<Item> items;
+    bool wantHelp = false;
+    bool wantVersion = false;
+    QString error;
+
+    void add(const Item& item) {
+        if (item.name == u"help")
+            wantHelp = true;
+        else if (item.name == u"version")
+            wantVersion = true;
+        else
+            items.push_back(item);
+    }
+};
+
+// Bundled short flags: -nq.
+bool AddShortOptions(Line& line, const QString& letters) {
+    for (QChar c : letters) {
+        QString name;
+        for (const auto& [longName, letter] : kShortOptions)
+            if (c == QLatin1Char(letter))
+                name = QLatin1String(longName);
+        if (name.isEmpty()) {
+            line.error = QStringLiteral("unknown option '-%1'").arg(c);
+            return false;
+        }
+        line.add({name, QString()});
+    }
+    return true;
 }
 
-CliParseResult ParseCommandLine(const QStringList& args,
-                                const std::function<const SettingsStore&()>& storedDefaults) {
-    CliParseResult result;
-    CliRequest& r = result.request;
-
-    // Split the line into options and words. A long option takes its value as
-    // "--name=value" or from the next argument, whatever that looks like, so
-    // "--separator -" works.
-    struct Item {
-        QString name; // empty for a word
-        QString value;
-        bool hasValue = false;
-    };
-    std::vector<Item> items;
-    bool wantHelp = false, wantVersion = false;
+Line SplitLine(const QStringList& args) {
+    Line line;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         if (a == u"--") {
             for (++i; i < args.size(); ++i)
-                items.push_back({QString(), args.at(i)});
+                line.items.push_back({QString(), args.at(i)});
             break;
         }
         if (a.startsWith(u"--")) {
@@ -593,140 +467,160 @@ CliParseResult ParseCommandLine(const QStringList& args,
             if (eq >= 0) {
                 item.value = a.mid(eq + 1);
                 item.hasValue = true;
-            }
-            const OptionDef* def = FindOption(item.name, ~0u);
-            if (def && def->takesValue && !item.hasValue) {
+            } else if (TakesValue(item.name)) {
                 if (i + 1 >= args.size()) {
-                    result.error = QStringLiteral("--%1 needs a value").arg(item.name);
-                    return result;
+                    line.error = QStringLiteral("--%1 needs a value").arg(item.name);
+                    return line;
                 }
                 item.value = args.at(++i);
                 item.hasValue = true;
             }
-            if (item.name == u"help")
-                wantHelp = true;
-            else if (item.name == u"version")
-                wantVersion = true;
-            else
-                items.push_back(item);
+            line.add(item);
         } else if (a.size() > 1 && a.startsWith(u'-')) {
-            // Bundled short flags: -nq.
-            for (QChar c : a.mid(1)) {
-                QString name;
-                for (const auto& [longName, letter] : kShortOptions)
-                    if (c == QLatin1Char(letter))
-                        name = QLatin1String(longName);
-                if (name.isEmpty()) {
-                    result.error = QStringLiteral("unknown option '-%1'").arg(c);
-                    return result;
-                }
-                if (name == u"help")
-                    wantHelp = true;
-                else if (name == u"version")
-                    wantVersion = true;
-                else
-                    items.push_back({name, QString()});
-            }
+            if (!AddShortOptions(line, a.mid(1)))
+                return line;
         } else {
-            items.push_back({QString(), a});
+            line.items.push_back({QString(), a});
         }
     }
+    return line;
+}
 
-    // The command is the first word.
-    unsigned scope = 0;
-    QString command;
-    for (auto it = items.begin(); it != items.end(); ++it)
+// Takes the command, the first word, off the line.
+QString TakeCommand(Line& line) {
+    for (auto it = line.items.begin(); it != line.items.end(); ++it)
         if (it->name.isEmpty()) {
-            command = it->value;
-            items.erase(it);
-            break;
+            const QString command = it->value;
+            line.items.erase(it);
+            return command;
         }
+    return {};
+}
 
-    if (wantVersion) {
+// "zarnex-cli", "zarnex-cli help [MODE]" and the like.
+CliParseResult HelpRequest(const Line& line, const QString& command) {
+    CliParseResult result;
+    result.request.command = CliCommand::Help;
+    if (command == u"help") {
+        // "help MODE": the first word after "help".
+        for (const Item& it : line.items)
+            if (it.name.isEmpty()) {
+                result.request.mode = ModeOfWord(it.value);
+                if (!result.request.mode && it.value != u"reports")
+                    result.error = QStringLiteral("no help for '%1'").arg(it.value);
+                break;
+            }
+    } else if (!line.wantHelp && !line.items.empty()) {
+        result.error = QStringLiteral("missing command (number, date, tag, individual "
+                                      "or reports)");
+    }
+    return result;
+}
+
+// Applies one option of the line; false with p.error when it is refused.
+bool ApplyOption(Parse& p, const Item& it, unsigned scope, const QString& command) {
+    std::optional<bool> applied;
+    std::visit(
+        [&](auto& options) {
+            using Options = std::decay_t<decltype(options)>;
+            if (!(scope & kRename) || FindOption(it.name, scope))
+                return;
+            const auto flag = FindModeFlag<Options>(it.name);
+            if (!flag)
+                return;
+            if (flag->row->flag.form != FlagForm::Value && it.hasValue) {
+                applied = p.fail(QStringLiteral("--%1 takes no value").arg(it.name));
+                return;
+            }
+            p.option = QStringLiteral("--") + it.name;
+            applied = ApplyModeFlag(p, options, *flag, it.value);
+        },
+        p.r.options);
+    if (applied)
+        return *applied;
+    const OptionDef* def = FindOption(it.name, scope);
+    if (!def)
+        return p.fail(UnknownOption(it.name, scope, command));
+    if (!def->takesValue && it.hasValue)
+        return p.fail(QStringLiteral("--%1 takes no value").arg(it.name));
+    p.option = QStringLiteral("--") + it.name;
+    return def->apply(p, it.value);
+}
+
+// The paths and options after the command, over the mode's starting options.
+QString ApplyLine(CliRequest& r, const Line& line, unsigned scope, const QString& command) {
+    Parse p{r, {}, {}, {}, {}};
+    for (const Item& it : line.items) {
+        if (!it.name.isEmpty()) {
+            if (!ApplyOption(p, it, scope, command))
+                return p.error;
+        } else if (command == u"reports") {
+            return QStringLiteral("'reports' takes no paths ('%1')").arg(it.value);
+        } else {
+            r.paths << it.value;
+        }
+    }
+    std::visit([&p](auto& options) { ApplyPicks(p, options); }, r.options);
+    if (r.command == CliCommand::Rename && r.paths.isEmpty())
+        return QStringLiteral("no files or folders given");
+    return {};
+}
+
+} // namespace
+
+QString ModeWord(RenameMode mode) {
+    return QString(Describe(mode).word);
+}
+
+QStringList CommandOptions(const QString& command) {
+    if (command == u"reports")
+        return OptionNames(kReports);
+    if (const auto mode = ModeOfWord(command))
+        return OptionNames(ScopeOf(*mode));
+    return {};
+}
+
+CliParseResult ParseCommandLine(const QStringList& args,
+                                const std::function<const SettingsStore&()>& storedDefaults) {
+    Line line = SplitLine(args);
+    CliParseResult result;
+    if (!line.error.isEmpty()) {
+        result.error = line.error;
+        return result;
+    }
+    const QString command = TakeCommand(line);
+    CliRequest& r = result.request;
+    if (line.wantVersion) {
         r.command = CliCommand::Version;
         return result;
     }
-    if (command.isEmpty() || command == u"help") {
-        r.command = CliCommand::Help;
-        if (command == u"help") {
-            // "help MODE": the first word after "help".
-            for (const Item& it : items)
-                if (it.name.isEmpty()) {
-                    r.mode = ModeOfWord(it.value);
-                    if (!r.mode && it.value != u"reports") {
-                        result.error = QStringLiteral("no help for '%1'").arg(it.value);
-                        return result;
-                    }
-                    break;
-                }
-        }
-        if (!wantHelp && command.isEmpty() && !items.empty())
-            result.error = QStringLiteral("missing command (number, date, tag, individual "
-                                          "or reports)");
-        return result;
-    }
-    if (command == u"reports") {
-        r.command = wantHelp ? CliCommand::Help : CliCommand::Reports;
-        scope = kReports;
-    } else if (auto m = ModeOfWord(command)) {
+    if (command.isEmpty() || command == u"help")
+        return HelpRequest(line, command);
+
+    unsigned scope = kReports;
+    if (auto m = ModeOfWord(command)) {
         r.mode = m;
-        r.command = wantHelp ? CliCommand::Help : CliCommand::Rename;
         scope = ScopeOf(*m);
-    } else {
+    } else if (command != u"reports") {
         result.error = QStringLiteral("unknown command '%1' (expected number, date, tag, "
                                       "individual or reports)")
                            .arg(command);
         return result;
     }
-    if (wantHelp)
+    if (line.wantHelp) {
+        r.command = CliCommand::Help;
         return result;
+    }
+    r.command = r.mode ? CliCommand::Rename : CliCommand::Reports;
 
     // Options start from the built-in defaults, or with --defaults from the stored ones.
-    for (const Item& it : items)
-        if (it.name == u"defaults" && r.mode)
-            r.useStoredDefaults = true;
-    if (r.mode)
+    if (r.mode) {
+        r.useStoredDefaults = std::any_of(line.items.begin(), line.items.end(),
+                                          [](const Item& it) { return it.name == u"defaults"; });
         r.options = r.useStoredDefaults ? Describe(*r.mode).load(storedDefaults())
                                         : Describe(*r.mode).builtInDefaults();
-
-    Parse p{r, {}, {}, {}, {}, {}};
-    for (const Item& it : items) {
-        if (it.name.isEmpty()) {
-            if (command == u"reports") {
-                result.error = QStringLiteral("'reports' takes no paths ('%1')").arg(it.value);
-                return result;
-            }
-            r.paths << it.value;
-            continue;
-        }
-        if (auto sw = scope == kIndividual ? FindSwitch(it.name) : std::nullopt) {
-            if (it.hasValue) {
-                result.error = QStringLiteral("--%1 takes no value").arg(it.name);
-                return result;
-            }
-            r.as<IndividualOptions>().*(sw->first->field) = sw->second;
-            continue;
-        }
-        const OptionDef* def = FindOption(it.name, scope);
-        if (!def) {
-            result.error = UnknownOption(it.name, scope, command);
-            return result;
-        }
-        if (!def->takesValue && it.hasValue) {
-            result.error = QStringLiteral("--%1 takes no value").arg(it.name);
-            return result;
-        }
-        p.option = QStringLiteral("--") + it.name;
-        if (!def->apply(p, it.value)) {
-            result.error = p.error;
-            return result;
-        }
     }
-    if (r.mode && FilenameBlockOf(r.options) && (p.explicitChoice || p.impliedChoice))
-        p.block().choice = p.explicitChoice ? *p.explicitChoice : *p.impliedChoice;
-
-    if (r.command == CliCommand::Rename && r.paths.isEmpty())
-        result.error = QStringLiteral("no files or folders given");
+    result.error = ApplyLine(r, line, scope, command);
     return result;
 }
 

@@ -53,6 +53,10 @@ struct CliParseResult {
 CliParseResult ParseCommandLine(const QStringList& args,
                                 const std::function<const SettingsStore&()>& storedDefaults);
 
+// Every long option a command takes (a mode's word or reports), without its
+// dashes; the values of a mode's options are in its table (option_schema.h).
+QStringList CommandOptions(const QString& command);
+
 // The word of a mode on the command line: number, date, tag, individual.
 QString ModeWord(RenameMode mode);
 

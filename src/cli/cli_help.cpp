@@ -3,6 +3,7 @@
 #include "run/mode.h"
 
 #include "cli/cli_args.h"
+#include "settings/option_schema.h"
 
 namespace zarnex {
 
@@ -51,18 +52,46 @@ input, 130 stopped by Ctrl-C (143 by SIGTERM, 129 by SIGHUP; the files done
 so far are kept and recorded in the protocol).
 )";
 
+// A list joined by ", ", broken into lines of at most width columns that
+// continue at the column indent (where the list starts).
+QString Wrapped(const QStringList& items, int indent, int width) {
+    QString text;
+    int column = indent;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString());
+        if (i > 0 && column + 1 + item.size() > width) {
+            text += QLatin1Char('\n') + QString(indent, u' ');
+            column = indent;
+        } else if (i > 0) {
+            text += u' ';
+            ++column;
+        }
+        text += item;
+        column += item.size();
+    }
+    return text;
+}
+
+// The words of a choice on the command line, the default one marked.
+template <typename Options>
+QStringList ChoiceWords(const char* member, const Options& defaults, const QString& mark) {
+    const OptionRow<Options>* row = FindOptionRow<Options>(QLatin1String(member));
+    const int current = std::get<int>(row->get(defaults));
+    QStringList words;
+    for (int value = row->min; value <= row->max; ++value)
+        words << FlagWordOf(row->flag, value) + (value == current ? mark : QString());
+    return words;
+}
+
 // The file-name block with the defaults of the mode's built-in options.
-QString FilenameBlock(const FilenameOptions& d, const QString& inserted) {
+template <typename Options> QString FilenameBlock(const Options& options, const QString& inserted) {
+    const FilenameOptions& d = options.filename;
     const auto mark = [](bool isDefault) {
         return isDefault ? QStringLiteral(" (default)") : QString();
     };
-    QStringList choices;
-    const char* const words[] = {"keep", "new", "replace", "add", "convert"};
-    for (int i = 0; i < 5; ++i)
-        choices << QString::fromLatin1(words[i]) + mark(int(d.choice) == i);
-    const QString clamp = d.clamps == Clamps::Square  ? QStringLiteral("[]")
-                          : d.clamps == Clamps::Curly ? QStringLiteral("{}")
-                                                      : QStringLiteral("()");
+    const QStringList choices = ChoiceWords("choice", options, mark(true));
+    const QStringList conversions = ChoiceWords("conversion", Options{}, QString());
+    const QString clamp = ChoiceWords("clamps", options, QString()).at(int(d.clamps));
     QString text =
         QStringLiteral(
             "File name (what happens to the present name):\n"
@@ -74,10 +103,10 @@ QString FilenameBlock(const FilenameOptions& d, const QString& inserted) {
             "                                                              (replace)\n"
             "      --add-front TEXT --add-end TEXT\n"
             "                         put text around the name             (add)\n"
-            "      --convert HOW      name-upper, ext-upper, all-upper, name-lower,\n"
-            "                         ext-lower, all-lower, start-upper, first-upper\n"
+            "      --convert HOW      %6\n"
             "                         (convert)\n\n")
-            .arg(choices[0], choices[1], choices[2], choices[3], choices[4]);
+            .arg(choices[0], choices[1], choices[2], choices[3], choices[4],
+                 Wrapped(conversions, 25, 76));
     text += QStringLiteral("Placement of the %1:\n").arg(inserted);
     text += QStringLiteral("      --position WHERE   back%1 or front%2\n")
                 .arg(mark(d.position == Position::Back), mark(d.position == Position::Front));
@@ -283,8 +312,14 @@ QString HelpText(std::optional<RenameMode> mode, bool reports) {
     const ModeHelp& help = kModes[int(*mode)];
     QString text = QString::fromUtf8(help.intro);
     const ModeOptions defaults = Describe(*mode).builtInDefaults();
-    if (const FilenameOptions* block = FilenameBlockOf(defaults))
-        text += FilenameBlock(*block, QString::fromLatin1(help.inserted)) + QLatin1Char('\n');
+    std::visit(
+        [&](const auto& options) {
+            using Options = std::decay_t<decltype(options)>;
+            if constexpr (!std::is_same_v<Options, IndividualOptions>)
+                text +=
+                    FilenameBlock(options, QString::fromLatin1(help.inserted)) + QLatin1Char('\n');
+        },
+        defaults);
     return text + QString::fromUtf8(kCommonOptions) + QString::fromUtf8(help.examples) +
            QString::fromUtf8(kExitStatus);
 }

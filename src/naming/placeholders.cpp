@@ -11,17 +11,24 @@ namespace {
 std::vector<Placeholder> MakeTable() {
     using F = PlaceholderFamily;
     std::vector<Placeholder> t;
-    auto add = [&t](const char* name, F family) {
-        t.push_back({QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>'), family});
+    // tile: the end of the tile's object name; caption: its design caption.
+    auto add = [&t](const char* name, F family, const char* tile = nullptr,
+                    const char* caption = nullptr) {
+        PlaceholderTile made;
+        if (tile) {
+            made.objectName = QLatin1String("AdvMetroTileIndividual2NewTags") + QLatin1String(tile);
+            made.caption = QString::fromUtf8(caption);
+        }
+        t.push_back({QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>'), family, made});
     };
-    add("FILENAME", F::File);
-    add("FILEEXT", F::File);
-    add("FILENUMBER", F::File);
-    add("FOLDERNAME", F::File);
-    add("MD5", F::Md5);
-    add("SHA1", F::Sha1);
-    add("VERSION_MAJOR", F::Version);
-    add("VERSION_MINOR", F::Version);
+    add("FILENAME", F::File, "Filename", "Dateiname");
+    add("FILEEXT", F::File, "FileExt", "Dateiformat");
+    add("FILENUMBER", F::File, "Filenumber", "Dateinummer");
+    add("FOLDERNAME", F::File, "Foldername", "Ordnername");
+    add("MD5", F::Md5, "MD5Hash", "MD5 Hash");
+    add("SHA1", F::Sha1, "SHA1Hash", "SHA1 Hash");
+    add("VERSION_MAJOR", F::Version, "VersionMajor", "Version Major");
+    add("VERSION_MINOR", F::Version, "VersionMinor", "Version Minor");
     const std::pair<const char*, F> dateFamilies[] = {{"CREATION", F::Creation},
                                                       {"CHANGE", F::Change},
                                                       {"IMG", F::Image},
@@ -32,15 +39,18 @@ std::vector<Placeholder> MakeTable() {
         for (const char* part : parts)
             add((QByteArray(family) + '_' + part).constData(), f);
     }
-    for (const char* tag :
-         {"ID3_ARTIST", "ID3_ALBUM", "ID3_TRACK", "ID3_TITLE", "ID3_COMMENT", "ID3_YEAR"})
-        add(tag, F::Id3);
-    add("IMG_WIDTH", F::Image);
-    add("IMG_HEIGHT", F::Image);
-    add("IMG_AUTHOR", F::Image);
-    add("VIDEO_WIDTH", F::Video);
-    add("VIDEO_HEIGHT", F::Video);
-    add("VIDEO_DURATION", F::Video);
+    add("ID3_ARTIST", F::Id3, "Artist", "Künstler");
+    add("ID3_ALBUM", F::Id3, "Album", "Album");
+    add("ID3_TRACK", F::Id3, "Track", "Track");
+    add("ID3_TITLE", F::Id3, "Title", "Titel");
+    add("ID3_COMMENT", F::Id3, "Comment", "Kommentar");
+    add("ID3_YEAR", F::Id3, "ID3Year", "Jahr");
+    add("IMG_WIDTH", F::Image, "ImageWidth", "Bildbreite");
+    add("IMG_HEIGHT", F::Image, "ImageHeight", "Bildhöhe");
+    add("IMG_AUTHOR", F::Image, "ImageAuthor", "Autor");
+    add("VIDEO_WIDTH", F::Video, "VideoWidth", "Videobreite");
+    add("VIDEO_HEIGHT", F::Video, "VideoHeight", "Videohöhe");
+    add("VIDEO_DURATION", F::Video, "VideoDuration", "Dauer");
     return t;
 }
 
@@ -70,6 +80,21 @@ const QStringList& IndividualPlaceholderNames() {
         return n;
     }();
     return names;
+}
+
+const std::array<PlaceholderTile, 7>& DatePartTiles() {
+    // The day tile's name lacks the words the others carry; the language
+    // files key on it as it is.
+    static const std::array<PlaceholderTile, 7> tiles = {{
+        {QStringLiteral("AdvMetroTileIndividual2NewTagsYear"), QStringLiteral("Jahr lang")},
+        {QStringLiteral("AdvMetroTileIndividual2NewTagsYr"), QStringLiteral("Jahr kurz")},
+        {QStringLiteral("AdvMetroTileIndividual2NewTagsMonth"), QStringLiteral("Monat")},
+        {QStringLiteral("AdvMetroTileDay"), QStringLiteral("Tag")},
+        {QStringLiteral("AdvMetroTileIndividual2NewTagsHour"), QStringLiteral("Stunde")},
+        {QStringLiteral("AdvMetroTileIndividual2NewTagsMinute"), QStringLiteral("Minute")},
+        {QStringLiteral("AdvMetroTileIndividual2NewTagsSecond"), QStringLiteral("Sekunde")},
+    }};
+    return tiles;
 }
 
 QString DatePlaceholder(DateSource source, DatePart part) {

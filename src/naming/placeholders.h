@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 namespace zarnex {
@@ -29,15 +30,27 @@ enum class PlaceholderFamily {
 };
 constexpr int kPlaceholderFamilyCount = int(PlaceholderFamily::Video) + 1;
 
+// The tile of the Individual page that inserts a placeholder: the object name
+// of its control and its design caption (the language files key on the name).
+struct PlaceholderTile {
+    QString objectName;
+    QString caption;
+};
+
 struct Placeholder {
     QString name; // upper case, with its angle brackets, as the tiles insert it
     PlaceholderFamily family;
+    // Empty for the dates: one row of tiles inserts the part of the chosen family.
+    PlaceholderTile tile;
 };
 
 // All 55 placeholders in substitution order.
 const std::vector<Placeholder>& IndividualPlaceholders();
 // Their names in the same order.
 const QStringList& IndividualPlaceholderNames();
+
+// The tiles of the seven date parts, in the order of DatePart.
+const std::array<PlaceholderTile, 7>& DatePartTiles();
 
 // "<" + family + "_" + part + ">" for the date family of a date source, for
 // example <CHANGE_MONTH>; empty for a source outside the five.

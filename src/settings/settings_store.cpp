@@ -2,11 +2,14 @@
 
 #include "base/app_paths.h"
 #include "facts/regular_file.h"
+#include "settings/option_schema.h"
 #include "settings/settings_values.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
+
+#include <climits>
 
 namespace zarnex {
 
@@ -17,10 +20,10 @@ using V = SettingsValue;
 // The number a stored value holds, if it is a whole number in the value's range.
 // An INI file hands every value back as text; values written by this process
 // and not yet re-read come back with their own type.
-std::optional<int> StoredNumber(const QSettings* s, const SettingsValueDecl& decl) {
-    if (!s || !s->contains(decl.name))
+std::optional<int> StoredNumber(const QSettings* s, QAnyStringView name, int min, int max) {
+    if (!s || !s->contains(name))
         return std::nullopt;
-    const QVariant v = s->value(decl.name);
+    const QVariant v = s->value(name);
     bool ok = false;
     qlonglong n = 0;
     switch (v.typeId()) {
@@ -36,18 +39,18 @@ std::optional<int> StoredNumber(const QSettings* s, const SettingsValueDecl& dec
     default:
         break;
     }
-    if (!ok || n < decl.min || n > decl.max)
+    if (!ok || n < min || n > max)
         return std::nullopt;
     return int(n);
 }
 
 // A boolean is stored as 1 or 0; a hand-edited true or false counts too.
-std::optional<bool> StoredBool(const QSettings* s, const SettingsValueDecl& decl) {
-    if (const std::optional<int> n = StoredNumber(s, decl))
+std::optional<bool> StoredBool(const QSettings* s, QAnyStringView name) {
+    if (const std::optional<int> n = StoredNumber(s, name, INT_MIN, INT_MAX))
         return *n != 0;
-    if (!s || !s->contains(decl.name))
+    if (!s || !s->contains(name))
         return std::nullopt;
-    const QVariant v = s->value(decl.name);
+    const QVariant v = s->value(name);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
     if (v.typeId() != QMetaType::QString)
@@ -60,10 +63,10 @@ std::optional<bool> StoredBool(const QSettings* s, const SettingsValueDecl& decl
     return std::nullopt;
 }
 
-std::optional<QString> StoredText(const QSettings* s, const SettingsValueDecl& decl) {
-    if (!s || !s->contains(decl.name))
+std::optional<QString> StoredText(const QSettings* s, QAnyStringView name) {
+    if (!s || !s->contains(name))
         return std::nullopt;
-    const QVariant v = s->value(decl.name);
+    const QVariant v = s->value(name);
     // A hand-edited value with an unquoted comma reads as a list: not a text.
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -79,32 +82,51 @@ public:
 
     bool boolean(V id) const {
         const auto& decl = SettingsDecl(id);
-        return StoredBool(m_s, decl).value_or(decl.defaultNumber != 0);
+        return StoredBool(m_s, decl.name).value_or(decl.defaultNumber != 0);
     }
-    int integer(V id) const {
+    std::optional<int> optionalInteger(V id) const {
         const auto& decl = SettingsDecl(id);
-        return StoredNumber(m_s, decl).value_or(decl.defaultNumber);
+        return StoredNumber(m_s, decl.name, decl.min, decl.max);
     }
-    // Option values read over the built-in defaults of the option structs.
-    bool boolean(V id, bool fallback) const {
-        return StoredBool(m_s, SettingsDecl(id)).value_or(fallback);
-    }
-    int integer(V id, int fallback) const {
-        return StoredNumber(m_s, SettingsDecl(id)).value_or(fallback);
-    }
-    QString text(V id, const QString& fallback) const {
-        return StoredText(m_s, SettingsDecl(id)).value_or(fallback);
-    }
-    std::optional<int> optionalInteger(V id) const { return StoredNumber(m_s, SettingsDecl(id)); }
     QString text(V id) const {
         const auto& decl = SettingsDecl(id);
-        if (auto t = StoredText(m_s, decl))
+        if (auto t = StoredText(m_s, decl.name))
             return *t;
         return QString::fromUtf16(decl.defaultText);
     }
-    std::optional<QString> optionalText(V id) const { return StoredText(m_s, SettingsDecl(id)); }
+    std::optional<QString> optionalText(V id) const {
+        return StoredText(m_s, SettingsDecl(id).name);
+    }
+
+    // The options of a mode over their built-in defaults.
+    template <typename Options> Options options() const {
+        Options o;
+        for (const OptionRow<Options>& row : OptionSchema<Options>())
+            if (!row.key.isEmpty())
+                if (std::optional<OptionValue> v = value(row.key, row.type, row.min, row.max))
+                    row.set(o, *v);
+        return o;
+    }
 
 private:
+    std::optional<OptionValue> value(const QString& key, OptionType type, int min, int max) const {
+        switch (type) {
+        case OptionType::Switch:
+            if (auto b = StoredBool(m_s, key))
+                return *b;
+            break;
+        case OptionType::Number:
+            if (auto n = StoredNumber(m_s, key, min, max))
+                return *n;
+            break;
+        case OptionType::Text:
+            if (auto t = StoredText(m_s, key))
+                return *t;
+            break;
+        }
+        return std::nullopt;
+    }
+
     const QSettings* m_s;
 };
 
@@ -114,96 +136,37 @@ public:
         : m_s(s) {}
 
     // Booleans are stored as the numbers 1 and 0, never as "true"/"false".
-    void boolean(V id, bool b) { set(id, b ? 1 : 0); }
-    void integer(V id, int n) { set(id, n); }
+    void boolean(V id, bool b) { set(SettingsDecl(id).name, b ? 1 : 0); }
     void optionalInteger(V id, const std::optional<int>& n) {
         if (n)
-            integer(id, *n);
+            set(SettingsDecl(id).name, *n);
         else if (m_s)
             m_s->remove(SettingsDecl(id).name);
     }
-    void text(V id, const QString& t) { set(id, t); }
+    void text(V id, const QString& t) { set(SettingsDecl(id).name, t); }
+
+    // Every value of a mode's options, defaults included.
+    template <typename Options> void options(const Options& o) {
+        for (const OptionRow<Options>& row : OptionSchema<Options>()) {
+            if (row.key.isEmpty())
+                continue;
+            const OptionValue v = row.get(o);
+            if (const bool* b = std::get_if<bool>(&v))
+                set(row.key, *b ? 1 : 0);
+            else if (const int* n = std::get_if<int>(&v))
+                set(row.key, *n);
+            else
+                set(row.key, std::get<QString>(v));
+        }
+    }
 
 private:
-    void set(V id, const QVariant& v) {
+    void set(QAnyStringView name, const QVariant& v) {
         if (m_s)
-            m_s->setValue(SettingsDecl(id).name, v);
+            m_s->setValue(name, v);
     }
     QSettings* m_s;
 };
-
-// The three modes that share the file-name block store it under their own word.
-struct FilenameKeys {
-    V file, newName, renameOld, renameNew, addFront, addEnd, position, useSeparator, separator,
-        useClamps, clamps;
-};
-
-constexpr FilenameKeys kNumberKeys{V::NumberFile,
-                                   V::NumberFilenameNew,
-                                   V::NumberFilenameRenameOld,
-                                   V::NumberFilenameRenameNew,
-                                   V::NumberFilenameAddFront,
-                                   V::NumberFilenameAddEnd,
-                                   V::NumberPosition,
-                                   V::NumberUseSeparator,
-                                   V::NumberSeparator,
-                                   V::NumberUseClamps,
-                                   V::NumberClamps};
-constexpr FilenameKeys kDateKeys{V::DateFile,
-                                 V::DateFilenameNew,
-                                 V::DateFilenameRenameOld,
-                                 V::DateFilenameRenameNew,
-                                 V::DateFilenameAddFront,
-                                 V::DateFilenameAddEnd,
-                                 V::DatePosition,
-                                 V::DateUseSeparator,
-                                 V::DateSeparator,
-                                 V::DateUseClamps,
-                                 V::DateClamps};
-constexpr FilenameKeys kTagKeys{V::TagFile,
-                                V::TagFilenameNew,
-                                V::TagFilenameRenameOld,
-                                V::TagFilenameRenameNew,
-                                V::TagFilenameAddFront,
-                                V::TagFilenameAddEnd,
-                                V::TagPosition,
-                                V::TagUseSeparator,
-                                V::TagSeparator,
-                                V::TagUseClamps,
-                                V::TagClamps};
-
-FilenameOptions ReadFilename(const Reader& r, const FilenameKeys& k, const FilenameOptions& d) {
-    FilenameOptions f = d;
-    // The conversion starts at its first entry; codes 0..3 leave it there.
-    f.conversion = NameConversion::NameUpper;
-    f.setStoredCode(r.integer(k.file, d.storedCode()));
-    f.newName = r.text(k.newName, d.newName);
-    f.replaceOld = r.text(k.renameOld, d.replaceOld);
-    f.replaceNew = r.text(k.renameNew, d.replaceNew);
-    f.addFront = r.text(k.addFront, d.addFront);
-    f.addEnd = r.text(k.addEnd, d.addEnd);
-    f.position = r.integer(k.position, d.position == Position::Back ? 0 : 1) == 0 ? Position::Back
-                                                                                  : Position::Front;
-    f.useSeparator = r.boolean(k.useSeparator, d.useSeparator);
-    f.separator = r.text(k.separator, d.separator);
-    f.useClamps = r.boolean(k.useClamps, d.useClamps);
-    f.clamps = Clamps(r.integer(k.clamps, int(d.clamps)));
-    return f;
-}
-
-void WriteFilename(Writer& w, const FilenameKeys& k, const FilenameOptions& f) {
-    w.integer(k.file, f.storedCode());
-    w.text(k.newName, f.newName);
-    w.text(k.renameOld, f.replaceOld);
-    w.text(k.renameNew, f.replaceNew);
-    w.text(k.addFront, f.addFront);
-    w.text(k.addEnd, f.addEnd);
-    w.integer(k.position, f.position == Position::Back ? 0 : 1);
-    w.boolean(k.useSeparator, f.useSeparator);
-    w.text(k.separator, f.separator);
-    w.boolean(k.useClamps, f.useClamps);
-    w.integer(k.clamps, int(f.clamps));
-}
 
 } // namespace
 
@@ -281,109 +244,35 @@ void SettingsStore::setWindowValues(const WindowValues& v) {
 }
 
 NumberOptions SettingsStore::numberOptions() const {
-    const Reader r(m_settings.get());
-    const NumberOptions d;
-    NumberOptions o;
-    o.filename = ReadFilename(r, kNumberKeys, d.filename);
-    o.useNulls = r.boolean(V::NumberUseNulls, d.useNulls);
-    o.customWidth = r.integer(V::NumberNullsAutomatic, d.customWidth ? 1 : 0) != 0;
-    o.width = r.integer(V::NumberNulls, d.width);
-    o.setStart = r.boolean(V::NumberSetStart, d.setStart);
-    o.startNumber = r.integer(V::NumberStartNumber, int(d.startNumber));
-    return o;
+    return Reader(m_settings.get()).options<NumberOptions>();
 }
 
 void SettingsStore::setNumberOptions(const NumberOptions& o) {
-    Writer w(m_settings.get());
-    WriteFilename(w, kNumberKeys, o.filename);
-    w.boolean(V::NumberUseNulls, o.useNulls);
-    w.integer(V::NumberNullsAutomatic, o.customWidth ? 1 : 0);
-    w.integer(V::NumberNulls, o.width);
-    w.boolean(V::NumberSetStart, o.setStart);
-    w.integer(V::NumberStartNumber, int(o.startNumber));
+    Writer(m_settings.get()).options(o);
 }
 
 DateOptions SettingsStore::dateOptions() const {
-    const Reader r(m_settings.get());
-    const DateOptions d;
-    DateOptions o;
-    o.filename = ReadFilename(r, kDateKeys, d.filename);
-    o.source = DateSource(r.integer(V::DateType, int(d.source)));
-    o.format = r.text(V::DateFormat, d.format);
-    return o;
+    return Reader(m_settings.get()).options<DateOptions>();
 }
 
 void SettingsStore::setDateOptions(const DateOptions& o) {
-    Writer w(m_settings.get());
-    WriteFilename(w, kDateKeys, o.filename);
-    w.integer(V::DateType, int(o.source));
-    w.text(V::DateFormat, o.format);
+    Writer(m_settings.get()).options(o);
 }
 
 TagOptions SettingsStore::tagOptions() const {
-    const Reader r(m_settings.get());
-    const TagOptions d;
-    TagOptions o;
-    o.filename = ReadFilename(r, kTagKeys, d.filename);
-    o.format = r.text(V::TagFormat, d.format);
-    return o;
+    return Reader(m_settings.get()).options<TagOptions>();
 }
 
 void SettingsStore::setTagOptions(const TagOptions& o) {
-    Writer w(m_settings.get());
-    WriteFilename(w, kTagKeys, o.filename);
-    w.text(V::TagFormat, o.format);
+    Writer(m_settings.get()).options(o);
 }
 
 IndividualOptions SettingsStore::individualOptions() const {
-    const Reader r(m_settings.get());
-    const IndividualOptions d;
-    IndividualOptions o;
-    o.newOn = r.boolean(V::IndividualNew, d.newOn);
-    o.newFilename = r.text(V::IndividualNewFilename, d.newFilename);
-    o.newDateBase = DateSource(r.integer(V::IndividualNewDateBase, int(d.newDateBase)));
-    o.replaceOn = r.boolean(V::IndividualReplace, d.replaceOn);
-    o.replaceOld = r.text(V::IndividualReplaceOld, d.replaceOld);
-    o.replaceNew = r.text(V::IndividualReplaceNew, d.replaceNew);
-    o.replaceCount = r.integer(V::IndividualReplaceCount, d.replaceCount);
-    o.replaceCaseSensitive = r.boolean(V::IndividualReplaceCaseSensitive, d.replaceCaseSensitive);
-    o.replaceExtension = r.boolean(V::IndividualReplaceExtension, d.replaceExtension);
-    o.convertOn = r.boolean(V::IndividualConvert, d.convertOn);
-    o.convertOption = CaseRule(r.integer(V::IndividualConvertOption, int(d.convertOption)));
-    o.convertApply = ConvertTarget(r.integer(V::IndividualConvertApply, int(d.convertApply)));
-    o.removeOn = r.boolean(V::IndividualRemove, d.removeOn);
-    o.removeChars = r.text(V::IndividualRemoveChars, d.removeChars);
-    o.removeCaseSensitive = r.boolean(V::IndividualRemoveCaseSensitive, d.removeCaseSensitive);
-    o.removeExtension = r.boolean(V::IndividualRemoveExtension, d.removeExtension);
-    o.removeFrom = r.boolean(V::IndividualRemoveFrom, d.removeFrom);
-    o.removeFromNumber = r.text(V::IndividualRemoveFromNumber, d.removeFromNumber);
-    o.removeTo = r.boolean(V::IndividualRemoveTo, d.removeTo);
-    o.removeToNumber = r.text(V::IndividualRemoveToNumber, d.removeToNumber);
-    return o;
+    return Reader(m_settings.get()).options<IndividualOptions>();
 }
 
 void SettingsStore::setIndividualOptions(const IndividualOptions& o) {
-    Writer w(m_settings.get());
-    w.boolean(V::IndividualNew, o.newOn);
-    w.text(V::IndividualNewFilename, o.newFilename);
-    w.integer(V::IndividualNewDateBase, int(o.newDateBase));
-    w.boolean(V::IndividualReplace, o.replaceOn);
-    w.text(V::IndividualReplaceOld, o.replaceOld);
-    w.text(V::IndividualReplaceNew, o.replaceNew);
-    w.integer(V::IndividualReplaceCount, o.replaceCount);
-    w.boolean(V::IndividualReplaceCaseSensitive, o.replaceCaseSensitive);
-    w.boolean(V::IndividualReplaceExtension, o.replaceExtension);
-    w.boolean(V::IndividualConvert, o.convertOn);
-    w.integer(V::IndividualConvertOption, int(o.convertOption));
-    w.integer(V::IndividualConvertApply, int(o.convertApply));
-    w.boolean(V::IndividualRemove, o.removeOn);
-    w.text(V::IndividualRemoveChars, o.removeChars);
-    w.boolean(V::IndividualRemoveCaseSensitive, o.removeCaseSensitive);
-    w.boolean(V::IndividualRemoveExtension, o.removeExtension);
-    w.boolean(V::IndividualRemoveFrom, o.removeFrom);
-    w.text(V::IndividualRemoveFromNumber, o.removeFromNumber);
-    w.boolean(V::IndividualRemoveTo, o.removeTo);
-    w.text(V::IndividualRemoveToNumber, o.removeToNumber);
+    Writer(m_settings.get()).options(o);
 }
 
 void SettingsStore::sync() {

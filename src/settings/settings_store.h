@@ -23,10 +23,11 @@ struct WindowValues {
 };
 
 // The per-user store of settings and per-mode defaults (UserSettingsFile(), in
-// INI format). Every value name, type and built-in default is declared once
-// (settings_values.cpp; option defaults are those of the option structs). Nothing is cached: every
-// read asks the store anew. A value that is absent, of another type or out of its range reads as
-// its built-in default (or "none" where it has none).
+// INI format). Every value name, type and built-in default is declared once:
+// the program's values in settings_values.cpp, the options of each mode in its
+// table (option_schema.cpp) with the defaults of the option structs. Nothing
+// is cached: every read asks the store anew. A value that is absent, of another type or out of its
+// range reads as its built-in default (or "none" where it has none).
 class SettingsStore {
 public:
     // The user's store, UserSettingsFile().

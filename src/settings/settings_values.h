@@ -8,7 +8,8 @@
 
 namespace zarnex {
 
-// Every value the settings store knows, in the order the option sets write them.
+// The program's own values in the store; the options of the modes are
+// declared in their tables (option_schema.h).
 enum class SettingsValue {
     UpdateCheck,
     CreateProtocols,
@@ -22,71 +23,6 @@ enum class SettingsValue {
     MainMaximized,
     SavedPPI,
     UpdateServer,
-
-    NumberFile,
-    NumberFilenameNew,
-    NumberFilenameRenameOld,
-    NumberFilenameRenameNew,
-    NumberFilenameAddFront,
-    NumberFilenameAddEnd,
-    NumberPosition,
-    NumberUseSeparator,
-    NumberSeparator,
-    NumberUseClamps,
-    NumberClamps,
-    NumberUseNulls,
-    NumberNullsAutomatic,
-    NumberNulls,
-    NumberSetStart,
-    NumberStartNumber,
-
-    DateFile,
-    DateFilenameNew,
-    DateFilenameRenameOld,
-    DateFilenameRenameNew,
-    DateFilenameAddFront,
-    DateFilenameAddEnd,
-    DatePosition,
-    DateUseSeparator,
-    DateSeparator,
-    DateUseClamps,
-    DateClamps,
-    DateType,
-    DateFormat,
-
-    TagFile,
-    TagFilenameNew,
-    TagFilenameRenameOld,
-    TagFilenameRenameNew,
-    TagFilenameAddFront,
-    TagFilenameAddEnd,
-    TagPosition,
-    TagUseSeparator,
-    TagSeparator,
-    TagUseClamps,
-    TagClamps,
-    TagFormat,
-
-    IndividualNew,
-    IndividualNewFilename,
-    IndividualNewDateBase,
-    IndividualReplace,
-    IndividualReplaceOld,
-    IndividualReplaceNew,
-    IndividualReplaceCount,
-    IndividualReplaceCaseSensitive,
-    IndividualReplaceExtension,
-    IndividualConvert,
-    IndividualConvertOption,
-    IndividualConvertApply,
-    IndividualRemove,
-    IndividualRemoveChars,
-    IndividualRemoveCaseSensitive,
-    IndividualRemoveExtension,
-    IndividualRemoveFrom,
-    IndividualRemoveFromNumber,
-    IndividualRemoveTo,
-    IndividualRemoveToNumber,
 
     Count
 };

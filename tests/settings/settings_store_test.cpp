@@ -1,5 +1,4 @@
 #include "settings/settings_store.h"
-#include "settings/settings_values.h"
 
 #include "support/temp_dir.h"
 
@@ -168,12 +167,77 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
 
     // Every option value is written, defaults included; the untouched ones are not.
     QSettings s(iniPath(), QSettings::IniFormat);
-    QStringList expected;
-    for (std::size_t k = 0; k < kSettingsValueCount; ++k) {
-        const SettingsValueDecl& decl = SettingsDecl(SettingsValue(k));
-        if (decl.id >= SettingsValue::NumberFile || decl.id <= SettingsValue::SaveWindowPos)
-            expected << decl.name;
-    }
+    // The names are the stored settings' meaning: they never change.
+    QStringList expected = {
+        "UpdateCheck",
+        "CreateProtocols",
+        "SaveWindowPos",
+
+        "NumberFile",
+        "NumberFilenameNew",
+        "NumberFilenameRenameOld",
+        "NumberFilenameRenameNew",
+        "NumberFilenameAddFront",
+        "NumberFilenameAddEnd",
+        "NumberPosition",
+        "NumberUseSeparator",
+        "NumberSeparator",
+        "NumberUseClamps",
+        "NumberClamps",
+        "NumberUseNulls",
+        "NumberNullsAutomatic",
+        "NumberNulls",
+        "NumberSetStart",
+        "NumberStartNumber",
+
+        "DateFile",
+        "DateFilenameNew",
+        "DateFilenameRenameOld",
+        "DateFilenameRenameNew",
+        "DateFilenameAddFront",
+        "DateFilenameAddEnd",
+        "DatePosition",
+        "DateUseSeparator",
+        "DateSeparator",
+        "DateUseClamps",
+        "DateClamps",
+        "DateType",
+        "DateFormat",
+
+        "TagFile",
+        "TagFilenameNew",
+        "TagFilenameRenameOld",
+        "TagFilenameRenameNew",
+        "TagFilenameAddFront",
+        "TagFilenameAddEnd",
+        "TagPosition",
+        "TagUseSeparator",
+        "TagSeparator",
+        "TagUseClamps",
+        "TagClamps",
+        "TagFormat",
+
+        "IndividualNew",
+        "IndividualNewFilename",
+        "IndividualNewDateBase",
+        "IndividualReplace",
+        "IndividualReplaceOld",
+        "IndividualReplaceNew",
+        "IndividualReplaceCount",
+        "IndividualReplaceCaseSensitive",
+        "IndividualReplaceExtension",
+        "IndividualConvert",
+        "IndividualConvertOption",
+        "IndividualConvertApply",
+        "IndividualRemove",
+        "IndividualRemoveChars",
+        "IndividualRemoveCaseSensitive",
+        "IndividualRemoveExtension",
+        "IndividualRemoveFrom",
+        "IndividualRemoveFromNumber",
+        "IndividualRemoveTo",
+        "IndividualRemoveToNumber",
+    };
     QStringList stored = s.allKeys();
     expected.sort();
     stored.sort();

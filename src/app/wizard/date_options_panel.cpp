@@ -1,6 +1,7 @@
 #include "app/wizard/date_options_panel.h"
 
 #include "app/wizard/filename_block.h"
+#include "app/wizard/option_controls.h"
 #include "app/wizard/template_panel.h"
 #include "i18n/message_table.h"
 
@@ -45,19 +46,11 @@ void DateOptionsPanel::load(const ModeOptions& options) {
     const auto* o = std::get_if<DateOptions>(&options);
     if (o == nullptr)
         return;
-    m_filename->load(o->filename);
-    m_datePanel->placement()->load(o->filename);
-    m_source->setCurrentIndex(int(o->source));
-    m_datePanel->templateField()->setText(o->format);
+    LoadControls(this, *o);
 }
 
 ModeOptions DateOptionsPanel::options() const {
-    DateOptions o;
-    m_filename->read(o.filename);
-    m_datePanel->placement()->read(o.filename);
-    o.source = DateSource(std::clamp(m_source->currentIndex(), 0, 4));
-    o.format = m_datePanel->templateField()->text();
-    return o;
+    return ReadControls<DateOptions>(this);
 }
 
 void DateOptionsPanel::setMessageCaptions(const MessageTable& messages) {

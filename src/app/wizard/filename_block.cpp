@@ -109,29 +109,6 @@ QRadioButton* FilenameBlock::choiceButton(FilenameChoice choice) const {
     return m_choices[int(choice)];
 }
 
-void FilenameBlock::load(const FilenameOptions& o) {
-    const QSignalBlocker blockCombo(m_convert);
-    m_choices[int(o.choice)]->setChecked(true);
-    m_new->setText(o.newName);
-    m_replaceOld->setText(o.replaceOld);
-    m_replaceNew->setText(o.replaceNew);
-    m_addFront->setText(o.addFront);
-    m_addEnd->setText(o.addEnd);
-    m_convert->setCurrentIndex(int(o.conversion));
-}
-
-void FilenameBlock::read(FilenameOptions& o) const {
-    for (int i = 0; i < 5; ++i)
-        if (m_choices[i]->isChecked())
-            o.choice = FilenameChoice(i);
-    o.newName = m_new->text();
-    o.replaceOld = m_replaceOld->text();
-    o.replaceNew = m_replaceNew->text();
-    o.addFront = m_addFront->text();
-    o.addEnd = m_addEnd->text();
-    o.conversion = NameConversion(std::max(0, m_convert->currentIndex()));
-}
-
 void PlaceBesideFilenameBlock(QWidget* owner, FilenameBlock* block, QWidget* panel) {
     auto* layout = new QHBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -19,10 +19,6 @@ public:
     // word: the mode's object word (Number, Date, Tag).
     explicit FilenameBlock(const QString& word, QWidget* parent = nullptr);
 
-    // Loads and reads the choice and its texts; the placement is not its own.
-    void load(const FilenameOptions& options);
-    void read(FilenameOptions& options) const;
-
     QRadioButton* choiceButton(FilenameChoice choice) const;
     QLineEdit* newNameField() const { return m_new; }
     QLineEdit* replaceOldField() const { return m_replaceOld; }

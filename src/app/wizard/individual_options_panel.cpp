@@ -3,6 +3,7 @@
 #include "app/widgets/check_pager.h"
 #include "app/widgets/tile.h"
 #include "app/wizard/name_field.h"
+#include "app/wizard/option_controls.h"
 #include "app/wizard/placeholder_tiles.h"
 #include "naming/placeholders.h"
 
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarnex {
 
@@ -56,54 +59,15 @@ QVBoxLayout* pageLayout(QWidget* page) {
     return layout;
 }
 
-struct TileText {
-    const char* name;    // after "AdvMetroTileIndividual2NewTags"
-    const char* caption; // design caption
-    const char* placeholder;
-};
-
-const TileText kFileTiles[] = {
-    {"Filename", "Dateiname", "<FILENAME>"},
-    {"FileExt", "Dateiformat", "<FILEEXT>"},
-    {"Filenumber", "Dateinummer", "<FILENUMBER>"},
-    {"Foldername", "Ordnername", "<FOLDERNAME>"},
-    {"MD5Hash", "MD5 Hash", "<MD5>"},
-    {"SHA1Hash", "SHA1 Hash", "<SHA1>"},
-    {"VersionMajor", "Version Major", "<VERSION_MAJOR>"},
-    {"VersionMinor", "Version Minor", "<VERSION_MINOR>"},
-};
-const TileText kId3Tiles[] = {
-    {"Artist", "Künstler", "<ID3_ARTIST>"},    {"Album", "Album", "<ID3_ALBUM>"},
-    {"Track", "Track", "<ID3_TRACK>"},         {"Title", "Titel", "<ID3_TITLE>"},
-    {"Comment", "Kommentar", "<ID3_COMMENT>"}, {"ID3Year", "Jahr", "<ID3_YEAR>"},
-};
-const TileText kImageTiles[] = {
-    {"ImageWidth", "Bildbreite", "<IMG_WIDTH>"},
-    {"ImageHeight", "Bildhöhe", "<IMG_HEIGHT>"},
-    {"ImageAuthor", "Autor", "<IMG_AUTHOR>"},
-};
-const TileText kVideoTiles[] = {
-    {"VideoWidth", "Videobreite", "<VIDEO_WIDTH>"},
-    {"VideoHeight", "Videohöhe", "<VIDEO_HEIGHT>"},
-    {"VideoDuration", "Dauer", "<VIDEO_DURATION>"},
-};
-
-struct DateTileText {
-    const char* objectName;
-    const char* caption;
-    DatePart part;
-};
-// The day tile's name lacks the words the others carry; the language files
-// key on it as it is.
-const DateTileText kDateTiles[] = {
-    {"AdvMetroTileIndividual2NewTagsYear", "Jahr lang", DatePart::Year},
-    {"AdvMetroTileIndividual2NewTagsYr", "Jahr kurz", DatePart::Yr},
-    {"AdvMetroTileIndividual2NewTagsMonth", "Monat", DatePart::Month},
-    {"AdvMetroTileDay", "Tag", DatePart::Day},
-    {"AdvMetroTileIndividual2NewTagsHour", "Stunde", DatePart::Hour},
-    {"AdvMetroTileIndividual2NewTagsMinute", "Minute", DatePart::Minute},
-    {"AdvMetroTileIndividual2NewTagsSecond", "Sekunde", DatePart::Second},
-};
+// The tiles of the placeholders of some families, in the table's order.
+QList<const Placeholder*> TilesOf(std::initializer_list<PlaceholderFamily> families) {
+    QList<const Placeholder*> tiles;
+    for (const Placeholder& p : IndividualPlaceholders())
+        if (!p.tile.objectName.isEmpty() &&
+            std::find(families.begin(), families.end(), p.family) != families.end())
+            tiles.append(&p);
+    return tiles;
+}
 
 } // namespace
 
@@ -151,25 +115,24 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     templateRow->addWidget(ext);
     layout->addLayout(templateRow);
 
-    auto addTiles = [this](QGridLayout* grid, int& row, const TileText* tiles, int count) {
+    using F = PlaceholderFamily;
+    auto addTiles = [this](QGridLayout* grid, int& row, const QList<const Placeholder*>& tiles) {
         QList<Tile*> made;
-        for (int i = 0; i < count; ++i) {
-            Tile* tile = MakePlaceholderTile(QLatin1String("AdvMetroTileIndividual2NewTags") +
-                                                 QLatin1String(tiles[i].name),
-                                             QString::fromUtf8(tiles[i].caption));
-            const QString text = QLatin1String(tiles[i].placeholder);
+        for (const Placeholder* p : tiles) {
+            Tile* tile = MakePlaceholderTile(p->tile.objectName, p->tile.caption);
+            const QString text = p->name;
             connect(tile, &Tile::clicked, this,
                     [this, text] { InsertPlaceholder(m_template, text); });
             made.append(tile);
         }
         AddTilesInRows(grid, made, 4, row);
-        row += (count + 3) / 4;
+        row += (int(made.size()) + 3) / 4;
         m_tiles += made;
     };
-    auto addGroup = [addTiles](QGridLayout* grid, int& row, QLabel* heading, const TileText* tiles,
-                               int count) {
+    auto addGroup = [addTiles](QGridLayout* grid, int& row, QLabel* heading,
+                               const QList<const Placeholder*>& tiles) {
         grid->addWidget(heading, row++, 0, 1, 4);
-        addTiles(grid, row, tiles, count);
+        addTiles(grid, row, tiles);
     };
 
     auto* left = new QGridLayout;
@@ -181,9 +144,9 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     left->addWidget(label(name("Label", "NewTagsFile"), QStringLiteral("Datei-/Ordner-Tags:")),
                     leftRow++, 0, 1, 4);
     ++leftRow; // level with the date base row
-    addTiles(left, leftRow, kFileTiles, int(std::size(kFileTiles)));
+    addTiles(left, leftRow, TilesOf({F::File, F::Md5, F::Sha1, F::Version}));
     addGroup(left, leftRow, label(name("Label", "NewTagsID3"), QStringLiteral("ID3-Tags:")),
-             kId3Tiles, int(std::size(kId3Tiles)));
+             TilesOf({F::Id3}));
 
     right->addWidget(label(name("Label", "NewTagsDate"), QStringLiteral("Uhrzeit-/Datums-Tags:")),
                      rightRow++, 0, 1, 4);
@@ -197,9 +160,10 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     baseRow->addWidget(m_dateBase, 1);
     right->addLayout(baseRow, rightRow++, 0, 1, 4);
     QList<Tile*> dateTiles;
-    for (const DateTileText& t : kDateTiles) {
-        Tile* tile = MakePlaceholderTile(QLatin1String(t.objectName), QString::fromUtf8(t.caption));
-        const DatePart part = t.part;
+    for (std::size_t i = 0; i < DatePartTiles().size(); ++i) {
+        const PlaceholderTile& t = DatePartTiles()[i];
+        Tile* tile = MakePlaceholderTile(t.objectName, t.caption);
+        const DatePart part = DatePart(i);
         connect(tile, &Tile::clicked, this, [this, part] {
             const int base = m_dateBase->currentIndex();
             if (base < 0) {
@@ -217,9 +181,9 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     rightRow += 2;
     m_tiles += dateTiles;
     addGroup(right, rightRow, label(name("Label", "NewTagsImage"), QStringLiteral("Bild-Tags:")),
-             kImageTiles, int(std::size(kImageTiles)));
+             TilesOf({F::Image}));
     addGroup(right, rightRow, label(name("Label", "NewTagsVideo"), QStringLiteral("Video-Tags:")),
-             kVideoTiles, int(std::size(kVideoTiles)));
+             TilesOf({F::Video}));
 
     // The two columns differ in height: each packs its rows at the top, and
     // the file tiles stand level with the date tiles beside the base row.
@@ -333,9 +297,9 @@ QWidget* IndividualOptionsPanel::makeRemovePage() {
     m_removeExtension =
         checkBox(name("CheckBox", "RemoveExtension"), "Auch auf Datei-Extension anwenden");
     m_removeFrom = checkBox(name("CheckBox", "RemoveFrom"), "Alle Zeichen entfernen ab Zeichen:");
-    m_removeFromNumber = digitsField(name("AdvEdit", "RemoveFrom"));
+    m_removeFromField = digitsField(name("AdvEdit", "RemoveFrom"));
     m_removeTo = checkBox(name("CheckBox", "RemoveTo"), "Alle Zeichen entfernen bis Zeichen:");
-    m_removeToNumber = digitsField(name("AdvEdit", "RemoveTo"));
+    m_removeToField = digitsField(name("AdvEdit", "RemoveTo"));
 
     auto* removeRow = new QHBoxLayout;
     removeRow->setSpacing(10);
@@ -348,15 +312,15 @@ QWidget* IndividualOptionsPanel::makeRemovePage() {
     positions->setHorizontalSpacing(10);
     positions->setVerticalSpacing(6);
     positions->addWidget(m_removeFrom, 0, 0);
-    positions->addWidget(m_removeFromNumber, 0, 1);
+    positions->addWidget(m_removeFromField, 0, 1);
     positions->addWidget(m_removeTo, 1, 0);
-    positions->addWidget(m_removeToNumber, 1, 1);
+    positions->addWidget(m_removeToField, 1, 1);
     positions->setColumnStretch(2, 1);
     layout->addSpacing(4);
     layout->addLayout(positions);
     layout->addStretch(1);
 
-    for (QLineEdit* field : {m_remove, m_removeFromNumber, m_removeToNumber})
+    for (QLineEdit* field : {m_remove, m_removeFromField, m_removeToField})
         connect(field, &QLineEdit::textChanged, this, &OptionsPanel::changed);
     for (QCheckBox* box : {m_removeCase, m_removeExtension, m_removeFrom, m_removeTo})
         connect(box, &QCheckBox::clicked, this, &OptionsPanel::changed);
@@ -367,54 +331,13 @@ void IndividualOptionsPanel::load(const ModeOptions& options) {
     const auto* o = std::get_if<IndividualOptions>(&options);
     if (o == nullptr)
         return;
-    const bool on[] = {o->newOn, o->replaceOn, o->convertOn, o->removeOn};
-    for (int i = 0; i < 4; ++i)
-        m_pager->page(i)->setChecked(on[i]);
-    m_template->setText(o->newFilename);
-    m_dateBase->setCurrentIndex(int(o->newDateBase));
-    m_replaceOld->setText(o->replaceOld);
-    m_replaceNew->setText(o->replaceNew);
-    m_replaceCount->setCurrentIndex(std::clamp(o->replaceCount, 0, 9));
-    m_replaceCase->setChecked(o->replaceCaseSensitive);
-    m_replaceExtension->setChecked(o->replaceExtension);
-    m_conversions[std::clamp(int(o->convertOption), 0, 6)]->setChecked(true);
-    m_convertApply->setCurrentIndex(int(o->convertApply));
-    m_remove->setText(o->removeChars);
-    m_removeCase->setChecked(o->removeCaseSensitive);
-    m_removeExtension->setChecked(o->removeExtension);
-    m_removeFrom->setChecked(o->removeFrom);
-    m_removeFromNumber->setText(o->removeFromNumber);
-    m_removeTo->setChecked(o->removeTo);
-    m_removeToNumber->setText(o->removeToNumber);
+    LoadControls(this, *o);
     // The page opens on the first step that is on.
     m_pager->showFirstChecked();
 }
 
 ModeOptions IndividualOptionsPanel::options() const {
-    IndividualOptions o;
-    o.newOn = m_pager->page(New)->isChecked();
-    o.replaceOn = m_pager->page(Replace)->isChecked();
-    o.convertOn = m_pager->page(Convert)->isChecked();
-    o.removeOn = m_pager->page(Remove)->isChecked();
-    o.newFilename = m_template->text();
-    o.newDateBase = DateSource(std::clamp(m_dateBase->currentIndex(), 0, 4));
-    o.replaceOld = m_replaceOld->text();
-    o.replaceNew = m_replaceNew->text();
-    o.replaceCount = std::max(0, m_replaceCount->currentIndex());
-    o.replaceCaseSensitive = m_replaceCase->isChecked();
-    o.replaceExtension = m_replaceExtension->isChecked();
-    for (int i = 0; i < 7; ++i)
-        if (m_conversions[i]->isChecked())
-            o.convertOption = CaseRule(i);
-    o.convertApply = ConvertTarget(std::clamp(m_convertApply->currentIndex(), 0, 2));
-    o.removeChars = m_remove->text();
-    o.removeCaseSensitive = m_removeCase->isChecked();
-    o.removeExtension = m_removeExtension->isChecked();
-    o.removeFrom = m_removeFrom->isChecked();
-    o.removeFromNumber = m_removeFromNumber->text();
-    o.removeTo = m_removeTo->isChecked();
-    o.removeToNumber = m_removeToNumber->text();
-    return o;
+    return ReadControls<IndividualOptions>(this);
 }
 
 void IndividualOptionsPanel::setMessageCaptions(const MessageTable& messages) {

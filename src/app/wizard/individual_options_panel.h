@@ -44,9 +44,9 @@ public:
     QCheckBox* removeCaseBox() const { return m_removeCase; }
     QCheckBox* removeExtensionBox() const { return m_removeExtension; }
     QCheckBox* removeFromBox() const { return m_removeFrom; }
-    QLineEdit* removeFromField() const { return m_removeFromNumber; }
+    QLineEdit* removeFromField() const { return m_removeFromField; }
     QCheckBox* removeToBox() const { return m_removeTo; }
-    QLineEdit* removeToField() const { return m_removeToNumber; }
+    QLineEdit* removeToField() const { return m_removeToField; }
 
 private:
     QWidget* makeNewPage();
@@ -70,9 +70,9 @@ private:
     QCheckBox* m_removeCase = nullptr;
     QCheckBox* m_removeExtension = nullptr;
     QCheckBox* m_removeFrom = nullptr;
-    QLineEdit* m_removeFromNumber = nullptr;
+    QLineEdit* m_removeFromField = nullptr;
     QCheckBox* m_removeTo = nullptr;
-    QLineEdit* m_removeToNumber = nullptr;
+    QLineEdit* m_removeToField = nullptr;
 };
 
 } // namespace zarnex

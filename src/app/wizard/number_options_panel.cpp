@@ -2,6 +2,7 @@
 
 #include "app/widgets/captioned_panel.h"
 #include "app/wizard/filename_block.h"
+#include "app/wizard/option_controls.h"
 #include "app/wizard/placement_box.h"
 #include "i18n/message_table.h"
 #include "naming/name_rules.h"
@@ -102,26 +103,12 @@ void NumberOptionsPanel::load(const ModeOptions& options) {
     const auto* o = std::get_if<NumberOptions>(&options);
     if (o == nullptr)
         return;
-    m_filename->load(o->filename);
-    m_placement->load(o->filename);
-    m_useNulls->setChecked(o->useNulls);
-    m_widthChoice->setCurrentIndex(o->customWidth ? 1 : 0);
-    m_width->setValue(o->width);
-    m_setStart->setChecked(o->setStart);
-    m_start->setValue(int(o->startNumber));
+    LoadControls(this, *o);
     enableWidth();
 }
 
 ModeOptions NumberOptionsPanel::options() const {
-    NumberOptions o;
-    m_filename->read(o.filename);
-    m_placement->read(o.filename);
-    o.useNulls = m_useNulls->isChecked();
-    o.customWidth = m_widthChoice->currentIndex() == 1;
-    o.width = m_width->value();
-    o.setStart = m_setStart->isChecked();
-    o.startNumber = m_start->value();
-    return o;
+    return ReadControls<NumberOptions>(this);
 }
 
 void NumberOptionsPanel::setMessageCaptions(const MessageTable& messages) {

@@ -54,20 +54,4 @@ PlacementBox::PlacementBox(const QString& prefix, const Captions& captions, QWid
     connect(m_clamps, &QComboBox::currentIndexChanged, this, &PlacementBox::changed);
 }
 
-void PlacementBox::load(const FilenameOptions& o) {
-    (o.position == Position::Back ? m_back : m_front)->setChecked(true);
-    m_useSeparator->setChecked(o.useSeparator);
-    m_separator->setText(o.separator);
-    m_useClamps->setChecked(o.useClamps);
-    m_clamps->setCurrentIndex(int(o.clamps));
-}
-
-void PlacementBox::read(FilenameOptions& o) const {
-    o.position = m_back->isChecked() ? Position::Back : Position::Front;
-    o.useSeparator = m_useSeparator->isChecked();
-    o.separator = m_separator->text();
-    o.useClamps = m_useClamps->isChecked();
-    o.clamps = Clamps(std::max(0, m_clamps->currentIndex()));
-}
-
 } // namespace zarnex

@@ -27,9 +27,6 @@ public:
     // prefix: mode word + "2" + inserted word ("Number2Number", "Date2Date", "Tag2Tags").
     PlacementBox(const QString& prefix, const Captions& captions, QWidget* parent = nullptr);
 
-    void load(const FilenameOptions& options);
-    void read(FilenameOptions& options) const;
-
     QRadioButton* backButton() const { return m_back; }
     QRadioButton* frontButton() const { return m_front; }
     QCheckBox* separatorBox() const { return m_useSeparator; }

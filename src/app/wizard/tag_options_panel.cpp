@@ -1,6 +1,7 @@
 #include "app/wizard/tag_options_panel.h"
 
 #include "app/wizard/filename_block.h"
+#include "app/wizard/option_controls.h"
 #include "app/wizard/template_panel.h"
 #include "i18n/message_table.h"
 
@@ -34,17 +35,11 @@ void TagOptionsPanel::load(const ModeOptions& options) {
     const auto* o = std::get_if<TagOptions>(&options);
     if (o == nullptr)
         return;
-    m_filename->load(o->filename);
-    m_tagsPanel->placement()->load(o->filename);
-    m_tagsPanel->templateField()->setText(o->format);
+    LoadControls(this, *o);
 }
 
 ModeOptions TagOptionsPanel::options() const {
-    TagOptions o;
-    m_filename->read(o.filename);
-    m_tagsPanel->placement()->read(o.filename);
-    o.format = m_tagsPanel->templateField()->text();
-    return o;
+    return ReadControls<TagOptions>(this);
 }
 
 void TagOptionsPanel::setMessageCaptions(const MessageTable& messages) {
