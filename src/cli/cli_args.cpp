@@ -580,6 +580,26 @@ QStringList CommandOptions(const QString& command) {
     return {};
 }
 
+QStringList OptionWords(const QString& command, const QString& option) {
+    if (option == u"overwrite")
+        return Choices(kOverwrite).split(u'|');
+    if (option == u"sort")
+        return Choices(kSortOrders).split(u'|');
+    const auto mode = ModeOfWord(command);
+    if (!mode)
+        return {};
+    QStringList words;
+    std::visit(
+        [&](const auto& defaults) {
+            using Options = std::decay_t<decltype(defaults)>;
+            if (const auto flag = FindModeFlag<Options>(option); flag && !flag->off)
+                for (const FlagWord& w : flag->row->flag.words)
+                    words << w.word;
+        },
+        Describe(*mode).builtInDefaults());
+    return words;
+}
+
 CliParseResult ParseCommandLine(const QStringList& args,
                                 const std::function<const SettingsStore&()>& storedDefaults) {
     Line line = SplitLine(args);

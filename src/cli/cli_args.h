@@ -56,6 +56,9 @@ CliParseResult ParseCommandLine(const QStringList& args,
 // Every long option a command takes (a mode's word or reports), without its
 // dashes; the values of a mode's options are in its table (option_schema.h).
 QStringList CommandOptions(const QString& command);
+// The words an option of a command takes, in the order help lists them;
+// empty for an option that takes free text, a number or no value.
+QStringList OptionWords(const QString& command, const QString& option);
 
 // The word of a mode on the command line: number, date, tag, individual.
 QString ModeWord(RenameMode mode);

@@ -43,8 +43,9 @@ TEST(CliArgsTest, EveryOptionRoundTripsThroughTheCommandLine) {
     });
 }
 
-// A flag of the table that the mode's help leaves out is a flag nobody finds.
-TEST(CliArgsTest, EveryFlagIsInItsModesHelpAndSuggestions) {
+// A flag of the table that the mode's help leaves out is a flag nobody finds;
+// suggestions and completion know every spelling and every word.
+TEST(CliArgsTest, EveryFlagIsInItsModesHelpSuggestionsAndWords) {
     ForEachOptionSet([](auto defaults) {
         using Options = decltype(defaults);
         const RenameMode mode = ModeOf(ModeOptions(defaults));
@@ -57,6 +58,12 @@ TEST(CliArgsTest, EveryFlagIsInItsModesHelpAndSuggestions) {
             SCOPED_TRACE((ModeWord(mode) + QStringLiteral(" --") + f.name).toStdString());
             EXPECT_TRUE(help.contains(QStringLiteral("--") + f.name + u' ') ||
                         help.contains(QStringLiteral("--no-") + f.name + u' '));
+            QStringList words;
+            for (const FlagWord& w : f.words)
+                words << w.word;
+            if (f.form == FlagForm::Value) {
+                EXPECT_EQ(OptionWords(ModeWord(mode), f.name), words);
+            }
             if (f.form != FlagForm::OffSwitch) {
                 EXPECT_TRUE(known.contains(f.name));
             }
