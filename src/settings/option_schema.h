@@ -62,6 +62,9 @@ struct OptionFlag {
 // One option of a mode: the struct member it fills, the name it is stored
 // under, the flag that sets it on the command line and the control that
 // shows it in the window. Accessors go through OptionValue of the row's type.
+// The store, the command line and the options panels know no option by name:
+// a new option is a member with its default, a row here and its meaning in
+// the name builder (plus its control on the panel, its help line and texts).
 template <typename Options> struct OptionRow {
     QString member; // as named in naming/options.h
     OptionType type = OptionType::Text;
