@@ -12,7 +12,7 @@ build_pkgs=(
   libexiv2-dev libssl-dev libmediainfo0v5
   libgtest-dev clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64 libz-mingw-w64
-  xvfb xauth
+  xvfb xauth desktop-file-utils
   openssl
   fonts-dejavu-core poppler-utils
   libfuse3-dev fuse3

@@ -1,6 +1,7 @@
 // zarnex: the window.
 #include "app/main_window.h"
 #include "app/pages/reports_page.h"
+#include "app/start_request.h"
 #include "app/theme.h"
 #include "app/update_check_install.h"
 #include "app/update_controller.h"
@@ -14,12 +15,26 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarnex"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarnex"));
     // Ties the window to its desktop entry (its icon and name under Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("com.brisko.Zarnex"));
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        std::fputs(zarnex::StartUsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    const zarnex::StartRequest request = zarnex::ParseStartArguments(arguments);
+    if (!request.error.isEmpty()) {
+        std::fprintf(stderr, "zarnex: %s\n%s", request.error.toLocal8Bit().constData(),
+                     zarnex::StartUsageText().toLocal8Bit().constData());
+        return 2;
+    }
     zarnex::EnsureUtf8Locale();
     zarnex::RaiseOpenFileLimit();
     zarnex::ApplyTheme(app);
@@ -38,5 +53,8 @@ int main(int argc, char** argv) {
     }
     update->checkAtStartup();
     window.showPlaced();
+    // A second start opens a window of its own: each run keeps its own
+    // selection, and the settings store copes with two writers.
+    zarnex::ApplyStartRequest(window, request);
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/desktop_open.h"
 #include "app/pages/main_menu_page.h"
 #include "app/pages/settings_page.h"
 #include "app/theme.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -67,7 +67,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     , m_settingsPage(new SettingsPage) {
     Q_ASSERT(m_env.store != nullptr);
     if (!m_env.openUrl)
-        m_env.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        m_env.openUrl = OpenWithDesktop;
     if (!m_env.missingLanguageFiles)
         m_env.missingLanguageFiles = defaultMissingLanguageFiles;
 
@@ -371,10 +371,26 @@ void MainWindow::openManual() {
             continue;
         const QString path = folder.filePath(code + QStringLiteral(".pdf"));
         if (QFileInfo(path).isFile()) {
-            m_env.openUrl(QUrl::fromLocalFile(path));
+            openUrl(QUrl::fromLocalFile(path));
             return;
         }
     }
+    const MessageTable& m = messages();
+    m_messageDialog->ask(m.text(Msg::ManualMissingTitle),
+                         m.text(Msg::ManualMissingText) + QStringLiteral("\n\n") +
+                             QDir::toNativeSeparators(folder.absolutePath()));
+}
+
+bool MainWindow::openUrl(const QUrl& url) {
+    if (m_env.openUrl(url))
+        return true;
+    const MessageTable& m = messages();
+    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    m_messageDialog->ask(
+        m.text(Msg::OpenFailedTitle),
+        m.text(url.isLocalFile() ? Msg::OpenFailedText : Msg::OpenAddressFailedText) +
+            QStringLiteral("\n\n") + what);
+    return false;
 }
 
 } // namespace zarnex

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 class QMenu;
 class QStackedWidget;
@@ -26,7 +27,8 @@ struct MainWindowEnvironment {
     QString programDataFolder; // language files and manuals
     SettingsStore* store = nullptr;
     QLocale systemLocale = QLocale::system();
-    // Opens a manual or a protocol; QDesktopServices::openUrl when empty.
+    // Opens a manual or a protocol; OpenWithDesktop when empty. False: no
+    // program took it.
     std::function<bool(const QUrl&)> openUrl;
     // Runs when a language switch finds no language file at all; by default
     // a warning box, then the program ends.
@@ -70,6 +72,12 @@ public:
     // that mode's placeholder (its object names belong to the wizard then);
     // setting the Reports entry removes the Reports placeholder.
     void setModeEntry(RenameMode mode, std::function<void()> enter);
+    // Enters a mode as its main-menu tile does.
+    void enterModeOf(RenameMode mode) { enterMode(mode); }
+    // Paths handed over at start (a file manager's selection): the next
+    // wizard entered ticks them, once.
+    void setPendingSelection(const QStringList& paths) { m_pendingSelection = paths; }
+    QStringList takePendingSelection() { return std::exchange(m_pendingSelection, {}); }
     void setReportsEntry(std::function<void()> enter);
 
     MainMenuPage* mainMenu() const { return m_mainMenu; }
@@ -92,10 +100,12 @@ public:
     // Applies a language; with no language file at all, runs the
     // missing-files handler and answers false.
     bool applyLanguage(const QString& code);
-    // Opens the manual of the current language, else en, else de.
+    // Opens the manual of the current language, else en, else de; says so
+    // when there is none.
     void openManual();
-    // Hands a file to the desktop's default program for it.
-    bool openUrl(const QUrl& url) { return m_env.openUrl(url); }
+    // Hands a file to the desktop's default program for it; tells the user
+    // when no program took it.
+    bool openUrl(const QUrl& url);
     // Fills the language menu from the language files present.
     void rebuildLanguageMenu();
     // The horizontal text margin of the main-menu tiles for the present density.
@@ -135,6 +145,7 @@ private:
     std::function<void()> m_reportsEntry;
     PageFrame* m_reportsPlaceholder = nullptr;
     ProgramSettings m_settings;
+    QStringList m_pendingSelection;
     bool m_maximized = false;
     bool m_userChange = false;
     bool m_screenWatched = false;

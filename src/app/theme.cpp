@@ -2,16 +2,113 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <cmath>
 
 namespace zarnex {
 
+namespace {
+
+// Fusion, with check boxes and radio marks drawn so that they stand out on
+// the dark panels: a light edge whether ticked or not, a filled blue face
+// with a white mark when ticked. Fusion's own edge is a shade of the panel.
+class WindowStyle : public QProxyStyle {
+public:
+    WindowStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorItemViewItemCheck:
+            drawCheck(option, painter);
+            return;
+        case PE_IndicatorRadioButton:
+            drawRadio(option, painter);
+            return;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+
+private:
+    static QRectF squareIn(const QRect& rect) {
+        const qreal side = std::min(rect.width(), rect.height());
+        const QRectF square(rect.x() + (rect.width() - side) / 2.0,
+                            rect.y() + (rect.height() - side) / 2.0, side, side);
+        return square.adjusted(1, 1, -1, -1);
+    }
+
+    static QColor edgeColor(const QStyleOption* option) {
+        return option->state & State_Enabled ? theme::kMarkEdge : theme::kMarkEdgeDisabled;
+    }
+
+    static void drawCheck(const QStyleOption* option, QPainter* p) {
+        const QRectF box = squareIn(option->rect);
+        const bool on = option->state & State_On;
+        const bool partly = option->state & State_NoChange;
+        const bool enabled = option->state & State_Enabled;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(edgeColor(option), 1.5));
+        p->setBrush(on || partly ? (enabled ? theme::kMarkFace : theme::kMarkFaceDisabled)
+                                 : theme::kMarkBackground);
+        p->drawRoundedRect(box, 2, 2);
+        QPen mark(Qt::white, std::max<qreal>(1.6, box.width() / 7.0));
+        mark.setCapStyle(Qt::RoundCap);
+        mark.setJoinStyle(Qt::RoundJoin);
+        p->setPen(mark);
+        p->setBrush(Qt::NoBrush);
+        const qreal w = box.width();
+        if (partly) {
+            p->drawLine(QPointF(box.left() + w * 0.25, box.center().y()),
+                        QPointF(box.right() - w * 0.25, box.center().y()));
+        } else if (on) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + w * 0.22, box.top() + w * 0.52);
+            tick.lineTo(box.left() + w * 0.42, box.top() + w * 0.72);
+            tick.lineTo(box.left() + w * 0.78, box.top() + w * 0.30);
+            p->drawPath(tick);
+        }
+        p->restore();
+    }
+
+    static void drawRadio(const QStyleOption* option, QPainter* p) {
+        const QRectF ring = squareIn(option->rect);
+        const bool on = option->state & State_On;
+        const bool enabled = option->state & State_Enabled;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(edgeColor(option), 1.5));
+        p->setBrush(on ? (enabled ? theme::kMarkFace : theme::kMarkFaceDisabled)
+                       : theme::kMarkBackground);
+        p->drawEllipse(ring);
+        if (on) {
+            const qreal inset = ring.width() * 0.3;
+            p->setPen(Qt::NoPen);
+            p->setBrush(Qt::white);
+            p->drawEllipse(ring.adjusted(inset, inset, -inset, -inset));
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+QStyle* MakeWindowStyle() {
+    return new WindowStyle;
+}
+
 void ApplyTheme(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(MakeWindowStyle());
 
     QPalette p;
     const QColor text(0xF0, 0xF0, 0xF0);

@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QApplication;
+class QStyle;
 class QWidget;
 
 namespace zarnex {
@@ -21,9 +22,20 @@ inline const QColor kStepHighlight{0x8D, 0xFF, 0x42};
 inline const QColor kPanel{0x3C, 0x3C, 0x3C};
 inline const QColor kPanelCaption{0x4A, 0x4A, 0x4A};
 inline const QColor kDisabledTile{0x5A, 0x5A, 0x5A};
+// Check boxes and radio marks: the edge keeps well over 3:1 against every
+// panel colour (#262626 to #3C3C3C), ticked or not.
+inline const QColor kMarkEdge{0xB4, 0xB4, 0xB4};
+inline const QColor kMarkEdgeDisabled{0x8A, 0x8A, 0x8A};
+inline const QColor kMarkFace{0x00, 0x7C, 0xB6};
+inline const QColor kMarkFaceDisabled{0x4A, 0x5A, 0x66};
+inline const QColor kMarkBackground{0x1C, 0x1C, 0x1C};
 } // namespace theme
 
-// Fusion with the dark palette and the window's font.
+// The window's style (Fusion with its own check boxes and radio marks); the
+// caller owns it.
+QStyle* MakeWindowStyle();
+
+// The window's style with the dark palette and the window's font.
 void ApplyTheme(QApplication& app);
 
 // A design length (at 96 dots per inch) for the widget's present density:

@@ -31,6 +31,8 @@ enum Msg {
     PackagedStart = 91,
     PackagedEnd = 92,
     PackagedClose = 93,
+    CheckFailedTitle = 110,
+    CheckFailedText = 111,
 };
 
 } // namespace
@@ -85,6 +87,10 @@ void UpdateController::onChecked(UpdateVerdict verdict) {
             emit messageRequested(m_messages.text(NoNewerTitle), m_messages.text(NoNewerText));
         break;
     case UpdateVerdict::Silent:
+        // A check the user asked for answers, even when no server did.
+        if (!m_automatic)
+            emit messageRequested(m_messages.text(CheckFailedTitle),
+                                  m_messages.text(CheckFailedText));
         break;
     }
 }

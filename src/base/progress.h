@@ -38,8 +38,27 @@ public:
     }
 
     void operator()(qint64 done, qint64 total, const QString& current) {
-        if (due(done, total))
+        if (due(done, total)) {
             m_fn(done, total, current);
+            m_withheld = false;
+            return;
+        }
+        if (m_fn) {
+            m_withheld = true;
+            m_done = done;
+            m_total = total;
+            m_current = current;
+        }
+    }
+
+    // Passes on the last report held back, if any: before the work stops to
+    // wait for the user, the display shows the file it waits about.
+    void flush() {
+        if (!m_withheld)
+            return;
+        m_withheld = false;
+        m_last = std::chrono::steady_clock::now();
+        m_fn(m_done, m_total, m_current);
     }
 
     // A ProgressFn that goes through this throttle; it must not outlive it.
@@ -56,6 +75,10 @@ private:
     ProgressFn m_fn;
     bool m_started = false;
     std::chrono::steady_clock::time_point m_last;
+    bool m_withheld = false;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+    QString m_current;
 };
 
 } // namespace zarnex

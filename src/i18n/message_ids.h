@@ -69,6 +69,22 @@ enum class Msg : int {
     NameGoesToAnotherRow = 94, // a row fails: another row of the run gets its new name
     NameHeldInRun = 95,        // a row fails: a file of the run that keeps its name holds it
     FolderReplaced = 96,       // a row fails: its folder is no longer the one listed
+    // The totals line's singular forms and its further counts (%1 = the count).
+    SummaryBetweenOne = 97, // SummaryBetween after a count of one
+    SummaryAfterOne = 98,   // SummaryAfter after a count of one
+    SummaryLeftAsTheyWere = 99,
+    SummaryLeftAsTheyWereOne = 100,
+    SummaryUnchanged = 101,
+    SummaryUnchangedOne = 102,
+    SummaryUntouched = 103, // a stopped run: the files it did not come to
+    SummaryUntouchedOne = 104,
+    OpenFailedTitle = 105,       // no program opened a manual, a report or an address
+    OpenFailedText = 106,        // + CRLF CRLF + path
+    OpenAddressFailedText = 107, // + CRLF CRLF + address
+    ManualMissingTitle = 108,
+    ManualMissingText = 109,      // + CRLF CRLF + the program's folder
+    UpdateCheckFailedTitle = 110, // a check the user asked for reached no server
+    UpdateCheckFailedText = 111,
 };
 
 } // namespace zarnex

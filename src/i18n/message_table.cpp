@@ -29,7 +29,7 @@ QString MessageTable::nameOf(int id) {
 
 int MessageTable::idOf(QStringView name) {
     // Names compare as text, letter case aside: "Str7" matches, "Str07" or "Str+7" do not.
-    if (name.size() < 4 || name.size() > 5 ||
+    if (name.size() < 4 || name.size() > 6 ||
         name.left(3).compare(u"str", Qt::CaseInsensitive) != 0)
         return -1;
     const QStringView digits = name.mid(3);

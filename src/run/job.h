@@ -31,6 +31,8 @@ public:
 
     // For the engine: the throttled reports of the step's loops.
     ProgressFn progress() { return m_progress.fn(); }
+    // Passes on the report the throttle held back last (worker thread).
+    void flushProgress() { m_progress.flush(); }
 
 private:
     const MessageTable m_messages;

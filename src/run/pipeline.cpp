@@ -184,10 +184,32 @@ RunOutcome RenamePipeline::run(const std::vector<PreviewRow>& rows, const RunReq
     return out;
 }
 
-QString RunSummaryText(const MessageTable& m, const RunResult& result) {
-    return m.text(Msg::SummaryBefore) + QString::number(result.successCount) +
-           m.text(Msg::SummaryBetween) + QString::number(result.failureCount) +
-           m.text(Msg::SummaryAfter);
+QString RunSummaryText(const MessageTable& m, const RunResult& result, qsizetype planned) {
+    const QString notOverwritten = m.text(Msg::TargetExists);
+    qsizetype left = 0, unchanged = 0;
+    for (const ResultRow& row : result.rows) {
+        if (row.status == RowStatus::Failed)
+            left += row.errorText == notOverwritten;
+        else
+            unchanged += row.newName == row.oldName;
+    }
+    const qsizetype failed = result.failureCount - left;
+    const auto count = [&m](qsizetype n, Msg many, Msg one) {
+        const QString pattern = m.text(n == 1 ? one : many);
+        return pattern.contains(QStringLiteral("%1")) ? pattern.arg(n) : pattern;
+    };
+    QString text = m.text(Msg::SummaryBefore) + QString::number(result.successCount) +
+                   m.text(result.successCount == 1 ? Msg::SummaryBetweenOne : Msg::SummaryBetween) +
+                   QString::number(failed) +
+                   m.text(failed == 1 ? Msg::SummaryAfterOne : Msg::SummaryAfter);
+    if (left > 0)
+        text += count(left, Msg::SummaryLeftAsTheyWere, Msg::SummaryLeftAsTheyWereOne);
+    if (unchanged > 0)
+        text += count(unchanged, Msg::SummaryUnchanged, Msg::SummaryUnchangedOne);
+    const qsizetype untouched = planned - qsizetype(result.rows.size());
+    if (result.stopped && untouched > 0)
+        text += count(untouched, Msg::SummaryUntouched, Msg::SummaryUntouchedOne);
+    return text;
 }
 
 MessageDialogTexts TemplateRefusalTexts(const MessageTable& messages, const TemplateCheck& check) {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -219,15 +220,33 @@ TEST_F(MainWindowTest, HelpOpensTheManualOfTheLanguageElseEnglishElseGerman) {
             dir.mkdir(QStringLiteral("program/de.pdf"));
         w->applyLanguage(QString::fromLatin1(c.language));
         opened.clear();
+        shownTitles.clear();
+        if (c.expected == nullptr)
+            answerWhenShown(w->messageDialog(), {TaskDialog::kYes});
         QTest::mouseClick(w->mainMenu()->helpTile(), Qt::LeftButton);
         if (c.expected == nullptr) {
+            // No manual: the user is told where it was looked for.
             EXPECT_TRUE(opened.isEmpty());
+            ASSERT_EQ(shownTitles.size(), 1);
+            EXPECT_EQ(shownTitles.first(), w->messages().text(Msg::ManualMissingTitle));
+            EXPECT_TRUE(shownContents.first().endsWith(QDir::toNativeSeparators(folder)));
         } else {
             ASSERT_EQ(opened.size(), 1);
             EXPECT_EQ(opened.first(),
                       QUrl::fromLocalFile(folder + u'/' + QString::fromLatin1(c.expected)));
         }
     }
+
+    // A manual that no program opens: the user is told which file it was.
+    dir.write(QStringLiteral("program/en.pdf"), "%PDF-1.4\n");
+    openWorks = false;
+    shownTitles.clear();
+    shownContents.clear();
+    answerWhenShown(w->messageDialog(), {TaskDialog::kYes});
+    QTest::mouseClick(w->mainMenu()->helpTile(), Qt::LeftButton);
+    ASSERT_EQ(shownTitles.size(), 1);
+    EXPECT_EQ(shownTitles.first(), w->messages().text(Msg::OpenFailedTitle));
+    EXPECT_TRUE(shownContents.first().endsWith(folder + QStringLiteral("/en.pdf")));
 }
 
 TEST_F(MainWindowTest, OnlyTheVersionLabelsTopLineAsksForAnUpdateCheck) {

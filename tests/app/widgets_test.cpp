@@ -1,3 +1,4 @@
+#include "app/theme.h"
 #include "app/widgets/check_pager.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/page_frame.h"
@@ -7,15 +8,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 namespace zarnex {
 namespace {
@@ -69,8 +78,13 @@ class PageFrameTest : public ::testing::Test {
 protected:
     PageFrameTest() {
         edit = new QLineEdit(frame.content());
+        box = new QCheckBox(QStringLiteral("Box"), frame.content());
+        combo = new QComboBox(frame.content());
+        combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
         auto* layout = new QVBoxLayout(frame.content());
         layout->addWidget(edit);
+        layout->addWidget(box);
+        layout->addWidget(combo);
         QObject::connect(frame.addForwardTile(QStringLiteral("Weiter")), &Tile::clicked,
                          [this] { pressed += u'F'; });
         QObject::connect(frame.addBackTile(QStringLiteral("Zurück")), &Tile::clicked,
@@ -85,6 +99,8 @@ protected:
 
     PageFrame frame{QStringLiteral("Number2")};
     QLineEdit* edit;
+    QCheckBox* box;
+    QComboBox* combo;
     QString pressed;
 };
 
@@ -115,9 +131,17 @@ TEST_F(PageFrameTest, NamesFollowThePagesKeyAndTilesSitInTheBottomCorners) {
 }
 
 TEST_F(PageFrameTest, KeysPressTheirTiles) {
+    // Enter goes forward from a control that has no use of its own for it;
+    // in a text field or a combo box it belongs to the control.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(combo->currentIndex(), 1);
     QTest::keyClick(edit, Qt::Key_Left, Qt::AltModifier);
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(pressed, QStringLiteral("FFBC"));
@@ -127,9 +151,28 @@ TEST_F(PageFrameTest, KeysPressTheirTiles) {
     frame.cancelTile()->setFocus();
     QTest::keyClick(frame.cancelTile(), Qt::Key_Return);
     frame.forwardTile()->setEnabled(false);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Return);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(pressed, QStringLiteral("C"));
+
+    // A page whose forward tile starts work never presses it by Enter; that
+    // tile itself takes only Space and its Alt letter.
+    pressed.clear();
+    frame.forwardTile()->setEnabled(true);
+    frame.setReturnForward(false);
+    frame.forwardTile()->setEnterActivates(false);
+    frame.forwardTile()->setMnemonicEnabled(true);
+    frame.forwardTile()->setCaption(QStringLiteral("Dateien &umbenennen"));
+    EXPECT_EQ(frame.forwardTile()->accessibleName(), QStringLiteral("Dateien umbenennen"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    frame.forwardTile()->setFocus();
+    QTest::keyClick(frame.forwardTile(), Qt::Key_Return);
+    EXPECT_EQ(pressed, QString());
+    QTest::keyClick(frame.forwardTile(), Qt::Key_Space);
+    EXPECT_EQ(pressed, QStringLiteral("F"));
+    QTest::keyClick(box, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == QStringLiteral("FF"); }));
 }
 
 TEST(CheckPagerTest, TabBoxesSwitchStepsAndTheFirstCheckedTabIsShown) {
@@ -160,6 +203,56 @@ TEST(CheckPagerTest, TabBoxesSwitchStepsAndTheFirstCheckedTabIsShown) {
     // The translator sets a page's caption; the tab follows.
     second->setProperty("Caption", QStringLiteral("Replace"));
     EXPECT_EQ(pager.tabBar()->tabText(1), QStringLiteral("Replace"));
+}
+
+// Relative luminance and contrast ratio as the accessibility guidelines define them.
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Check boxes (of forms, of the tree, on the tabs) and radio marks stand out
+// at least 3:1 against every panel colour, ticked or not; a chosen radio
+// mark's dot stands out from its face as well.
+TEST(WindowStyleTest, MarksStandOutOnEveryPanel) {
+    std::unique_ptr<QStyle> style(MakeWindowStyle());
+    const QStyle::PrimitiveElement elements[] = {QStyle::PE_IndicatorCheckBox,
+                                                 QStyle::PE_IndicatorItemViewItemCheck,
+                                                 QStyle::PE_IndicatorRadioButton};
+    for (const QStyle::PrimitiveElement element : elements) {
+        for (const QColor background : {QColor(0x26, 0x26, 0x26), QColor(0x2E, 0x2E, 0x2E),
+                                        QColor(0x32, 0x32, 0x32), QColor(0x3C, 0x3C, 0x3C)}) {
+            for (const bool on : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "element " << int(element) << " on " << on << " background "
+                             << background.name().toStdString());
+                QImage image(24, 24, QImage::Format_RGB32);
+                image.fill(background);
+                QStyleOptionButton option;
+                option.rect = QRect(5, 5, 14, 14);
+                option.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+                {
+                    QPainter painter(&image);
+                    style->drawPrimitive(element, &option, &painter, nullptr);
+                }
+                double best = 1.0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        best = std::max(best, Contrast(image.pixelColor(x, y), background));
+                EXPECT_GE(best, 3.0);
+                if (on && element == QStyle::PE_IndicatorRadioButton) {
+                    EXPECT_GE(Contrast(image.pixelColor(12, 12), theme::kMarkFace), 3.0);
+                }
+            }
+        }
+    }
 }
 
 TEST(ProgressIndicatorTest, CountsOrIsBusy) {

@@ -46,7 +46,7 @@ protected:
         env.systemLocale = system;
         env.openUrl = [this](const QUrl& url) {
             opened.append(url);
-            return true;
+            return openWorks;
         };
         env.missingLanguageFiles = [this] { ++missingLanguageFiles; };
         return std::make_unique<MainWindow>(env);
@@ -102,6 +102,7 @@ protected:
     QStringList shownTitles;
     QStringList shownContents;
     QList<QUrl> opened;
+    bool openWorks = true; // false: as if the desktop had no program for it
     int missingLanguageFiles = 0;
 };
 

@@ -251,5 +251,58 @@ TEST(RenamePipeline, RefusedTemplatesNameTheirMessages) {
     EXPECT_TRUE(RenamePipeline(RenameMode::Numbering).checkTemplate(NumberOptions{}).accepted);
 }
 
+// The totals line: each count in its singular form where it is one; files
+// left as they were and files that kept their names apart from failures;
+// a stopped run tells what it did not come to.
+TEST(RunSummary, CountsInTheirOwnTextsAndForms) {
+    MessageTable m = test::RunMessages();
+    m.setText(34, QStringLiteral("Result: "));
+    m.setText(35, QStringLiteral(" files renamed, "));
+    m.setText(36, QStringLiteral(" failed"));
+    m.setText(int(Msg::SummaryBetweenOne), QStringLiteral(" file renamed, "));
+    m.setText(int(Msg::SummaryAfterOne), QStringLiteral(" failure"));
+    m.setText(int(Msg::SummaryLeftAsTheyWere), QStringLiteral("; %1 left"));
+    m.setText(int(Msg::SummaryLeftAsTheyWereOne), QStringLiteral("; one left"));
+    m.setText(int(Msg::SummaryUnchanged), QStringLiteral("; %1 kept"));
+    m.setText(int(Msg::SummaryUnchangedOne), QStringLiteral("; one kept"));
+    m.setText(int(Msg::SummaryUntouched), QStringLiteral("; stopped, %1 untouched"));
+    m.setText(int(Msg::SummaryUntouchedOne), QStringLiteral("; stopped, one untouched"));
+    const ResultRow renamed{
+        RowStatus::Renamed, QStringLiteral("/f/"), QStringLiteral("a"), QStringLiteral("b"), {}};
+    const ResultRow kept{
+        RowStatus::Renamed, QStringLiteral("/f/"), QStringLiteral("k"), QStringLiteral("k"), {}};
+    const ResultRow failed{RowStatus::Failed, QStringLiteral("/f/"), QStringLiteral("c"),
+                           QStringLiteral("d"), m.text(23)};
+    const ResultRow left{RowStatus::Failed, QStringLiteral("/f/"), QStringLiteral("e"),
+                         QStringLiteral("f"), m.text(26)};
+    const struct {
+        std::vector<ResultRow> rows;
+        bool stopped;
+        qsizetype planned;
+        const char* expected;
+    } cases[] = {
+        {{}, false, 0, "Result: 0 files renamed, 0 failed"},
+        {{renamed}, false, 1, "Result: 1 file renamed, 0 failed"},
+        {{failed, renamed, renamed}, false, 3, "Result: 2 files renamed, 1 failure"},
+        {{failed, failed, left, renamed, kept},
+         false,
+         5,
+         "Result: 2 files renamed, 2 failed; one left; one kept"},
+        {{left, left, kept, kept}, false, 4, "Result: 2 files renamed, 0 failed; 2 left; 2 kept"},
+        {{renamed, renamed}, true, 30, "Result: 2 files renamed, 0 failed; stopped, 28 untouched"},
+        {{renamed}, true, 2, "Result: 1 file renamed, 0 failed; stopped, one untouched"},
+        {{renamed}, true, -1, "Result: 1 file renamed, 0 failed"}, // planned unknown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        RunResult result;
+        result.rows = c.rows;
+        result.stopped = c.stopped;
+        for (const ResultRow& row : c.rows)
+            (row.status == RowStatus::Renamed ? result.successCount : result.failureCount)++;
+        EXPECT_EQ(RunSummaryText(m, result, c.planned), QString::fromUtf8(c.expected));
+    }
+}
+
 } // namespace
 } // namespace zarnex

@@ -139,22 +139,25 @@ TEST_F(UpdateControllerTest, ServerVersionIsShownAsTextNotMarkup) {
     EXPECT_TRUE(popupText("LabelUpdateInfo").contains(QStringLiteral("1.240&lt;img src=x&gt;")));
 }
 
-TEST_F(UpdateControllerTest, OnlyAManualCheckSaysThatNothingNewerExists) {
+TEST_F(UpdateControllerTest, OnlyAManualCheckAnswersWhenNothingNewerComes) {
+    // message: the title's message id, 0 for none. A manual check that got no
+    // usable answer says so instead of ending without a word.
     const struct {
         const char* what;
         bool automatic;
         QByteArray info;
-        bool message;
+        int message;
     } cases[] = {
-        {"equal, automatic", true, test::InfoFile("1.234", "x"), false},
-        {"equal, manual", false, test::InfoFile("1.234", "x"), true},
-        {"older, manual", false, test::InfoFile("1.100", "x"), true},
-        {"no marker, automatic", true, "[Other]\nVersion=1.240\nSize=1\n", false},
-        {"no marker, manual", false, "[Other]\nVersion=1.240\nSize=1\n", true},
-        {"two lines, manual", false, "[ZarnexUpdate]\nVersion=1.240\n", true},
-        {"size line missing, manual", false, "x\n[ZarnexUpdate]\nVersion=1.240\n", false},
-        {"bad version digits, manual", false, test::InfoFile("1.2b0", "x"), false},
-        {"newer without a signature, manual", false, test::InfoFile("1.240", "x", {}), false},
+        {"equal, automatic", true, test::InfoFile("1.234", "x"), 0},
+        {"equal, manual", false, test::InfoFile("1.234", "x"), 10},
+        {"older, manual", false, test::InfoFile("1.100", "x"), 10},
+        {"no marker, automatic", true, "[Other]\nVersion=1.240\nSize=1\n", 0},
+        {"no marker, manual", false, "[Other]\nVersion=1.240\nSize=1\n", 10},
+        {"two lines, manual", false, "[ZarnexUpdate]\nVersion=1.240\n", 10},
+        {"size line missing, automatic", true, "x\n[ZarnexUpdate]\nVersion=1.240\n", 0},
+        {"size line missing, manual", false, "x\n[ZarnexUpdate]\nVersion=1.240\n", 110},
+        {"bad version digits, manual", false, test::InfoFile("1.2b0", "x"), 110},
+        {"newer without a signature, manual", false, test::InfoFile("1.240", "x", {}), 110},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,16 +166,21 @@ TEST_F(UpdateControllerTest, OnlyAManualCheckSaysThatNothingNewerExists) {
         check(c.automatic, test::Send(c.info));
         EXPECT_FALSE(popup()->isVisible());
         EXPECT_TRUE(error.isEmpty());
-        ASSERT_EQ(message.size(), c.message ? 1 : 0);
-        if (c.message) {
-            EXPECT_EQ(message.first().at(0).toString(), msg(10));
-            EXPECT_EQ(message.first().at(1).toString(), msg(11));
+        ASSERT_EQ(message.size(), c.message != 0 ? 1 : 0);
+        if (c.message != 0) {
+            EXPECT_EQ(message.first().at(0).toString(), msg(c.message));
+            EXPECT_EQ(message.first().at(1).toString(), msg(c.message + 1));
         }
     }
-    // A failed request is silent for the manual check too.
-    QSignalSpy message(controller.get(), &UpdateController::messageRequested);
-    check(false, test::Kind(Reply::Kind::Drop));
-    EXPECT_TRUE(message.isEmpty());
+    // A failed request (no network) is silent at start-up, told when asked for.
+    for (const bool automatic : {true, false}) {
+        QSignalSpy message(controller.get(), &UpdateController::messageRequested);
+        check(automatic, test::Kind(Reply::Kind::Drop));
+        ASSERT_EQ(message.size(), automatic ? 0 : 1);
+        if (!automatic) {
+            EXPECT_EQ(message.first().at(0).toString(), msg(110));
+        }
+    }
 }
 
 TEST_F(UpdateControllerTest, StartupCheckOnlyWhenSwitchedOn) {

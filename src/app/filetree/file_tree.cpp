@@ -143,6 +143,15 @@ void FileTree::onCurrentChanged(const QModelIndex& current) {
                                m_selectingForUser || m_view->handlingUserInput());
 }
 
+bool FileTree::setRootFolder(const QString& path) {
+    const QModelIndex root = m_model->indexOf(path);
+    if (!root.isValid() || !m_model->isFolder(root))
+        return false;
+    m_view->setRootIndex(root);
+    m_places->hide();
+    return true;
+}
+
 void FileTree::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_places->refresh();

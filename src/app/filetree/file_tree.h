@@ -36,6 +36,11 @@ public:
     // it, makes it the selected node and scrolls to it. False when the path
     // is no folder. Announced with byUser false.
     bool setSelectedFolder(const QString& path);
+    // Shows only the tree below an existing folder, without the places bar
+    // (the pictures of the manual show a demo home this way). False when
+    // the path is no folder.
+    bool setRootFolder(const QString& path);
+
     // The folder of the selected node; empty when a file is selected.
     QString selectedFolder() const;
 

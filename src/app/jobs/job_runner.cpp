@@ -277,6 +277,8 @@ void JobRunner::showQuestion(JobState* state, quint64 id) {
         text = state->questionText;
         subject = state->questionSubject;
     }
+    // The progress shown catches up before the question holds the run.
+    flushProgress(*m_running);
     m_questionOpen = true;
     emit questionAsked(text, subject);
 }

@@ -86,7 +86,7 @@ private:
 } // namespace
 
 void SetUpPreviewList(QTableView& view, PreviewModel& model) {
-    SetUpRowList(view, model, {315, 250, 250});
+    SetUpRowList(view, model, {200, 260, 300});
     SetDraggable(view, model.isReorderable());
     // A row without a value shows the message in place of its new name.
     view.setItemDelegateForColumn(PreviewModel::NewName,
@@ -101,7 +101,7 @@ void SetUpPreviewList(QTableView& view, PreviewModel& model) {
 }
 
 void SetUpResultList(QTableView& view, ResultModel& model) {
-    SetUpRowList(view, model, {0, 250, 250, 250});
+    SetUpRowList(view, model, {0, 160, 220, 240});
     view.setColumnHidden(ResultModel::Spacer, true);
     view.setItemDelegateForColumn(
         ResultModel::Error, new MessageDelegate([](const QModelIndex&) { return true; }, &view));

@@ -59,6 +59,11 @@ void PreviewModel::recount() {
         emit conflictCountChanged(m_conflictCount);
 }
 
+int PreviewModel::countWith(quint8 mask) const {
+    return int(std::count_if(m_rows.begin(), m_rows.end(),
+                             [mask](const PreviewRow& row) { return (row.flags & mask) != 0; }));
+}
+
 void PreviewModel::setConflictTexts(const ConflictTexts& texts) {
     m_conflictTexts = texts;
     if (m_conflictCount > 0)
@@ -120,10 +125,13 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         if (index.column() == NewName && (flags & kConflictFlags))
             return ConflictIcon();
         return {};
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        // A cut text is read here whole; a marked row also says why.
+        const QString whole = data(index, Qt::DisplayRole).toString();
         if (flags & kConflictFlags)
-            return conflictText(flags);
-        return {};
+            return whole + QStringLiteral("\n\n") + conflictText(flags);
+        return whole;
+    }
     case FlagsRole:
         return int(flags);
     }

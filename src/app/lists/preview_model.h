@@ -45,6 +45,8 @@ public:
 
     // Rows with a conflict flag (for the count above the list).
     int conflictCount() const { return m_conflictCount; }
+    // Rows carrying any of the flags in mask.
+    int countWith(quint8 mask) const;
     void setConflictTexts(const ConflictTexts& texts);
 
     // The captions the messages give the preview columns.

@@ -61,10 +61,8 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
             return renamed ? RenamedIcon() : FailedIcon();
         return {};
     case Qt::ToolTipRole:
-        // The error column is the last and often cut off.
-        if (!row.errorText.isEmpty())
-            return row.errorText;
-        return {};
+        // A cut text is read here whole.
+        return data(index, Qt::DisplayRole);
     case StatusRole:
         return int(row.status);
     }

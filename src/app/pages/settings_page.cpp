@@ -3,9 +3,12 @@
 #include "app/widgets/captioned_panel.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/tile.h"
+#include "base/app_paths.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace zarnex {
@@ -70,9 +73,17 @@ SettingsPage::SettingsPage(QWidget* parent)
         "HTMLabelSettingsLogs",
         explanationHtml(QStringLiteral(
             "Nach jeder Umbenennung wird ein Protokoll gespeichert, das Sie im Hauptmenü unter "
-            "„Protokolle“ wieder öffnen können. Die Protokolle liegen im Datenordner von Zarnex "
-            "(~/.local/share/Brisko Software/Zarnex/Logs).")),
+            "„Protokolle“ wieder öffnen können. Die Protokolle liegen in diesem Ordner:")),
         false);
+    // The folder as it is on this machine (it follows XDG_DATA_HOME).
+    m_logsFolder = new QLabel;
+    m_logsFolder->setObjectName(QStringLiteral("LabelSettingsLogsFolder"));
+    m_logsFolder->setTextFormat(Qt::PlainText);
+    m_logsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_logsFolder->setContentsMargins(26, 0, 0, 0);
+    m_logsFolder->setWordWrap(true);
+    options->addWidget(m_logsFolder);
+    showLogsFolder();
     options->addStretch(1);
 
     auto* layout = new QVBoxLayout(content());
@@ -86,7 +97,12 @@ SettingsPage::SettingsPage(QWidget* parent)
     setInitialFocus(m_update);
 }
 
+void SettingsPage::showLogsFolder() {
+    m_logsFolder->setText(QDir::toNativeSeparators(QDir::cleanPath(ProtocolFolder())));
+}
+
 void SettingsPage::load(const ProgramSettings& s) {
+    showLogsFolder();
     m_update->setChecked(s.updateCheck);
     m_window->setChecked(s.saveWindowPos);
     m_logs->setChecked(s.createProtocols);

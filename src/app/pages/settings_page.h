@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 class QCheckBox;
+class QLabel;
 
 namespace zarnex {
 
@@ -25,6 +26,8 @@ public:
     QCheckBox* updateBox() const { return m_update; }
     QCheckBox* windowBox() const { return m_window; }
     QCheckBox* logsBox() const { return m_logs; }
+    // The folder the protocols go to, as it is on this machine.
+    QLabel* logsFolderLabel() const { return m_logsFolder; }
     CaptionedPanel* panel() const { return m_panel; }
 
 signals:
@@ -32,9 +35,12 @@ signals:
     void cancelClicked();
 
 private:
+    void showLogsFolder();
+
     QCheckBox* m_update;
     QCheckBox* m_window;
     QCheckBox* m_logs;
+    QLabel* m_logsFolder;
     CaptionedPanel* m_panel;
 };
 

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/pages/main_menu_page.h"
 #include "app/pages/reports_page.h"
+#include "app/screenshots/demo_home.h"
 #include "app/widgets/check_pager.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
@@ -13,17 +14,12 @@
 #include "app/wizard/wizard_pages.h"
 #include "run/protocol.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
-
-#include <exiv2/exiv2.hpp>
 
 namespace zarnex {
 
@@ -51,23 +47,10 @@ RenameWizard* numbering(MainWindow& w) {
     return w.findChild<RenameWizard*>(QStringLiteral("WizardNumber"));
 }
 
-// A folder of holiday photos the Numbering pictures work on.
-const QString& photoFolder() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Urlaub-XXXXXX"));
-    static const bool made = [] {
-        for (const char* name :
-             {"IMG_2041.jpg", "IMG_2042.jpg", "IMG_2043.jpg", "IMG_2047.jpg", "IMG_2050.jpg",
-              "Strand am Abend.jpg", "Hafen & Boote.jpg", "panorama_01.jpg", "panorama_02.jpg",
-              "Sonnenuntergang.jpg", "Markt.jpg", "Leuchtturm.jpg"}) {
-            QFile f(dir.filePath(QString::fromLatin1(name)));
-            if (f.open(QIODevice::WriteOnly))
-                f.write("jpg");
-        }
-        return true;
-    }();
-    Q_UNUSED(made);
-    static const QString path = dir.path();
-    return path;
+// The demo home of the window's language (made by the screenshot tool).
+const DemoHome& demo(MainWindow& w) {
+    static const DemoHome home = DemoHomeFor(w.languages().currentCode());
+    return home;
 }
 
 // Protocols of a few past runs, written by the program's own writer into the
@@ -88,7 +71,7 @@ void writeProtocols(MainWindow& w, const QString& folder) {
     QDateTime finished(QDate(2026, 11, 28), QTime(9, 14, 7));
     for (const Run& r : runs) {
         RunResult run;
-        run.rows.push_back({RowStatus::Renamed, QStringLiteral("/home/anna/Bilder/"),
+        run.rows.push_back({RowStatus::Renamed, demo(w).holiday + u'/',
                             QStringLiteral("IMG_2041.jpg"), QStringLiteral("IMG_2041_(1).jpg"),
                             QString()});
         run.successCount = r.renamed;
@@ -100,48 +83,6 @@ void writeProtocols(MainWindow& w, const QString& folder) {
 
 RenameWizard* wizardOf(MainWindow& w, const char* word) {
     return w.findChild<RenameWizard*>(QStringLiteral("Wizard") + QLatin1String(word));
-}
-
-// Photos of which some carry the time they were taken and some do not.
-const QString& datedPhotoFolder() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Ausflug-XXXXXX"));
-    static const bool made = [] {
-        QImage image(16, 12, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        const struct {
-            const char* name;
-            const char* taken; // nullptr: no capture time
-        } photos[] = {{"IMG_3101.jpg", "2024:07:14 09:12:40"},
-                      {"IMG_3102.jpg", "2024:07:14 09:15:02"},
-                      {"IMG_3107.jpg", "2024:07:14 11:48:19"},
-                      {"Scan Postkarte.jpg", nullptr},
-                      {"IMG_3112.jpg", "2024:07:15 18:03:55"}};
-        for (const auto& p : photos) {
-            const QString path = dir.filePath(QString::fromLatin1(p.name));
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly))
-                continue;
-            f.write(jpeg);
-            f.close();
-            if (p.taken == nullptr)
-                continue;
-            try {
-                auto exif = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
-                exif->readMetadata();
-                exif->exifData()["Exif.Photo.DateTimeOriginal"] = p.taken;
-                exif->writeMetadata();
-            } catch (const Exiv2::AnyError&) {
-            }
-        }
-        return true;
-    }();
-    Q_UNUSED(made);
-    static const QString path = dir.path();
-    return path;
 }
 
 // Enters a wizard, ticks the folder and steps on to the options page.
@@ -192,8 +133,8 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
              RenameWizard* wizard = numbering(w);
              wizard->enter();
              FileTree* tree = wizard->selectionPage()->tree();
-             tree->setSelectedFolder(photoFolder());
-             tree->tickPaths({photoFolder()});
+             tree->setSelectedFolder(demo(w).holiday);
+             tree->tickPaths({demo(w).holiday});
              settle(400);
              return &w;
          }},
@@ -208,7 +149,8 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
         {"number-result",
          [](MainWindow& w) -> QWidget* {
              // One photo gone since the preview: the list shows a failure on top.
-             QFile::remove(QDir(photoFolder()).filePath(QStringLiteral("Markt.jpg")));
+             for (const char* name : {"Markt.jpg", "Market.jpg"})
+                 QFile::remove(QDir(demo(w).holiday).filePath(QLatin1String(name)));
              QWidget* shown = clickAndWait(w, numbering(w)->previewPage()->forwardTile());
              return shown;
          }},
@@ -223,7 +165,9 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
          }},
         {"date-2",
          [](MainWindow& w) -> QWidget* {
-             optionsOf(w, "Date", datedPhotoFolder());
+             // The photos as they were before the Numbering run above.
+             MakeDemoHome(demo(w));
+             optionsOf(w, "Date", demo(w).holiday);
              auto* panel =
                  static_cast<DateOptionsPanel*>(wizardOf(w, "Date")->optionsPage()->panel());
              panel->sourceBox()->setCurrentIndex(2);
@@ -237,10 +181,10 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
              settle(100);
              return &w;
          }},
-        {"tag-2", [](MainWindow& w) -> QWidget* { return optionsOf(w, "Tag", photoFolder()); }},
+        {"tag-2", [](MainWindow& w) -> QWidget* { return optionsOf(w, "Tag", demo(w).album); }},
         {"individual-2-new",
          [](MainWindow& w) -> QWidget* {
-             optionsOf(w, "Individual", photoFolder());
+             optionsOf(w, "Individual", demo(w).holiday);
              return individualTab(w, IndividualOptionsPanel::New);
          }},
         {"individual-2-replace",
@@ -259,10 +203,8 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
          [](MainWindow& w) -> QWidget* {
              const MessageTable& m = w.messages();
              return showDialog(w.overwriteDialog(), w.overwriteDialog()->title(),
-                               m.text(24) +
-                                   QStringLiteral("\n\n/home/anna/Bilder/Urlaub/"
-                                                  "Strand_(1).jpg\n\n") +
-                                   m.text(25));
+                               m.text(24) + QStringLiteral("\n\n") + demo(w).holiday +
+                                   QStringLiteral("/IMG_2041_(1).jpg\n\n") + m.text(25));
          },
          true},
         {"message-dialog",

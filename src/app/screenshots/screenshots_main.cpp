@@ -3,8 +3,10 @@
 // Files are named <scene>-<lang>-<width>x<height><suffix>.png (dialogs
 // <scene>-<lang><suffix>.png). Run it under
 // QT_QPA_PLATFORM=offscreen (and QT_SCALE_FACTOR=2 for sharp 2x pictures).
+#include "app/filetree/file_tree.h"
 #include "app/main_window.h"
 #include "app/pages/reports_page.h"
+#include "app/screenshots/demo_home.h"
 #include "app/screenshots/scenes.h"
 #include "app/theme.h"
 #include "app/wizard/rename_wizard.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -27,6 +30,13 @@ int main(int argc, char** argv) {
         std::fputs("usage: zarnex-screenshots OUTDIR LANG WIDTHxHEIGHT [SUFFIX]\n", stderr);
         return 2;
     }
+    // The pictures show a demo home, never the machine they are taken on.
+    const zarnex::DemoHome demo = zarnex::DemoHomeFor(args.at(2));
+    if (!zarnex::MakeDemoHome(demo)) {
+        std::fputs("zarnex-screenshots: cannot write the demo home\n", stderr);
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(demo.home));
     const QString outDir = args.at(1);
     const QString lang = args.at(2);
     const QStringList size = args.at(3).split(u'x');
@@ -51,6 +61,8 @@ int main(int argc, char** argv) {
     env.openUrl = [](const QUrl&) { return true; };
     zarnex::MainWindow window(env);
     zarnex::InstallWizards(window);
+    for (zarnex::FileTree* tree : window.findChildren<zarnex::FileTree*>())
+        tree->setRootFolder(demo.home);
     // The Reports page shows protocols written into a folder of its own.
     QTemporaryDir protocolDir;
     zarnex::InstallReportsPage(window, protocolDir.path());

@@ -12,12 +12,14 @@ namespace zarnex {
 
 namespace {
 
-// The window's style with half the padding around a tab's text, so that four
-// captions of a pager fit beside each other in the narrowest window.
+// Fusion with half the padding around a tab's text, so that four captions of
+// a pager fit beside each other in the narrowest window. (Fusion itself, not
+// the window's style: a style inside two proxies measures a tab's text with
+// the inner one's padding.) The boxes on the tabs keep the window's style.
 class CompactTabStyle : public QProxyStyle {
 public:
     CompactTabStyle()
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {

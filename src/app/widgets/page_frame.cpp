@@ -5,12 +5,38 @@
 #include "app/widgets/svg_picture.h"
 #include "app/widgets/tile.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace zarnex {
+
+namespace {
+
+// Controls that give Return a meaning of their own: choosing an entry,
+// ending an input. Return there must not also turn the page.
+bool UsesReturnItself(const QWidget* w) {
+    return qobject_cast<const QComboBox*>(w) != nullptr ||
+           qobject_cast<const QLineEdit*>(w) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+           qobject_cast<const QTextEdit*>(w) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(w) != nullptr;
+}
+
+bool IsPlainReturn(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
 
 PageFrame::PageFrame(const QString& key, QWidget* parent)
     : QWidget(parent)
@@ -54,8 +80,6 @@ PageFrame::PageFrame(const QString& key, QWidget* parent)
     layout->addSpacing(14);
     layout->addLayout(m_bottomRow);
 
-    addShortcut(QKeySequence(Qt::Key_Return), &PageFrame::m_forward);
-    addShortcut(QKeySequence(Qt::Key_Enter), &PageFrame::m_forward);
     addShortcut(QKeySequence(Qt::Key_Escape), &PageFrame::m_cancel);
     addShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &PageFrame::m_back);
 }
@@ -68,6 +92,17 @@ void PageFrame::addShortcut(const QKeySequence& keys, Tile* const PageFrame::*ti
         if (t != nullptr && t->isVisible() && t->isEnabled())
             t->click();
     });
+}
+
+void PageFrame::keyPressEvent(QKeyEvent* event) {
+    // Reached only when the control in focus left Return alone.
+    if (IsPlainReturn(event) && m_returnForward && m_forward != nullptr && m_forward->isVisible() &&
+        m_forward->isEnabled() && !UsesReturnItself(QApplication::focusWidget())) {
+        m_forward->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PageFrame::setTitle(const QString& text, const QString& svgPicture) {

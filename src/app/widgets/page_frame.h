@@ -20,9 +20,12 @@ class Tile;
 // "DateResult", "Settings"): the page "AdvPanel<key>", "Label<key>Title",
 // "Image<key>Title", "HTMLabel<key>Step", tiles "AdvMetroTile<key><role>".
 //
-// Keys while the focus is inside the page: Enter presses the forward tile,
-// Escape the Cancel tile, Alt+Left the Back tile (each only while it is
-// visible and enabled). A focused tile takes Enter for itself.
+// Keys while the focus is inside the page: Escape presses the Cancel tile,
+// Alt+Left the Back tile (each only while it is visible and enabled). Enter
+// presses the forward tile only when the control in focus has no use of its
+// own for it (not in a combo box, a text field or on a button), and never on
+// a page whose forward tile starts work that cannot be taken back
+// (setReturnForward(false)). A focused tile takes Enter for itself.
 class PageFrame : public QWidget {
     Q_OBJECT
 
@@ -55,8 +58,15 @@ public:
     void focusInitial();
     void setInitialFocus(QWidget* w) { m_initialFocus = w; }
 
+    // Whether Enter may press the forward tile (on by default).
+    void setReturnForward(bool on) { m_returnForward = on; }
+    bool returnForward() const { return m_returnForward; }
+
     static constexpr int kTileWidth = 200;
     static constexpr int kTileHeight = 42;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Tile* makeTile(const QString& role, const QString& caption);
@@ -73,6 +83,7 @@ private:
     Tile* m_back = nullptr;
     Tile* m_forward = nullptr;
     QWidget* m_initialFocus = nullptr;
+    bool m_returnForward = true;
 };
 
 } // namespace zarnex

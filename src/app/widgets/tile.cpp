@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace zarnex {
 
@@ -58,10 +61,55 @@ Tile::~Tile() = default;
 
 void Tile::setCaption(const QString& html) {
     m_caption = html;
-    // Screen readers and tests see the words without markup; the button's own
-    // text stays empty so no '&' in a caption turns into a shortcut.
-    setAccessibleName(plainText(html));
+    updateShownCaption();
+}
+
+void Tile::setMnemonicEnabled(bool on) {
+    m_mnemonic = on;
+    updateShownCaption();
+}
+
+void Tile::updateShownCaption() {
+    // The button's own text stays empty, so only a tile that asks for it gets
+    // a shortcut from a '&' in its caption.
+    const bool marked = m_mnemonic && !m_caption.contains(u'<');
+    if (!marked) {
+        m_shownCaption = m_caption;
+        setShortcut(QKeySequence());
+        // Screen readers and tests see the words without markup.
+        setAccessibleName(plainText(m_caption));
+        update();
+        return;
+    }
+    QString shown, plain;
+    for (qsizetype i = 0; i < m_caption.size(); ++i) {
+        const QChar c = m_caption.at(i);
+        if (c == u'&' && i + 1 < m_caption.size()) {
+            const QChar next = m_caption.at(++i);
+            plain += next;
+            shown += next == u'&' ? QStringLiteral("&amp;")
+                                  : QStringLiteral("<u>") + QString(next).toHtmlEscaped() +
+                                        QStringLiteral("</u>");
+            continue;
+        }
+        plain += c;
+        shown += QString(c).toHtmlEscaped();
+    }
+    m_shownCaption = shown;
+    setShortcut(QKeySequence::mnemonic(m_caption));
+    setAccessibleName(plain.simplified());
     update();
+}
+
+void Tile::setCaptionPixelSizeCap(int pixelSize) {
+    if (pixelSize == m_sizeCap)
+        return;
+    m_sizeCap = pixelSize;
+    update();
+}
+
+int Tile::fittingPixelSize() const {
+    return QFontInfo(fittedFont(textWidth(), 0)).pixelSize();
 }
 
 void Tile::setColor(const QColor& c) {
@@ -124,12 +172,18 @@ QFont Tile::captionFont() const {
 }
 
 QFont Tile::captionFont(qreal textWidth) const {
+    return fittedFont(textWidth, m_sizeCap);
+}
+
+QFont Tile::fittedFont(qreal textWidth, int cap) const {
     QFont f = font();
+    if (cap > 0 && QFontInfo(f).pixelSize() > cap)
+        f.setPixelSize(cap);
     if (m_shrinkTo <= 0)
         return f;
     QTextDocument doc;
     doc.setDocumentMargin(0);
-    doc.setHtml(m_caption);
+    doc.setHtml(m_shownCaption);
     for (int size = QFontInfo(f).pixelSize(); size > m_shrinkTo; --size) {
         doc.setDefaultFont(f);
         if (doc.idealWidth() <= textWidth)
@@ -177,7 +231,7 @@ void Tile::paintEvent(QPaintEvent*) {
     const int left = m_margins.left() + m_indent;
     const qreal textWidth = this->textWidth();
     QTextDocument* doc =
-        captionDocument(m_caption, captionFont(textWidth), textWidth, m_alignment, nullptr);
+        captionDocument(m_shownCaption, captionFont(textWidth), textWidth, m_alignment, nullptr);
     qreal top = m_margins.top();
     if (m_alignment & Qt::AlignVCenter)
         top = (height() - doc->size().height()) / 2.0;
@@ -201,7 +255,7 @@ void Tile::paintEvent(QPaintEvent*) {
 
 bool Tile::event(QEvent* event) {
     // A focused tile answers Enter itself instead of the page's forward tile.
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride && m_enterActivates) {
         if (isPlainEnter(static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
@@ -226,11 +280,44 @@ void Tile::keyPressEvent(QKeyEvent* event) {
         m_showFocus = true;
         update();
     }
-    if (isPlainEnter(event)) {
+    if (isPlainEnter(event) && m_enterActivates) {
         click();
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+UniformCaptionSize::UniformCaptionSize(const QList<Tile*>& tiles, QObject* parent)
+    : QObject(parent)
+    , m_tiles(tiles) {
+    for (Tile* tile : m_tiles)
+        tile->installEventFilter(this);
+}
+
+bool UniformCaptionSize::eventFilter(QObject*, QEvent* event) {
+    // Every tile of a row is resized at once: one pass after the last of them.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+         event->type() == QEvent::Show) &&
+        !m_pending) {
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            apply();
+        });
+    }
+    return false;
+}
+
+void UniformCaptionSize::apply() {
+    int size = 0;
+    for (const Tile* tile : m_tiles) {
+        if (tile->isHidden())
+            continue;
+        const int fits = tile->fittingPixelSize();
+        size = size == 0 ? fits : std::min(size, fits);
+    }
+    for (Tile* tile : m_tiles)
+        tile->setCaptionPixelSizeCap(size);
 }
 
 } // namespace zarnex

@@ -54,6 +54,18 @@ public:
     // The font the caption is drawn in at the tile's present width.
     QFont captionFont() const;
 
+    // Enter presses a focused tile unless this is off (Space always does).
+    void setEnterActivates(bool on) { m_enterActivates = on; }
+    // A plain caption (no markup) may then mark one letter with '&' ("&&" is
+    // a plain '&'): the letter is underlined and Alt with it presses the tile.
+    void setMnemonicEnabled(bool on);
+
+    // Caps the caption's font at this pixel size (0: no cap); tiles of one
+    // group share the size that fits them all (see UniformCaptionSize).
+    void setCaptionPixelSizeCap(int pixelSize);
+    // The largest pixel size at which the caption fits the tile as it is now.
+    int fittingPixelSize() const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -67,6 +79,8 @@ private:
     QColor fillColor() const;
     QRectF pictureRect() const;
     QFont captionFont(qreal textWidth) const;
+    QFont fittedFont(qreal textWidth, int cap) const;
+    void updateShownCaption();
     qreal textWidth() const;
 
     QString m_caption;
@@ -79,8 +93,28 @@ private:
     int m_indent = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     int m_shrinkTo = 0;
+    int m_sizeCap = 0;
+    bool m_enterActivates = true;
+    bool m_mnemonic = false;
+    QString m_shownCaption; // m_caption with the mnemonic marked
     // The focus frame shows once the keyboard is in use, not after a click.
     bool m_showFocus = false;
+};
+
+// Gives a group of tiles one caption size: the largest at which every caption
+// fits, so that a row of tiles does not mix sizes. Follows their resizes.
+class UniformCaptionSize : public QObject {
+public:
+    UniformCaptionSize(const QList<Tile*>& tiles, QObject* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void apply();
+
+    QList<Tile*> m_tiles;
+    bool m_pending = false;
 };
 
 } // namespace zarnex

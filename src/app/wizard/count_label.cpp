@@ -15,6 +15,11 @@ void CountLabel::setPattern(const QString& pattern) {
     refresh();
 }
 
+void CountLabel::setPatternOne(const QString& pattern) {
+    m_patternOne = pattern;
+    refresh();
+}
+
 void CountLabel::setItems(const QStringList& items) {
     m_items = items;
     emit itemsChanged();
@@ -26,7 +31,8 @@ void CountLabel::setCount(qint64 count) {
 }
 
 void CountLabel::refresh() {
-    setText(m_pattern.arg(m_count));
+    const QString& pattern = m_count == 1 && !m_patternOne.isEmpty() ? m_patternOne : m_pattern;
+    setText(pattern.contains(QStringLiteral("%1")) ? pattern.arg(m_count) : pattern);
     setVisible(m_count > 0);
 }
 

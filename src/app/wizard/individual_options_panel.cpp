@@ -143,21 +143,24 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     int rightRow = 0;
     left->addWidget(label(name("Label", "NewTagsFile"), QStringLiteral("Datei-/Ordner-Tags:")),
                     leftRow++, 0, 1, 4);
-    ++leftRow; // level with the date base row
     addTiles(left, leftRow, TilesOf({F::File, F::Md5, F::Sha1, F::Version}));
     addGroup(left, leftRow, label(name("Label", "NewTagsID3"), QStringLiteral("ID3-Tags:")),
              TilesOf({F::Id3}));
 
-    right->addWidget(label(name("Label", "NewTagsDate"), QStringLiteral("Uhrzeit-/Datums-Tags:")),
-                     rightRow++, 0, 1, 4);
+    // The date base stands beside its heading, so both columns' tiles start
+    // level under their headings.
     m_dateBase = new QComboBox;
     m_dateBase->setObjectName(name("ComboBox", "NewTags2Base"));
     m_dateBase->addItems({QStringLiteral("Erstellungsdatum"), QStringLiteral("Änderungsdatum"),
                           QStringLiteral("Aufnahmedatum"), QStringLiteral("Heute"),
                           QStringLiteral("Medium erstellt")});
     auto* baseRow = new QHBoxLayout;
+    baseRow->setSpacing(6);
+    baseRow->addWidget(
+        label(name("Label", "NewTagsDate"), QStringLiteral("Uhrzeit-/Datums-Tags:")));
+    baseRow->addStretch(1);
     baseRow->addWidget(label(name("Label", "NewTags2Base"), QStringLiteral("Basierend auf:")));
-    baseRow->addWidget(m_dateBase, 1);
+    baseRow->addWidget(m_dateBase);
     right->addLayout(baseRow, rightRow++, 0, 1, 4);
     QList<Tile*> dateTiles;
     for (std::size_t i = 0; i < DatePartTiles().size(); ++i) {
@@ -185,10 +188,9 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     addGroup(right, rightRow, label(name("Label", "NewTagsVideo"), QStringLiteral("Video-Tags:")),
              TilesOf({F::Video}));
 
-    // The two columns differ in height: each packs its rows at the top, and
-    // the file tiles stand level with the date tiles beside the base row.
-    // (An empty row takes no spacing of its own: it is counted in.)
-    left->setRowMinimumHeight(1, m_dateBase->sizeHint().height() + left->verticalSpacing());
+    // The two columns differ in height: each packs its rows at the top; the
+    // headings share the height of the date base box.
+    left->setRowMinimumHeight(0, m_dateBase->sizeHint().height());
     left->setRowStretch(leftRow, 1);
     right->setRowStretch(rightRow, 1);
     auto* groups = new QHBoxLayout;
@@ -198,6 +200,8 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     layout->addLayout(groups);
     layout->addStretch(1);
 
+    // One caption size for all of them, so that no tile stands out.
+    new UniformCaptionSize(m_tiles, page);
     connect(m_template, &QLineEdit::textChanged, this, &OptionsPanel::changed);
     return page;
 }

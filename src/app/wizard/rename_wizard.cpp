@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTableView>
 
 namespace zarnex {
@@ -34,6 +35,23 @@ QStringList FirstPaths(const QStringList& paths, int most) {
         shown.append(QStringLiteral("…"));
     return shown;
 }
+
+// The window's asker for a run: before the run waits for an answer, the
+// progress line catches up with the file the question is about.
+class CaughtUpAsker : public OverwriteAsker {
+public:
+    CaughtUpAsker(Job& job, const JobContext& ctx)
+        : m_job(job)
+        , m_bridge(ctx) {}
+    OverwriteAnswer ask(const QString& question, const QString& target) override {
+        m_job.flushProgress();
+        return m_bridge.ask(question, target);
+    }
+
+private:
+    Job& m_job;
+    OverwriteBridge m_bridge;
+};
 
 } // namespace
 
@@ -149,6 +167,15 @@ bool RenameWizard::eventFilter(QObject* watched, QEvent* event) {
 
 void RenameWizard::enter() {
     reset();
+    // A selection handed over at start (from a file manager) is ticked as if
+    // the user had ticked it, with the tree open at its first folder.
+    const QStringList handed = m_window.takePendingSelection();
+    if (!handed.isEmpty()) {
+        const QFileInfo first(handed.first());
+        m_selection->tree()->setSelectedFolder(first.isDir() ? first.absoluteFilePath()
+                                                             : first.absolutePath());
+        m_selection->tree()->tickPaths(handed);
+    }
     m_window.showPage(m_selection);
 }
 
@@ -171,7 +198,7 @@ void RenameWizard::reset() {
     m_selection->tree()->clearChecks();
     m_selection->setListing(false);
     m_preview->model()->clear();
-    m_preview->conflictLabel()->setCount(0);
+    m_preview->showMarks();
     m_preview->setBuilding(false);
     m_result->model()->clear();
     m_result->setRunning(false);
@@ -330,13 +357,13 @@ bool RenameWizard::startBuilding() {
 }
 
 void RenameWizard::showBuilding() {
-    m_preview->conflictLabel()->setCount(0);
+    m_preview->showMarks();
     m_preview->setBuilding(true);
 }
 
 void RenameWizard::previewBuilt(PreviewOutcome outcome) {
     m_preview->model()->setRows(std::move(outcome.rows));
-    m_preview->conflictLabel()->setCount(m_preview->model()->conflictCount());
+    m_preview->showMarks();
     m_preview->setBuilding(false);
     m_preview->list()->setFocus(Qt::OtherFocusReason);
 }
@@ -363,7 +390,7 @@ void RenameWizard::checkPlanAgain() {
         [this](std::vector<PreviewRow> rows) {
             // Rows dragged again meanwhile are checked once more instead.
             if (!m_checkAgain && m_preview->model()->takeFlags(rows))
-                m_preview->conflictLabel()->setCount(m_preview->model()->conflictCount());
+                m_preview->showMarks();
         });
 }
 
@@ -382,6 +409,7 @@ void RenameWizard::startRun() {
     m_window.showPage(m_result);
     m_result->cancelTile()->setFocus(Qt::OtherFocusReason);
 
+    m_runPlanned = m_preview->model()->rowCount();
     RunRequest request;
     request.writeProtocol = m_window.programSettings().createProtocols;
     request.locale = QLocale(m_window.languages().currentCode());
@@ -391,7 +419,7 @@ void RenameWizard::startRun() {
         Phase::Running,
         [pipeline = m_pipeline, rows = m_preview->model()->takeRows(),
          request](Job& job, JobContext& ctx) mutable {
-            OverwriteBridge asker(ctx);
+            CaughtUpAsker asker(job, ctx);
             RunOutcome outcome = pipeline->run(rows, request, asker, job);
             std::vector<PreviewRow>().swap(rows);
             return outcome;
@@ -400,8 +428,10 @@ void RenameWizard::startRun() {
 }
 
 void RenameWizard::runEnded(RunOutcome outcome) {
+    // The totals are read from the rows before the list takes them.
+    const QString summary = RunSummaryText(m_window.messages(), outcome.result, m_runPlanned);
     m_result->model()->setRows(std::move(outcome.result.rows));
-    m_result->waitLabel()->setText(RunSummaryText(m_window.messages(), outcome.result));
+    m_result->waitLabel()->setText(summary);
     m_result->stepLabel()->setText(m_window.messages().text(Msg::RunDoneStepLabel));
     m_result->setRunning(false);
 }

@@ -4,10 +4,13 @@
 #include "app/wizard/name_field.h"
 #include "app/wizard/placeholder_tiles.h"
 
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarnex {
 
@@ -24,8 +27,17 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
     m_rows->setHorizontalSpacing(10);
     m_rows->setVerticalSpacing(6);
     m_rows->setColumnStretch(1, 1);
-    m_rows->addWidget(formatLabel, 0, 0);
-    m_rows->addWidget(m_template, 0, 1);
+    // The template takes the panel's whole width, below its caption: the
+    // default templates are long and must be readable whole.
+    // One pixel less than the window's font, so that the longest default
+    // template (Tagging's) fits the narrowest window whole.
+    QFont small = m_template->font();
+    small.setPixelSize(std::max(8, QFontInfo(small).pixelSize() - 1));
+    m_template->setFont(small);
+    auto* templateRows = new QVBoxLayout;
+    templateRows->setSpacing(4);
+    templateRows->addWidget(formatLabel);
+    templateRows->addWidget(m_template);
 
     auto* tileGrid = new QGridLayout;
     tileGrid->setSpacing(4);
@@ -37,12 +49,14 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
         m_tiles.append(tile);
     }
     AddTilesInRows(tileGrid, m_tiles, 4);
+    new UniformCaptionSize(m_tiles, this);
 
     auto* inner = new QVBoxLayout(this);
-    inner->setContentsMargins(10, 8, 10, 10);
+    inner->setContentsMargins(8, 8, 8, 10);
     inner->setSpacing(10);
     inner->addWidget(m_placement);
     inner->addLayout(m_rows);
+    inner->addLayout(templateRows);
     inner->addLayout(tileGrid);
     inner->addStretch(1);
 
@@ -51,16 +65,10 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
 }
 
 void TemplatePanel::addRow(QWidget* label, QWidget* field) {
-    // Rows go above the template, which stays the last row.
-    QLayoutItem* templateLabel = m_rows->itemAtPosition(m_rows->rowCount() - 1, 0);
-    QLayoutItem* templateField = m_rows->itemAtPosition(m_rows->rowCount() - 1, 1);
-    const int last = m_rows->rowCount() - 1;
-    m_rows->removeItem(templateLabel);
-    m_rows->removeItem(templateField);
-    m_rows->addWidget(label, last, 0);
-    m_rows->addWidget(field, last, 1);
-    m_rows->addItem(templateLabel, last + 1, 0);
-    m_rows->addItem(templateField, last + 1, 1);
+    const int row =
+        m_rows->rowCount() == 1 && m_rows->itemAtPosition(0, 0) == nullptr ? 0 : m_rows->rowCount();
+    m_rows->addWidget(label, row, 0);
+    m_rows->addWidget(field, row, 1);
 }
 
 } // namespace zarnex

@@ -113,6 +113,7 @@ SelectionPage::SelectionPage(const QString& word, const WizardMode& mode, QWidge
     auto* waitLabel = new HtmlLabel(name("HTMLabel", word, "1Wait"),
                                     waitHtml(QStringLiteral("Dateien werden gesucht.")));
     // The count goes up many times a second while the files are listed.
+    m_found->setPatternOne(QStringLiteral("1 Datei gefunden"));
     m_wait = waitBox(waitLabel, m_progress, new TextSlot(m_found));
     m_wait->setParent(content());
     m_wait->hide();
@@ -195,6 +196,14 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
                                  QStringLiteral("%1 Dateien können so nicht umbenannt werden "
                                                 "(Einzelheiten beim Zeigen auf die Zeile)."),
                                  m_panel))
+    , m_asks(new CountLabel(name("Label", word, "3Asks"),
+                            QStringLiteral("%1 neue Namen sind schon vergeben: Vor dem Ersetzen "
+                                           "einer Datei wird gefragt."),
+                            m_panel))
+    , m_hidden(new CountLabel(name("Label", word, "3Hidden"),
+                              QStringLiteral("%1 Dateien werden versteckt: Ihr neuer Name beginnt "
+                                             "mit einem Punkt."),
+                              m_panel))
     , m_unread(new CountLabel(name("Label", word, "3Unread"),
                               QStringLiteral("%1 Ordner oder Einträge konnten nicht gelesen "
                                              "werden; ihre Dateien fehlen in der Liste "
@@ -206,7 +215,8 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     setStep(QStringLiteral("Schritt 3:"), QString::fromUtf8(mode.previewStep));
     m_list->setObjectName(name("AdvListView", word, "3Preview"));
     SetUpPreviewList(*m_list, *m_model);
-    new ColumnFitter(m_list, {315, 250}, 200);
+    // The new name is what the user checks: it gets the most room.
+    new ColumnFitter(m_list, {200, 260}, 300);
     m_conflicts->setItems({
         QStringLiteral("Eine andere Datei dieser Umbenennung erhält denselben Namen."),
         QStringLiteral("Im Ordner gibt es bereits einen Eintrag mit diesem Namen."),
@@ -215,11 +225,23 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     });
     QPalette warn = m_conflicts->palette();
     warn.setColor(QPalette::WindowText, QColor(0xF0, 0x74, 0x2B));
-    m_conflicts->setPalette(warn);
-    m_conflicts->setWordWrap(true);
+    for (CountLabel* label : {m_conflicts, m_asks, m_hidden}) {
+        label->setPalette(warn);
+        label->setWordWrap(true);
+    }
+    m_conflicts->setPatternOne(
+        QStringLiteral("1 Datei kann so nicht umbenannt werden (Einzelheiten beim Zeigen auf die "
+                       "Zeile)."));
+    m_asks->setPatternOne(QStringLiteral(
+        "1 neuer Name ist schon vergeben: Vor dem Ersetzen der Datei wird gefragt."));
+    m_hidden->setPatternOne(
+        QStringLiteral("1 Datei wird versteckt: Ihr neuer Name beginnt mit einem Punkt."));
     m_unread->setItems({QStringLiteral("Nicht lesbar:")});
     m_unread->setPalette(warn);
     m_unread->setWordWrap(true);
+    m_unread->setPatternOne(QStringLiteral(
+        "1 Ordner oder Eintrag konnte nicht gelesen werden; seine Dateien fehlen in der Liste "
+        "(Einzelheiten beim Zeigen auf diese Zeile)."));
 
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(8, 8, 8, 8);
@@ -244,6 +266,8 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     }
     panelLayout->addWidget(m_unread);
     panelLayout->addWidget(m_conflicts);
+    panelLayout->addWidget(m_asks);
+    panelLayout->addWidget(m_hidden);
     panelLayout->addWidget(m_list, 1);
 
     auto* waitLabel =
@@ -264,8 +288,20 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
 
     addCancelTile(QStringLiteral("Abbrechen"));
     addBackTile(QStringLiteral("Zurück"));
-    addForwardTile(QStringLiteral("Dateien umbenennen"), QStringLiteral("Start"));
+    // The run starts only from its tile: a click, Space on it or its Alt
+    // letter; Enter never starts it, wherever the focus is.
+    Tile* start = addForwardTile(QStringLiteral("Dateien &umbenennen"), QStringLiteral("Start"));
+    start->setMnemonicEnabled(true);
+    start->setEnterActivates(false);
+    setReturnForward(false);
     setInitialFocus(m_list);
+}
+
+void PreviewPage::showMarks() {
+    m_conflicts->setCount(
+        m_model->countWith(quint8(RowFlag::Duplicate) | quint8(RowFlag::InvalidName)));
+    m_asks->setCount(m_model->countWith(quint8(RowFlag::Taken)));
+    m_hidden->setCount(m_model->countWith(quint8(RowFlag::BecomesHidden)));
 }
 
 bool PreviewPage::isBuilding() const {
@@ -304,7 +340,7 @@ ResultPage::ResultPage(const QString& word, const WizardMode& mode, QWidget* par
     setStep(QStringLiteral("Vorgang:"), QStringLiteral("Dateien werden umbenannt"));
     m_list->setObjectName(name("AdvListView", word, "Result"));
     SetUpResultList(*m_list, *m_model);
-    new ColumnFitter(m_list, {0, 250, 250, 250}, 160);
+    new ColumnFitter(m_list, {0, 160, 220, 240}, 200);
     m_waitLabel->setWordWrap(false);
     m_waitLabel->setMinimumWidth(1);
 

@@ -76,7 +76,14 @@ public:
     CaptionedPanel* listPanel() const { return m_panel; }
     // nullptr where the mode has no order of the user's.
     QComboBox* sortBox() const { return m_sort; }
+    // Rows the run will refuse; the items are the tool tips of the marks.
     CountLabel* conflictLabel() const { return m_conflicts; }
+    // Rows whose new name is taken: the run asks before it replaces a file.
+    CountLabel* askLabel() const { return m_asks; }
+    // Rows whose new name starts with a dot: renamed, but hidden then.
+    CountLabel* hiddenLabel() const { return m_hidden; }
+    // The three counts from the rows the model holds now.
+    void showMarks();
     // The folders and ticked items the listing could not read; the tool tip
     // names them.
     CountLabel* unreadLabel() const { return m_unread; }
@@ -90,6 +97,8 @@ private:
     CaptionedPanel* m_panel;
     QComboBox* m_sort = nullptr;
     CountLabel* m_conflicts;
+    CountLabel* m_asks;
+    CountLabel* m_hidden;
     CountLabel* m_unread;
     QTableView* m_list;
     QWidget* m_wait;

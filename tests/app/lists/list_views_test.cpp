@@ -36,9 +36,9 @@ TEST(ListViews, PreviewListTakesWholeRowsAndDragsOnlyWhenItCanRenumber) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
     ExpectRowList(view);
-    EXPECT_EQ(view.horizontalHeader()->sectionSize(0), 315);
-    EXPECT_EQ(view.horizontalHeader()->sectionSize(1), 250);
-    EXPECT_GE(view.horizontalHeader()->sectionSize(2), 250); // takes the rest
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(0), 200);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(1), 260);
+    EXPECT_GE(view.horizontalHeader()->sectionSize(2), 300); // takes the rest
     EXPECT_EQ(view.dragDropMode(), QAbstractItemView::NoDragDrop);
 
     // A click on one cell selects its whole row; a click on a caption sorts nothing.
@@ -66,8 +66,9 @@ TEST(ListViews, ResultListHidesItsFirstColumn) {
     SetUpResultList(view, model);
     ExpectRowList(view);
     EXPECT_TRUE(view.isColumnHidden(ResultModel::Spacer));
-    for (const int column : {ResultModel::Folder, ResultModel::OldName, ResultModel::NewName})
-        EXPECT_EQ(view.horizontalHeader()->sectionSize(column), 250);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(ResultModel::Folder), 160);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(ResultModel::OldName), 220);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(ResultModel::NewName), 240);
     EXPECT_EQ(view.dragDropMode(), QAbstractItemView::NoDragDrop);
 }
 

@@ -75,7 +75,10 @@ TEST_F(PreviewModelFixture, ShowsRealRowsInTheirColumnsAndColours) {
         EXPECT_EQ(Foreground(model, r, PreviewModel::Folder), QColor(0x7D, 0xA8, 0x24));
         EXPECT_EQ(Foreground(model, r, PreviewModel::OldName), QColor(0xF0, 0x74, 0x2B));
         EXPECT_EQ(Foreground(model, r, PreviewModel::NewName), QColor(0x7D, 0xA8, 0x24));
-        EXPECT_FALSE(model.index(r, PreviewModel::NewName).data(Qt::ToolTipRole).isValid());
+        // The whole text of every cell, which the list may show cut.
+        for (int c = 0; c < PreviewModel::ColumnCount; ++c)
+            EXPECT_EQ(model.index(r, c).data(Qt::ToolTipRole).toString(),
+                      model.index(r, c).data().toString());
         EXPECT_FALSE(model.index(r, PreviewModel::NewName).data(Qt::DecorationRole).isValid());
         const Qt::ItemFlags flags = model.flags(model.index(r, 0));
         EXPECT_FALSE(flags & Qt::ItemIsEditable);
@@ -123,10 +126,12 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
     ASSERT_EQ(counts.size(), 1);
     EXPECT_EQ(counts.at(0).at(0).toInt(), 3);
     EXPECT_EQ(model.index(2, PreviewModel::Folder).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("Another file gets this name.\nA file of this name exists."));
+              folder + QStringLiteral("\n\nAnother file gets this name.\nA file of this name "
+                                      "exists."));
     EXPECT_EQ(model.index(4, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
-              QStringLiteral("The file becomes hidden."));
-    EXPECT_FALSE(model.index(0, PreviewModel::NewName).data(Qt::ToolTipRole).isValid());
+              QStringLiteral(".e.jpg\n\nThe file becomes hidden."));
+    EXPECT_EQ(model.index(0, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
+              messages.text(0));
     for (int r = 0; r < 5; ++r) {
         const bool conflict = r >= 2;
         const QVariant icon = model.index(r, PreviewModel::NewName).data(Qt::DecorationRole);

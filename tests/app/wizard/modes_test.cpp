@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -36,7 +37,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <exiv2/exiv2.hpp>
@@ -472,15 +475,69 @@ TEST_F(ModesTest, IndividualPagesWorkByKeyboard) {
     EXPECT_TRUE(pager->page(IndividualOptionsPanel::Replace)->isChecked());
     EXPECT_TRUE(tabRound().contains(p->replaceOldField()));
 
-    // Enter in a field goes forward, Alt+Left back, Escape to the main menu.
+    // Enter in the template field or the date base box stays on the page
+    // (it belongs to the control); from a box on the tabs it goes forward,
+    // and on the preview it never starts the run. Alt+Left goes back, Escape
+    // to the main menu.
     p->newFilenameField()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    EXPECT_EQ(window->currentPage(), wizard->optionsPage());
+    p->dateBaseBox()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(window->currentPage(), wizard->optionsPage());
+    EXPECT_EQ(p->dateBaseBox()->currentIndex(), 1);
+    pager->tabCheckBox(IndividualOptionsPanel::Replace)->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); }));
     ASSERT_EQ(window->currentPage(), wizard->previewPage());
+    for (QWidget* w : {static_cast<QWidget*>(wizard->previewPage()->list()),
+                       static_cast<QWidget*>(wizard->previewPage()->forwardTile())}) {
+        w->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(window->currentPage(), wizard->previewPage());
     key(Qt::Key_Left, Qt::AltModifier);
     ASSERT_EQ(window->currentPage(), wizard->optionsPage());
     key(Qt::Key_Escape);
     EXPECT_EQ(window->currentPage(), window->mainMenu());
+}
+
+// At the smallest window the template fields show their default templates
+// whole, and the placeholder tiles of a page share one caption size.
+TEST_F(ModesTest, TemplatesFitAndTilesShareOneCaptionSize) {
+    dir.write(QStringLiteral("files/a.txt"), "1");
+    ASSERT_EQ(window->size(), QSize(900, 600));
+    // The window's font, as the program sets it.
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    for (const RenameMode mode :
+         {RenameMode::Dating, RenameMode::Tagging, RenameMode::Individual}) {
+        SCOPED_TRACE(ObjectWord(mode));
+        enterWithFiles(mode);
+        QTest::qWait(50); // the caption sizes settle after the layout
+        auto* field = qobject_cast<QLineEdit*>(wizard->optionsPage()->panel()->templateField());
+        ASSERT_NE(field, nullptr);
+        if (mode != RenameMode::Individual) {
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            const QRect text =
+                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 4, text.width())
+                << field->text().toStdString();
+        }
+        QSet<int> sizes;
+        for (const Tile* tile : wizard->optionsPage()->findChildren<Tile*>())
+            if (tile->isVisible() && tile->height() < 40) // the placeholder tiles
+                sizes.insert(QFontInfo(tile->captionFont()).pixelSize());
+        EXPECT_EQ(sizes.size(), 1);
+        click(wizard->optionsPage()->cancelTile());
+    }
+    QApplication::setFont(before);
 }
 
 // The tiles type their placeholder at the caret or over the selection and

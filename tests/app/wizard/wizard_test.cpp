@@ -7,6 +7,7 @@
 #include "app/lists/preview_model.h"
 #include "app/lists/result_model.h"
 #include "app/pages/main_menu_page.h"
+#include "app/start_request.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
@@ -17,6 +18,7 @@
 #include "app/wizard/rename_wizard.h"
 #include "app/wizard/wizard_pages.h"
 #include "base/app_paths.h"
+#include "i18n/plain_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +30,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -278,12 +282,27 @@ TEST_F(WizardTest, AStoppedRunKeepsWhatItDid) {
             else
                 result()->cancelTile()->click();
         });
+        const int planned = page3()->model()->rowCount();
         step(page3()->forwardTile());
         EXPECT_EQ(shownContents.size(), 1);
         if (!byClosing) {
             EXPECT_EQ(window->currentPage(), result());
             EXPECT_TRUE(result()->forwardTile()->isEnabled());
             EXPECT_EQ(result()->model()->rowCount(), 1);
+            // The totals say the run was stopped and what it left alone, in
+            // the singular where a count is one.
+            const MessageTable& m = window->messages();
+            const QString summary = result()->waitLabel()->text();
+            EXPECT_TRUE(summary.startsWith(m.text(Msg::SummaryBefore) + QStringLiteral("1") +
+                                           m.text(Msg::SummaryBetweenOne) + QStringLiteral("0") +
+                                           m.text(Msg::SummaryAfter)))
+                << summary.toStdString();
+            ASSERT_GE(planned, 3);
+            EXPECT_TRUE(summary.endsWith(m.text(Msg::SummaryUntouched).arg(planned - 1)))
+                << summary.toStdString();
+            EXPECT_TRUE(PlainText(summary).contains(
+                QStringLiteral("%1 Dateien blieben unberührt").arg(planned - 1)))
+                << summary.toStdString();
         }
         EXPECT_TRUE(exists(QStringLiteral("a_(1).txt")));
         EXPECT_TRUE(exists(QStringLiteral("b.txt")));
@@ -295,6 +314,80 @@ TEST_F(WizardTest, AStoppedRunKeepsWhatItDid) {
         QFile::rename(dir.path(QStringLiteral("photos/a_(1).txt")),
                       dir.path(QStringLiteral("photos/a.txt")));
     }
+}
+
+// The lists cut long texts at the window's smallest size: a tool tip holds
+// every cell's whole text, and the new name has the most room.
+TEST_F(WizardTest, ListsShowWholeTextsInToolTips) {
+    const QString longName = QStringLiteral(
+        "Die Band - Live in Hamburg am Hafen bei Nacht - 01 - Intro und Begrüßung.txt");
+    dir.write(QStringLiteral("photos/") + longName, "x");
+    walkToPreview();
+    QTableView* list = page3()->list();
+    QTest::qWait(50);
+    EXPECT_GT(list->columnWidth(PreviewModel::NewName), list->columnWidth(PreviewModel::Folder));
+    QAbstractItemModel* model = list->model();
+    bool found = false;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex old = model->index(r, PreviewModel::OldName);
+        if (old.data().toString() != longName)
+            continue;
+        found = true;
+        EXPECT_EQ(old.data(Qt::ToolTipRole).toString(), longName);
+        const QModelIndex fresh = model->index(r, PreviewModel::NewName);
+        EXPECT_EQ(fresh.data(Qt::ToolTipRole).toString(), fresh.data().toString());
+        EXPECT_TRUE(fresh.data().toString().endsWith(QStringLiteral(".txt")));
+        EXPECT_EQ(model->index(r, PreviewModel::Folder).data(Qt::ToolTipRole).toString(),
+                  photos + u'/');
+        // Cut in the middle, the end (the extension) stays in view.
+        EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    }
+    EXPECT_TRUE(found);
+}
+
+// zarnex [--mode M] [--no-subfolders] PATH...: what a file manager's "rename
+// with Zarnex" hands over is ticked in the wizard, as if the user had ticked it.
+TEST_F(WizardTest, TheCommandLineTicksItsPaths) {
+    const QString a = dir.path(QStringLiteral("photos/a.txt"));
+    const QString inner = dir.mkdir(QStringLiteral("photos/inner"));
+    dir.write(QStringLiteral("photos/inner/d.txt"), "d");
+
+    // The arguments as a file manager gives them: paths, file: addresses.
+    const StartRequest parsed = ParseStartArguments(
+        {QStringLiteral("--mode"), QStringLiteral("date"), a, QUrl::fromLocalFile(inner).toString(),
+         dir.path(QStringLiteral("photos/gone.txt"))});
+    EXPECT_TRUE(parsed.error.isEmpty());
+    ASSERT_TRUE(parsed.mode.has_value());
+    EXPECT_EQ(*parsed.mode, RenameMode::Dating);
+    EXPECT_EQ(PathsToTick(parsed), QStringList({a, inner})); // what does not exist is left out
+    for (const QStringList& bad : {QStringList{QStringLiteral("--mode"), QStringLiteral("x")},
+                                   QStringList{QStringLiteral("--frobnicate")}})
+        EXPECT_FALSE(ParseStartArguments(bad).error.isEmpty()) << bad.join(u' ').toStdString();
+
+    // Without a mode: the main menu, and the next wizard entered ticks them.
+    ApplyStartRequest(*window, ParseStartArguments({a, inner}));
+    EXPECT_EQ(window->currentPage(), window->mainMenu());
+    enter();
+    EXPECT_EQ(page1()->tree()->tickedEntries(), QStringList({a, inner}));
+    step(page1()->forwardTile());
+    EXPECT_EQ(window->currentPage(), page2());
+    EXPECT_EQ(wizard->files().size(), 2);
+    click(page2()->cancelTile());
+    // Once: the next entry starts clean.
+    enter();
+    EXPECT_TRUE(page1()->tree()->tickedEntries().isEmpty());
+    click(page1()->cancelTile());
+
+    // With a mode: that wizard at once. Without subfolders a folder stands
+    // for the files directly in it.
+    ApplyStartRequest(*window,
+                      ParseStartArguments({QStringLiteral("--mode"), QStringLiteral("number"),
+                                           QStringLiteral("--no-subfolders"), photos}));
+    ASSERT_EQ(window->currentPage(), page1());
+    QStringList direct;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        direct.append(dir.path(QStringLiteral("photos/") + QLatin1String(name)));
+    EXPECT_EQ(page1()->tree()->tickedEntries(), direct);
 }
 
 // Leaving while the preview or the listing is built drops the work; the
