@@ -10,6 +10,9 @@ cmake --build "$build" --target zarnex-screenshots >/dev/null
 out=doc/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.png
+# The pictures show a demo home; the settings page must not name this
+# machine's own data folder.
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 # One large screen, so no window size is limited by it.
 platform="offscreen:configfile=$PWD/scripts/screenshots-screen.json"
 for lang in de en; do
