@@ -600,6 +600,24 @@ QStringList OptionWords(const QString& command, const QString& option) {
     return words;
 }
 
+bool OptionTakesValue(const QString& command, const QString& option) {
+    const auto mode = ModeOfWord(command);
+    if (!mode && command != u"reports")
+        return false;
+    if (const OptionDef* def = FindOption(option, mode ? ScopeOf(*mode) : unsigned(kReports)))
+        return def->takesValue;
+    if (!mode)
+        return false;
+    bool takes = false;
+    std::visit(
+        [&](const auto& defaults) {
+            using Options = std::decay_t<decltype(defaults)>;
+            takes = ModeFlagTakesValue<Options>(option);
+        },
+        Describe(*mode).builtInDefaults());
+    return takes;
+}
+
 CliParseResult ParseCommandLine(const QStringList& args,
                                 const std::function<const SettingsStore&()>& storedDefaults) {
     Line line = SplitLine(args);

@@ -59,6 +59,8 @@ QStringList CommandOptions(const QString& command);
 // The words an option of a command takes, in the order help lists them;
 // empty for an option that takes free text, a number or no value.
 QStringList OptionWords(const QString& command, const QString& option);
+// Whether an option of a command takes a value.
+bool OptionTakesValue(const QString& command, const QString& option);
 
 // The word of a mode on the command line: number, date, tag, individual.
 QString ModeWord(RenameMode mode);

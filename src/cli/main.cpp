@@ -3,11 +3,13 @@
 #include "base/open_files.h"
 #include "base/qt_messages.h"
 #include "cli/cli_app.h"
+#include "cli/completion_spec.h"
 #include "facts/utf8_locale.h"
 
 #include <QCoreApplication>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -22,5 +24,13 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(zarnex::NameToText(argv[i]));
+    // The build writes the shell completions with this (not in the help).
+    if (args.size() == 2 && args.at(0) == QLatin1String("--completion")) {
+        const QString script = zarnex::CompletionScript(zarnex::CliCompletionSpec(), args.at(1));
+        if (script.isEmpty())
+            return 2;
+        std::fputs(script.toUtf8().constData(), stdout);
+        return 0;
+    }
     return zarnex::RunCli(args);
 }
