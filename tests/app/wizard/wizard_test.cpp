@@ -345,6 +345,20 @@ TEST_F(WizardTest, ListsShowWholeTextsInToolTips) {
     EXPECT_TRUE(found);
 }
 
+// A new name that an entry outside the run holds is asked about at the run,
+// not refused: the preview counts it apart from the names it cannot give.
+TEST_F(WizardTest, ATakenNameIsCountedAsAQuestionNotARefusal) {
+    dir.mkdir(QStringLiteral("photos/a_(1).txt"));
+    walkToPreview();
+    EXPECT_EQ(page3()->askLabel()->count(), 1);
+    EXPECT_FALSE(page3()->askLabel()->isHidden());
+    EXPECT_EQ(page3()->conflictLabel()->count(), 0);
+    EXPECT_TRUE(page3()->conflictLabel()->isHidden());
+    EXPECT_EQ(page3()->askLabel()->text(),
+              QStringLiteral("1 neuer Name ist schon vergeben: Vor dem Ersetzen der Datei wird "
+                             "gefragt."));
+}
+
 // zarnex [--mode M] [--no-subfolders] PATH...: what a file manager's "rename
 // with Zarnex" hands over is ticked in the wizard, as if the user had ticked it.
 TEST_F(WizardTest, TheCommandLineTicksItsPaths) {
