@@ -126,8 +126,10 @@ QString EnglishMessage(int id) {
 
 QString EnglishSummary(int renamed, int failed) {
     const MessageTable& m = English();
-    return PlainText(m.text(34) + QString::number(renamed) + m.text(35) + QString::number(failed) +
-                     m.text(36))
+    return PlainText(m.text(Msg::SummaryBefore) + QString::number(renamed) +
+                     m.text(renamed == 1 ? Msg::SummaryBetweenOne : Msg::SummaryBetween) +
+                     QString::number(failed) +
+                     m.text(failed == 1 ? Msg::SummaryAfterOne : Msg::SummaryAfter))
         .simplified();
 }
 
