@@ -31,7 +31,7 @@ VideoFacts FileFacts::videoFacts(const QString& path) {
     return ReadVideoFacts(path);
 }
 QString FileFacts::md5(const QString& path) {
-    return FileMd5Hex(path, m_cancel);
+    return FileMd5Hex(path);
 }
 QString FileFacts::sha1(const QString& path) {
     return FileSha1Hex(path, m_cancel);

@@ -6,7 +6,7 @@
 namespace zarnex {
 
 // The facts source of the program: every call reads the file anew through
-// the readers of this folder. A cancel flag, when given, stops a running digest.
+// the readers of this folder. A cancel flag, when given, stops a running SHA-1.
 class FileFacts : public FactsSource {
 public:
     explicit FileFacts(const CancelFlag* cancel = nullptr)

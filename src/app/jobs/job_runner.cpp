@@ -126,6 +126,11 @@ struct JobRunner::Running {
     bool discarded = false;
 };
 
+const MessageTable& JobRunner::noMessages() {
+    static const MessageTable none;
+    return none;
+}
+
 JobRunner::JobRunner(QObject* parent)
     : QObject(parent) {
     m_progressTimer.setInterval(33);

@@ -110,6 +110,8 @@ signals:
 private:
     struct Running;
 
+    // The messages of a job that is no step of the pipeline: none.
+    static const MessageTable& noMessages();
     template <class Work, class Done>
     bool startWith(const MessageTable& messages, Work work, Done done);
     bool startJob(const MessageTable& messages, std::function<void(JobContext&)> work,
@@ -130,8 +132,7 @@ private:
 };
 
 template <class Work, class Done> bool JobRunner::start(Work work, Done done) {
-    static const MessageTable none;
-    return startWith(none, std::move(work), std::move(done));
+    return startWith(noMessages(), std::move(work), std::move(done));
 }
 
 template <class Work, class Done>
