@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/desktop_open.h"
+#include "app/jobs/overwrite_dialog.h"
 #include "app/pages/main_menu_page.h"
 #include "app/pages/settings_page.h"
 #include "app/theme.h"
@@ -88,18 +89,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
                                    TaskDialog::Buttons::Ok, this);
     m_questionDialog = new TaskDialog(QStringLiteral("AdvTaskDialogQuestion"),
                                       TaskDialog::Icon::Question, TaskDialog::Buttons::YesNo, this);
-    m_overwriteDialog =
-        new TaskDialog(QStringLiteral("AdvTaskDialogOverwrite"), TaskDialog::Icon::Information,
-                       TaskDialog::Buttons::Custom, this);
-    m_overwriteDialog->setTitle(QStringLiteral("Datei existiert bereits"));
-    m_overwriteDialog->setCustomButtons(
-        {QStringLiteral("Datei überschreiben"), QStringLiteral("Alle Dateien überschreiben"),
-         QStringLiteral("Datei nicht überschreiben"), QStringLiteral("Keine Dateien überschreiben"),
-         QStringLiteral("Umbenennung abbrechen")});
-    // Neither Enter nor Escape may replace a file: Enter keeps this file,
-    // Escape and closing the dialog stop the renaming.
-    m_overwriteDialog->setDefaultAnswer(TaskDialog::kFirstCustom + 2);
-    m_overwriteDialog->setEscapeAnswer(TaskDialog::kFirstCustom + 4);
+    m_overwriteDialog = new OverwriteDialog(this);
 
     m_languageMenu = new QMenu(this);
     m_languageMenu->setObjectName(QStringLiteral("PopupMenuLanguages"));
@@ -149,10 +139,8 @@ PageFrame* MainWindow::placeholderPage(const QString& key, const QString& title)
     note->setObjectName(QStringLiteral("LabelPlaceholder") + key);
     auto* layout = new QVBoxLayout(page->content());
     layout->addWidget(note, 1, Qt::AlignCenter);
-    connect(page->addCancelTile(QStringLiteral("Abbrechen")), &Tile::clicked, this, [this] {
-        m_cancel = true;
-        showMainMenu();
-    });
+    connect(page->addCancelTile(QStringLiteral("Abbrechen")), &Tile::clicked, this,
+            &MainWindow::showMainMenu);
     addPage(page);
     return page;
 }
@@ -228,7 +216,6 @@ void MainWindow::storeWindowValues() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    m_cancel = true;
     storeWindowValues();
     event->accept();
 }

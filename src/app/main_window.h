@@ -18,6 +18,7 @@ class QStackedWidget;
 namespace zarnex {
 
 class MainMenuPage;
+class OverwriteDialog;
 class PageFrame;
 class SettingsPage;
 class TaskDialog;
@@ -85,15 +86,13 @@ public:
     TaskDialog* messageDialog() const { return m_messageDialog; }
     TaskDialog* errorDialog() const { return m_errorDialog; }
     TaskDialog* questionDialog() const { return m_questionDialog; }
-    TaskDialog* overwriteDialog() const { return m_overwriteDialog; }
+    OverwriteDialog* overwriteDialog() const { return m_overwriteDialog; }
     QMenu* languageMenu() const { return m_languageMenu; }
 
     LanguageManager& languages() { return m_languages; }
     const MessageTable& messages() const { return m_languages.langStrings(); }
     SettingsStore& store() { return *m_env.store; }
     const ProgramSettings& programSettings() const { return m_settings; }
-    // Stop request for long work; set by every cancel and by closing the window.
-    CancelFlag& cancelFlag() { return m_cancel; }
     // False until the window was first shown.
     bool isUserChange() const { return m_userChange; }
 
@@ -138,7 +137,7 @@ private:
     TaskDialog* m_messageDialog;
     TaskDialog* m_errorDialog;
     TaskDialog* m_questionDialog;
-    TaskDialog* m_overwriteDialog;
+    OverwriteDialog* m_overwriteDialog;
     QMenu* m_languageMenu;
     std::function<void()> m_modeEntries[4];
     PageFrame* m_modePlaceholders[4] = {};
@@ -149,7 +148,6 @@ private:
     bool m_maximized = false;
     bool m_userChange = false;
     bool m_screenWatched = false;
-    CancelFlag m_cancel{false};
 };
 
 } // namespace zarnex

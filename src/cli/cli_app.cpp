@@ -72,9 +72,7 @@ void MessageDialog(const MessageTable& m, Msg title, const std::vector<Msg>& con
 // after the check below, and then the file is left alone.
 class SkipAsker : public OverwriteAsker {
 public:
-    OverwriteAnswer ask(const QString&, const QString&) override {
-        return OverwriteAnswer::SkipThis;
-    }
+    OverwriteAnswer ask(const QString&) override { return OverwriteAnswer::SkipThis; }
 };
 
 class Cli {
@@ -270,7 +268,7 @@ int Cli::rename() {
 
     Job& building = job("Building preview:");
     PreviewOutcome preview = m_pipeline->buildPreview(m_req.options, building, m_req.sort);
-    const PlanOutcome plan = m_pipeline->checkPlan(preview.rows, building);
+    const PlanOutcome plan = m_pipeline->checkPlan(preview.rows);
     m_pipeline->setFiles({}); // the rows hold all that is needed from here on
     m_progress.clear();
     if (WasInterrupted()) {

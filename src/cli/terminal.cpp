@@ -135,10 +135,8 @@ void ProgressLine::clear() {
     m_shown = false;
 }
 
-OverwriteAnswer TerminalAsker::ask(const QString& question, const QString& target) {
-    // The question is composed again as plain text: the messages may hold
-    // markup, the target path must stand as it is.
-    Q_UNUSED(question);
+OverwriteAnswer TerminalAsker::ask(const QString& target) {
+    // Plain text: the messages may hold markup, the target path must stand as it is.
     if (m_progress)
         m_progress->clear();
     static const char keys[] = {'o', 'a', 's', 'n', 'c'};

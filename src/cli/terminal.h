@@ -53,7 +53,7 @@ public:
         , m_answers(answers)
         , m_cancel(cancel)
         , m_progress(progress) {}
-    OverwriteAnswer ask(const QString& question, const QString& target) override;
+    OverwriteAnswer ask(const QString& target) override;
 
 private:
     QString m_before, m_after;

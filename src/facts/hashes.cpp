@@ -261,8 +261,8 @@ FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
     return out;
 }
 
-QString FileMd5Hex(const QString& path) {
-    const QByteArray digest = DigestFile(path, EVP_md5(), Extent::ToEnd, nullptr);
+QString FileMd5Hex(const QString& path, const CancelFlag* cancel) {
+    const QByteArray digest = DigestFile(path, EVP_md5(), Extent::ToEnd, cancel);
     return QString::fromLatin1(digest.toHex()).toUpper();
 }
 

@@ -7,9 +7,9 @@
 namespace zarnex {
 
 // MD5 of the whole content, 32 upper-case hex digits; empty when the file
-// cannot be opened or a read fails. A zero-length file gives the MD5 of
-// empty input.
-QString FileMd5Hex(const QString& path);
+// cannot be opened, a read fails or cancel is set between two blocks. A
+// zero-length file gives the MD5 of empty input.
+QString FileMd5Hex(const QString& path, const CancelFlag* cancel = nullptr);
 
 // SHA-1 of the first size bytes, size taken when the file is opened; 40
 // lower-case hex digits. Empty for a zero-length file, a file that shrank

@@ -323,7 +323,7 @@ QString FactsCache::File::md5(const QString& path) {
         return c.has(m_index) ? c.value(m_index) : QString();
     }
     return m_cache.get<QString>(Md5, m_index, path, m_cancel, [&] {
-        return m_cache.m_reader ? m_cache.m_reader->md5(path) : FileMd5Hex(path);
+        return m_cache.m_reader ? m_cache.m_reader->md5(path) : FileMd5Hex(path, m_cancel);
     });
 }
 

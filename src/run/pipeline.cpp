@@ -1,7 +1,6 @@
 #include "run/pipeline.h"
 
 #include "base/native_name.h"
-#include "facts/file_facts.h"
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
 #include "run/folder_view.h"
@@ -82,7 +81,7 @@ int RenamePipeline::leastDigits() const {
     return AutoDigitCount(m_files.size());
 }
 
-SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable& messages) {
+SampleName RenamePipeline::sample(const ModeOptions& options, Job& job) {
     SampleName out;
     if (m_files.isEmpty())
         return out;
@@ -92,14 +91,14 @@ SampleName RenamePipeline::sample(const ModeOptions& options, const MessageTable
     if (m_facts->revalidate(0, path))
         m_orders.clear();
     m_facts->setDigestsTogether(mode.digestsTogether(options));
-    FactsCache::File facts = m_facts->file(0, nullptr);
+    FactsCache::File facts = m_facts->file(0, &job.cancelFlag());
     std::optional<QString> name =
         mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, facts);
     if (name) {
         out.newName = std::move(*name);
     } else {
         out.noValue = true;
-        out.newName = mode.noValueText ? messages.text(*mode.noValueText) : QString();
+        out.newName = mode.noValueText ? job.messages().text(*mode.noValueText) : QString();
     }
     return out;
 }
@@ -116,8 +115,7 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
             it = IsNameOrder(it->first) ? std::next(it) : m_orders.erase(it);
     }
     m_facts->setDigestsTogether(mode.digestsTogether(options));
-    FileFacts unused(&cancel);
-    PreviewContext ctx{unused,    job.messages(), cancel,     job.progress(),
+    PreviewContext ctx{nullptr,   job.messages(), cancel,     job.progress(),
                        Readers(), m_facts.get(),  &m_folders, m_room.get()};
     if (!mode.userOrder)
         order = PreviewSortOrder::NameAscending;
@@ -144,8 +142,7 @@ void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions
     RenumberPreview(rows, m_files.size(), options, first, last);
 }
 
-PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows, Job& job) {
-    Q_UNUSED(job);
+PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows) {
     PlanOutcome out;
     for (const PreviewRow& row : rows)
         out.noValueRows += row.noValue();

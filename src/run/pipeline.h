@@ -13,16 +13,17 @@
 //       pipeline.listSelection(ticked, list);                  // selection page, forward (worker)
 //       Job build(texts);
 //       PreviewOutcome preview = pipeline.buildPreview(options, build);   // preview (worker)
-//       pipeline.checkPlan(preview.rows, build);               // before the start (worker)
+//       pipeline.checkPlan(preview.rows);                      // before the start (worker)
 //       Job run(texts);
 //       return pipeline.run(preview.rows, RunRequest{}, asker, run);      // result (worker)
 //   }
 //
-// Between those steps the window asks sample() for the live sample line (UI
-// thread), renumber() after a drag in the Numbering preview (UI thread), and
+// Between those steps the window asks sample() for the live sample line (worker),
+// renumber() after a drag in the Numbering preview (UI thread), and
 // buildPreview() again for another Numbering order or changed options: the
 // pipeline keeps the order and the facts of its files, so only names are made
-// anew. One pipeline serves one wizard; its steps never run at the same time.
+// anew. One pipeline serves one wizard; its steps never run at the same time,
+// and only renumber() and checkTemplate() may run beside one.
 
 #include "base/progress.h"
 #include "naming/sort_order.h"
@@ -112,9 +113,10 @@ public:
     void setFiles(QStringList files);
     int leastDigits() const;
 
-    // Options page (UI thread): the new name of the first file of the list for
-    // these options. Reads only that file's facts, and keeps them.
-    SampleName sample(const ModeOptions& options, const MessageTable& messages);
+    // Options page (worker thread): the new name of the first file of the list
+    // for these options. Reads only that file's facts, and keeps them; a stop
+    // cuts a long read (a digest) short and keeps nothing of it.
+    SampleName sample(const ModeOptions& options, Job& job);
 
     // Options page forward (any thread): ok, or the message dialog to show.
     TemplateCheck checkTemplate(const ModeOptions& options) const {
@@ -136,7 +138,7 @@ public:
     // Before the start (worker thread): flags every row the run would refuse
     // or that needs the user's eye; the window colours the rows by their flags.
     // Folders found unchanged since the last check are not listed again.
-    PlanOutcome checkPlan(std::vector<PreviewRow>& rows, Job& job);
+    PlanOutcome checkPlan(std::vector<PreviewRow>& rows);
 
     // The run (worker thread): renames the rows, asks asker (on this thread)
     // when a target is taken, writes the protocol and gives the totals.

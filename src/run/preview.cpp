@@ -151,7 +151,7 @@ std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder ord
     std::vector<quint32> places;
     const auto timeOf = [&](qsizetype i, bool created) {
         if (!ctx.cache)
-            return created ? ctx.facts.creationTime(files[i]) : ctx.facts.changeTime(files[i]);
+            return created ? ctx.facts->creationTime(files[i]) : ctx.facts->changeTime(files[i]);
         FactsCache::File file = ctx.cache->file(i, &ctx.cancel);
         return created ? file.creationTime(files[i]) : file.changeTime(files[i]);
     };
@@ -179,7 +179,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
             FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
             name = mode.name(options, file, facts);
         } else {
-            name = mode.name(options, file, ctx.facts);
+            name = mode.name(options, file, *ctx.facts);
         }
         return MakeRow(file.path, folders->folderOfFile(i),
                        name ? RowName{std::move(*name), false} : RowName{noValue, true}, shares);

@@ -34,7 +34,7 @@ struct PreviewRoom {
 
 // Everything a preview build needs besides the options of its mode.
 struct PreviewContext {
-    FactsSource& facts;
+    FactsSource* facts;           // read when no cache is given
     const MessageTable& messages; // the no-value texts
     CancelFlag& cancel;           // checked between files; a stop keeps the rows built so far
     ProgressFn progress = {};     // n of N while rows are built, always on the calling thread
@@ -43,7 +43,7 @@ struct PreviewContext {
     // concurrent calls (FileFacts does).
     int readers = 1;
     // When set, facts are read through the cache (file i of the list is its
-    // index i) and facts stands unused.
+    // index i) and facts may be null.
     FactsCache* cache = nullptr;
     // The folders of the file list, when known already (else worked out per build).
     const FolderTable* folders = nullptr;

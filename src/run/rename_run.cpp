@@ -244,7 +244,7 @@ private:
         case OverwriteMode::Ask:
             break;
         }
-        switch (ask(folderOf(r) + r.newName)) {
+        switch (m_asker.ask(DisplayText(folderOf(r) + r.newName))) {
         case OverwriteAnswer::SkipAll:
             m_overwrite = OverwriteMode::None;
             return Answer::Skip;
@@ -471,14 +471,6 @@ private:
                 fail(i, i == failedRow ? failure : m_messages.text(Msg::NameHeldInRun));
             }
         }
-    }
-
-    OverwriteAnswer ask(const QString& path) {
-        const QString target = DisplayText(path);
-        const QString crlf2 = QStringLiteral("\r\n\r\n");
-        return m_asker.ask(m_messages.text(Msg::OverwriteQuestionBefore) + crlf2 + target + crlf2 +
-                               m_messages.text(Msg::OverwriteQuestionAfter),
-                           target);
     }
 
     QString systemError(int error) const {

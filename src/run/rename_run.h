@@ -20,11 +20,12 @@ enum class OverwriteAnswer { OverwriteThis, OverwriteAll, SkipThis, SkipAll, Can
 
 // Puts the overwrite question to the user. Called on the thread that runs the
 // rename; a front end with a window blocks here until the user has answered.
+// Each front end words the question in its own way.
 class OverwriteAsker {
 public:
     virtual ~OverwriteAsker() = default;
-    // question: the composed message text; target: folder + new name.
-    virtual OverwriteAnswer ask(const QString& question, const QString& target) = 0;
+    // target: folder + new name, as a user reads it.
+    virtual OverwriteAnswer ask(const QString& target) = 0;
 };
 
 struct RunResult {

@@ -89,7 +89,6 @@ TEST_F(MainWindowTest, CloseStoresSizeAndPlaceOnlyWhenAsked) {
         auto w = startWindow();
         w->resize(1000, 700);
         w->close();
-        EXPECT_TRUE(w->cancelFlag());
         EXPECT_FALSE(store->windowValues().width.has_value());
         EXPECT_FALSE(store->programSettings().saveWindowPos);
     }

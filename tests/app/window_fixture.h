@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/jobs/overwrite_dialog.h"
 #include "app/main_window.h"
 #include "app/widgets/task_dialog.h"
 #include "app/wizard/rename_wizard.h"

@@ -73,7 +73,7 @@ TEST_F(DeepTree, ListsReadsAndRenames) {
     IndividualOptions options;
     options.newFilename = QStringLiteral("<FILENAME>-<MD5>-<CHANGE_YEAR>-<IMG_YEAR>");
     std::vector<PreviewRow> rows = pipeline.buildPreview(options, job).rows;
-    pipeline.checkPlan(rows, job);
+    pipeline.checkPlan(rows);
     ASSERT_EQ(rows.size(), 2u);
     const QString abcMd5 = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
     for (const PreviewRow& row : rows) {

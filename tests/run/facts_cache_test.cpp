@@ -39,7 +39,7 @@ TEST(FactsCache, EachFamilyIsReadOncePerFileAcrossBuilds) {
     cache.setReader(&fake);
     const MessageTable messages = test::RunMessages();
     CancelFlag cancel{false};
-    PreviewContext ctx{fake, messages, cancel, {}, 1, &cache};
+    PreviewContext ctx{&fake, messages, cancel, {}, 1, &cache};
 
     IndividualOptions options;
     for (const char* text : {"<FILENAME>_<CHANGE_YEAR>", "<CHANGE_YR>-<FILENAME>", "<MD5><SHA1>",

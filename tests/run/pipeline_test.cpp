@@ -58,7 +58,8 @@ TEST(RenamePipeline, WalksTheWholeRoadWithStepsOnWorkers) {
         EXPECT_EQ(r.thread, worker);
 
     NumberOptions options;
-    const SampleName sample = pipeline.sample(options, messages);
+    Job sampling(messages);
+    const SampleName sample = pipeline.sample(options, sampling);
     EXPECT_EQ(sample.oldName, QStringLiteral("d.txt")); // the ticked file comes first
     EXPECT_EQ(sample.newName, QStringLiteral("d_(1).txt"));
     EXPECT_TRUE(pipeline.checkTemplate(options).accepted);
@@ -93,7 +94,7 @@ TEST(RenamePipeline, WalksTheWholeRoadWithStepsOnWorkers) {
     request.protocolFolder = logs;
     Job running(messages);
     OnWorker([&] {
-        pipeline.checkPlan(preview.rows, running);
+        pipeline.checkPlan(preview.rows);
         done = pipeline.run(preview.rows, request, asker, running);
     });
     EXPECT_EQ(done.result.successCount, 4);
@@ -114,7 +115,7 @@ TEST(RenamePipeline, RunChecksTheFoldersTheListingSaw) {
     Job job(messages);
     ASSERT_EQ(pipeline.listSelection({dir.path(QStringLiteral("photos"))}, job).fileCount, 1);
     std::vector<PreviewRow> rows = pipeline.buildPreview(NumberOptions(), job).rows;
-    pipeline.checkPlan(rows, job);
+    pipeline.checkPlan(rows);
     ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("photos"), QStringLiteral("moved")));
     ASSERT_EQ(0, ::symlink("other", QFile::encodeName(dir.path(QStringLiteral("photos")))));
 
@@ -146,7 +147,7 @@ TEST(RenamePipeline, ChecksSeeTheFolderAsItIsNow) {
     // the question may come up for, below the folder.
     const auto check = [&] {
         std::vector<PreviewRow> rows = pipeline.buildPreview(options, job).rows;
-        const QString asked = pipeline.checkPlan(rows, job).firstAsked;
+        const QString asked = pipeline.checkPlan(rows).firstAsked;
         QString seen;
         for (const PreviewRow& row : rows)
             seen += row.has(RowFlag::Taken) ? u'T' : row.has(RowFlag::Duplicate) ? u'D' : u'-';
@@ -185,9 +186,10 @@ TEST(RenamePipeline, JobsKeepTheirMessagesAndTheirOwnStop) {
     ASSERT_EQ(preview.rows.size(), 1u);
     EXPECT_TRUE(preview.rows[0].noValue());
     EXPECT_EQ(preview.rows[0].newName, QStringLiteral("[no date: skipped]"));
-    EXPECT_EQ(pipeline.checkPlan(preview.rows, building).noValueRows, 1);
+    EXPECT_EQ(pipeline.checkPlan(preview.rows).noValueRows, 1);
 
-    const SampleName sample = pipeline.sample(options, messages);
+    Job sampling(messages);
+    const SampleName sample = pipeline.sample(options, sampling);
     EXPECT_TRUE(sample.noValue);
     EXPECT_EQ(sample.newName, QStringLiteral("switched language"));
 

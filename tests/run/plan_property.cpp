@@ -119,7 +119,7 @@ public:
     RecordingAsker(std::mt19937& rng, std::optional<OverwriteAnswer> fixed)
         : m_rng(rng)
         , m_fixed(fixed) {}
-    OverwriteAnswer ask(const QString&, const QString& target) override {
+    OverwriteAnswer ask(const QString& target) override {
         const OverwriteAnswer answer = m_fixed ? *m_fixed : OverwriteAnswer(m_rng() % 5);
         ++asked;
         if (answer == OverwriteAnswer::OverwriteAll)

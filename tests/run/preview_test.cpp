@@ -22,7 +22,7 @@ struct PreviewFixture : ::testing::Test {
     FakeFacts facts;
     MessageTable messages = test::RunMessages();
     CancelFlag cancel{false};
-    PreviewContext ctx{facts, messages, cancel, {}};
+    PreviewContext ctx{&facts, messages, cancel, {}};
 
     static QStringList OldNames(const std::vector<PreviewRow>& rows) {
         QStringList names;
@@ -217,7 +217,7 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
     TagOptions options;
     options.format = QStringLiteral("<ID3_ARTIST> - <ID3_TRACK> - <ID3_TITLE>");
     const auto build = [&](int readers, ProgressFn progress) {
-        PreviewContext c{disk, messages, cancel, std::move(progress)};
+        PreviewContext c{&disk, messages, cancel, std::move(progress)};
         c.readers = readers;
         return BuildTagPreview(files, options, c);
     };
@@ -251,7 +251,7 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
             return FileFacts::audioTags(path);
         }
     } stopping(cancel);
-    PreviewContext c{stopping, messages, cancel, {}};
+    PreviewContext c{&stopping, messages, cancel, {}};
     c.readers = 3;
     const auto stopped = BuildTagPreview(files, options, c);
     ASSERT_LT(stopped.size(), serial.size());
@@ -271,7 +271,7 @@ TEST_F(PreviewFixture, IndividualBuildsNamesWithSeveralThreadsLikeWithOne) {
     options.replaceOld = QStringLiteral("n");
     options.replaceNew = QStringLiteral("<FILENAME>");
     const auto build = [&](int readers) {
-        PreviewContext c{disk, messages, cancel, {}};
+        PreviewContext c{&disk, messages, cancel, {}};
         c.readers = readers;
         return BuildIndividualPreview(files, options, c);
     };

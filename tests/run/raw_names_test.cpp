@@ -83,7 +83,7 @@ protected:
         EXPECT_TRUE(listed.skippedEntries.isEmpty());
         Job building(messages);
         PreviewOutcome built = pipeline.buildPreview(options, building);
-        pipeline.checkPlan(built.rows, building);
+        pipeline.checkPlan(built.rows);
         return built.rows;
     }
 
@@ -105,7 +105,8 @@ TEST_F(RawNameFiles, IndividualReadsEveryFactAndRenamesToUtf8) {
     IndividualOptions options;
     options.newFilename = QStringLiteral("<FOLDERNAME>-<FILENAME>-<MD5>-<CHANGE_YEAR>");
     const std::vector<PreviewRow> rows = preview(pipeline, options);
-    const SampleName sample = pipeline.sample(options, messages);
+    Job sampling(messages);
+    const SampleName sample = pipeline.sample(options, sampling);
     const QString folder = QDir(dir.path()).dirName();
     const QString abcMd5 = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
     const std::map<QString, QString> names = NewNames(rows);

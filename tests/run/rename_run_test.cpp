@@ -229,9 +229,9 @@ TEST_F(RunFixture, RowsSharingANewName) {
                                        {f, QStringLiteral("d"), QStringLiteral("same")}},
                                       {RenameMode::Individual, mode}, messages, asker, stop);
         // The one question: about the file outside the run.
-        EXPECT_EQ(asker.targets, mode == OverwriteMode::Ask
-                                     ? QStringList{f + QStringLiteral("taken")}
-                                     : QStringList{});
+        EXPECT_EQ(asker.questions, mode == OverwriteMode::Ask
+                                       ? QStringList{f + QStringLiteral("taken")}
+                                       : QStringList{});
         const bool replaced = mode != OverwriteMode::None;
         Expected expected{
             {RowStatus::Failed, QStringLiteral("b"), QStringLiteral("same"), messages.text(94)},
@@ -379,15 +379,14 @@ TEST_F(RunFixture, FolderTickedThroughALinkRenames) {
     EXPECT_EQ(content(QStringLiteral("real/b")), "a");
 }
 
+// The front end words the question (see the window's overwrite dialog).
 TEST_F(RunFixture, QuestionNamesTheTarget) {
     tmp.write(QStringLiteral("a"));
     tmp.write(QStringLiteral("b & c"));
     ScriptedAsker asker(OverwriteAnswer::SkipThis);
     run({row(QStringLiteral("a"), QStringLiteral("b & c"))}, asker);
     ASSERT_EQ(asker.questions.size(), 1);
-    EXPECT_EQ(asker.targets[0], folder + QStringLiteral("b & c"));
-    EXPECT_EQ(asker.questions[0], QStringLiteral("The file\r\n\r\n") + folder +
-                                      QStringLiteral("b & c\r\n\r\nexists. Overwrite?"));
+    EXPECT_EQ(asker.questions[0], folder + QStringLiteral("b & c"));
 }
 
 TEST_F(RunFixture, SameNameAsksAndOverwriteKeepsTheFile) {
@@ -445,7 +444,7 @@ TEST_F(RunFixture, LinksAreEntriesOfTheirOwn) {
                              row(QStringLiteral("link"), QStringLiteral("link2"))},
                             asker);
     // A dangling link still holds its name; the link itself moves, not its target.
-    EXPECT_EQ(asker.targets, QStringList({folder + QStringLiteral("dangling")}));
+    EXPECT_EQ(asker.questions, QStringList({folder + QStringLiteral("dangling")}));
     EXPECT_EQ(r.failureCount, 1);
     EXPECT_EQ(r.successCount, 1);
     EXPECT_EQ(QFileInfo(tmp.path(QStringLiteral("link2"))).symLinkTarget(), target);

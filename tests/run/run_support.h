@@ -51,15 +51,14 @@ class ScriptedAsker : public OverwriteAsker {
 public:
     explicit ScriptedAsker(OverwriteAnswer answer = OverwriteAnswer::OverwriteThis)
         : answer(answer) {}
-    OverwriteAnswer ask(const QString& question, const QString& target) override {
-        questions.append(question);
-        targets.append(target);
+    OverwriteAnswer ask(const QString& target) override {
+        questions.append(target);
         if (onAsk)
             onAsk();
         return answer;
     }
     OverwriteAnswer answer;
-    QStringList questions, targets;
+    QStringList questions; // the targets asked about, in order
     std::function<void()> onAsk;
 };
 

@@ -11,10 +11,15 @@ namespace zarnex {
 // What the worker and the UI thread share of one job.
 class JobState {
 public:
-    // The flag the work checks: the state's own, or that of the engine's job.
-    CancelFlag ownCancel{false};
-    CancelFlag* cancel = &ownCancel;
-    std::unique_ptr<Job> engineJob;
+    // The engine's job owns the job's one cancel flag; its throttled progress
+    // comes here.
+    explicit JobState(const MessageTable& messages)
+        : job(messages,
+              [this](qint64 reportedDone, qint64 reportedTotal, const QString& reportedCurrent) {
+                  report(reportedDone, reportedTotal, reportedCurrent);
+              }) {}
+
+    Job job;
     std::atomic<bool> threw{false};
 
     // Latest progress; seq counts reports so the UI side sees what is new.
@@ -25,22 +30,34 @@ public:
     QString current;
     quint64 deliveredSeq = 0; // UI thread only
 
-    // The open question, if any.
+    // The open overwrite question, if any.
     std::mutex questionMutex;
     std::condition_variable questionWake;
     bool asking = false;
-    bool answered = false;
-    int answer = 0;
+    std::optional<OverwriteAnswer> answer;
     quint64 questionId = 0;
-    QString questionText;
-    QString questionSubject;
+    QString questionTarget;
     std::function<void(quint64 id)> postQuestion; // set before the worker starts
 
-    // Sets the flag under the question's lock, so a waiting ask() cannot miss it.
+    // Asks on the worker, through the UI thread.
+    class Asker : public OverwriteAsker {
+    public:
+        explicit Asker(JobState& state)
+            : m_state(state) {}
+        OverwriteAnswer ask(const QString& target) override { return m_state.askOverwrite(target); }
+
+    private:
+        JobState& m_state;
+    };
+    Asker asker{*this};
+
+    bool cancelled() const { return job.cancelled(); }
+
+    // Sets the flag under the question's lock, so a waiting question cannot miss it.
     void stop() {
         {
             std::lock_guard<std::mutex> lock(questionMutex);
-            cancel->store(true);
+            job.cancel();
         }
         questionWake.notify_all();
     }
@@ -52,61 +69,67 @@ public:
         total = reportedTotal;
         current = reportedCurrent;
     }
+
+    // The progress line catches up with the file the question is about
+    // before the run waits for the answer.
+    OverwriteAnswer askOverwrite(const QString& target) {
+        job.flushProgress();
+        quint64 id = 0;
+        {
+            std::lock_guard<std::mutex> lock(questionMutex);
+            if (cancelled())
+                return OverwriteAnswer::CancelRun;
+            asking = true;
+            answer.reset();
+            id = ++questionId;
+            questionTarget = target;
+        }
+        postQuestion(id);
+        std::unique_lock<std::mutex> lock(questionMutex);
+        questionWake.wait(lock, [this] { return answer || cancelled(); });
+        asking = false;
+        return answer.value_or(OverwriteAnswer::CancelRun);
+    }
 };
 
 JobContext::JobContext(std::shared_ptr<JobState> state)
     : m_state(std::move(state)) {}
 
 CancelFlag& JobContext::cancelFlag() const {
-    return *m_state->cancel;
+    return m_state->job.cancelFlag();
 }
 
 bool JobContext::cancelled() const {
-    return m_state->cancel->load();
+    return m_state->cancelled();
 }
 
-Job* JobContext::engineJob() const {
-    return m_state->engineJob.get();
+Job& JobContext::engineJob() const {
+    return m_state->job;
 }
 
 void JobContext::reportProgress(qint64 done, qint64 total, const QString& current) const {
     m_state->report(done, total, current);
 }
 
-ProgressFn JobContext::progressFn() const {
-    return [state = m_state](qint64 done, qint64 total, const QString& current) {
-        state->report(done, total, current);
-    };
-}
-
-int JobContext::ask(const QString& text, const QString& subject, int cancelAnswer) const {
-    JobState& s = *m_state;
-    quint64 id = 0;
-    {
-        std::lock_guard<std::mutex> lock(s.questionMutex);
-        if (s.cancel->load())
-            return cancelAnswer;
-        s.asking = true;
-        s.answered = false;
-        id = ++s.questionId;
-        s.questionText = text;
-        s.questionSubject = subject;
-    }
-    s.postQuestion(id);
-    std::unique_lock<std::mutex> lock(s.questionMutex);
-    s.questionWake.wait(lock, [&s] { return s.answered || s.cancel->load(); });
-    s.asking = false;
-    return s.answered ? s.answer : cancelAnswer;
+OverwriteAsker& JobContext::overwriteAsker() const {
+    return m_state->asker;
 }
 
 struct JobRunner::Running {
-    std::shared_ptr<JobState> state = std::make_shared<JobState>();
+    explicit Running(const MessageTable& messages)
+        : state(std::make_shared<JobState>(messages)) {}
+    std::shared_ptr<JobState> state;
     std::function<void(JobContext&)> work;
     std::function<void()> deliver;
     QThread* thread = nullptr;
     quint64 serial = 0;
     bool discarded = false;
 };
+
+const MessageTable& JobRunner::noMessages() {
+    static const MessageTable none;
+    return none;
+}
 
 JobRunner::JobRunner(QObject* parent)
     : QObject(parent) {
@@ -137,20 +160,11 @@ bool JobRunner::isBusy() const {
     return liveJob() != nullptr;
 }
 
-bool JobRunner::startJob(const MessageTable* messages, std::function<void(JobContext&)> work,
+bool JobRunner::startJob(const MessageTable& messages, std::function<void(JobContext&)> work,
                          std::function<void()> deliver) {
     if (isBusy())
         return false;
-    auto job = std::make_unique<Running>();
-    if (messages) {
-        // The state owns the engine's job, so its progress may point back at the state.
-        JobState* state = job->state.get();
-        state->engineJob = std::make_unique<Job>(
-            *messages, [state](qint64 done, qint64 total, const QString& current) {
-                state->report(done, total, current);
-            });
-        state->cancel = &state->engineJob->cancelFlag();
-    }
+    auto job = std::make_unique<Running>(messages);
     job->work = std::move(work);
     job->deliver = std::move(deliver);
     if (m_running)
@@ -230,16 +244,15 @@ void JobRunner::stopAndWait() {
     }
 }
 
-void JobRunner::answer(int answer) {
+void JobRunner::answerOverwrite(OverwriteAnswer answer) {
     if (!m_questionOpen || !m_running)
         return;
     m_questionOpen = false;
     JobState& s = *m_running->state;
     {
         std::lock_guard<std::mutex> lock(s.questionMutex);
-        if (!s.asking || s.answered)
+        if (!s.asking || s.answer)
             return;
-        s.answered = true;
         s.answer = answer;
     }
     s.questionWake.notify_all();
@@ -269,18 +282,17 @@ void JobRunner::flushProgress(Running& job) {
 void JobRunner::showQuestion(JobState* state, quint64 id) {
     if (!m_running || m_running->discarded || m_running->state.get() != state)
         return;
-    QString text, subject;
+    QString target;
     {
         std::lock_guard<std::mutex> lock(state->questionMutex);
-        if (!state->asking || state->answered || state->questionId != id || state->cancel->load())
+        if (!state->asking || state->answer || state->questionId != id || state->cancelled())
             return;
-        text = state->questionText;
-        subject = state->questionSubject;
+        target = state->questionTarget;
     }
     // The progress shown catches up before the question holds the run.
     flushProgress(*m_running);
     m_questionOpen = true;
-    emit questionAsked(text, subject);
+    emit overwriteAsked(target);
 }
 
 void JobRunner::withdrawQuestion() {

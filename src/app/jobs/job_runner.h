@@ -3,6 +3,7 @@
 #include "base/cancel.h"
 #include "base/progress.h"
 #include "run/job.h"
+#include "run/rename_run.h"
 
 #include <QObject>
 #include <QString>
@@ -20,34 +21,35 @@ namespace zarnex {
 class JobState;
 class MessageTable;
 
-// The worker thread's handle on its job: the job's own cancel flag, progress
-// that the runner passes on at its own pace, and questions to the user.
+// The worker thread's handle on its job: the job's one cancel flag, progress
+// that the runner passes on at its own pace, and the overwrite question.
 class JobContext {
 public:
     explicit JobContext(std::shared_ptr<JobState> state);
 
-    // Hand this to the engine; the runner sets it on cancel, discard and close.
-    // For a step of the pipeline it is the engine job's own flag.
+    // The job's only stop request; the runner sets it on cancel, discard and
+    // close. It is the engine job's own flag.
     CancelFlag& cancelFlag() const;
     bool cancelled() const;
 
     // Keeps only the latest report; never waits for the UI thread.
     void reportProgress(qint64 done, qint64 total, const QString& current) const;
-    ProgressFn progressFn() const;
 
-    // Puts a question to the UI thread and waits for its answer. A cancel, a
-    // discard or the window's close while it waits answers cancelAnswer.
-    int ask(const QString& text, const QString& subject, int cancelAnswer) const;
+    // The engine's job: the messages as they were when the job started, the
+    // cancel flag above and progress that goes to the runner.
+    Job& engineJob() const;
 
-    // The engine's job of a step started by startStep; null otherwise.
-    Job* engineJob() const;
+    // Puts the overwrite question to the UI thread (JobRunner::overwriteAsked)
+    // and waits for its answer. A cancel, a discard or the window's close while
+    // it waits answers CancelRun.
+    OverwriteAsker& overwriteAsker() const;
 
 private:
     std::shared_ptr<JobState> m_state;
 };
 
-// Runs the engine's long work on a worker thread, one job at a time, and
-// brings its progress, its questions and its result to the UI thread.
+// Runs the window's long work on a worker thread, one job at a time, and
+// brings its progress, its overwrite question and its result to the UI thread.
 //
 // A job is a callable run on the worker and a callable `void(Result)` run on
 // the UI thread when the job ends. The work must not touch widgets or objects
@@ -60,13 +62,13 @@ public:
     ~JobRunner() override;
 
     // Starts `Result work(JobContext&)`. While a discarded job still winds
-    // down, the new one waits for it and starts after it. Returns false, and
-    // runs nothing, while a job whose result is still wanted is running.
+    // down, the new one waits for it and starts after it, so two jobs never
+    // run at once. Returns false, and runs nothing, while a job whose result
+    // is still wanted is running.
     template <class Work, class Done> bool start(Work work, Done done);
-    // Starts a step of the engine's pipeline, `Result work(Job&, JobContext&)`.
+    // The same for a step of the engine's pipeline, `Result work(Job&, JobContext&)`.
     // The engine's Job is made here, on the UI thread, so it holds the
-    // messages as they are now; its progress goes through the runner, and
-    // cancel, discard and close stop it.
+    // messages as they are now.
     template <class Work, class Done>
     bool startStep(const MessageTable& messages, Work work, Done done);
 
@@ -76,17 +78,17 @@ public:
     // Stop request: the job ends at its next check and its result (what was
     // done so far) is still delivered. Never blocks.
     void cancel();
-    // The job's result is no longer wanted (the wizard has been left): the job
-    // is stopped and whatever it returns is dropped, so a late result never
-    // lands on a wizard entered again. Never blocks.
+    // The job's result is no longer wanted (the wizard has been left, the
+    // options of a sample changed): the job is stopped and whatever it
+    // returns is dropped, so a late result never lands. Never blocks.
     void discard();
     // For the window's close: stops the job and waits until its worker has
     // ended, so that a rename ends at its next check and finishes its protocol.
     // A result still wanted is delivered before this returns.
     void stopAndWait();
 
-    // The UI thread's answer to the open question; ignored when none is open.
-    void answer(int answer);
+    // The UI thread's answer to the open overwrite question; ignored when none is open.
+    void answerOverwrite(OverwriteAnswer answer);
     bool questionOpen() const { return m_questionOpen; }
 
     // The least time between two progress deliveries (default about 30 a second).
@@ -96,8 +98,9 @@ signals:
     // The latest progress of the job; intermediate values may be skipped, the
     // last one before the result is always delivered.
     void progress(qint64 done, qint64 total, const QString& current);
-    // The worker waits for answer(); show the question without blocking.
-    void questionAsked(const QString& text, const QString& subject);
+    // The worker waits for answerOverwrite(): ask whether to replace target
+    // (folder + new name, as shown) without blocking.
+    void overwriteAsked(const QString& target);
     // The open question is answered by a cancel: close its dialog.
     void questionWithdrawn();
     // A job whose result was wanted has ended, after its result was delivered
@@ -107,9 +110,11 @@ signals:
 private:
     struct Running;
 
+    // The messages of a job that is no step of the pipeline: none.
+    static const MessageTable& noMessages();
     template <class Work, class Done>
-    bool startWith(const MessageTable* messages, Work work, Done done);
-    bool startJob(const MessageTable* messages, std::function<void(JobContext&)> work,
+    bool startWith(const MessageTable& messages, Work work, Done done);
+    bool startJob(const MessageTable& messages, std::function<void(JobContext&)> work,
                   std::function<void()> deliver);
     void launch(std::unique_ptr<Running> job);
     void endRunning();
@@ -127,19 +132,19 @@ private:
 };
 
 template <class Work, class Done> bool JobRunner::start(Work work, Done done) {
-    return startWith(nullptr, std::move(work), std::move(done));
+    return startWith(noMessages(), std::move(work), std::move(done));
 }
 
 template <class Work, class Done>
 bool JobRunner::startStep(const MessageTable& messages, Work work, Done done) {
     return startWith(
-        &messages,
-        [work = std::move(work)](JobContext& ctx) mutable { return work(*ctx.engineJob(), ctx); },
+        messages,
+        [work = std::move(work)](JobContext& ctx) mutable { return work(ctx.engineJob(), ctx); },
         std::move(done));
 }
 
 template <class Work, class Done>
-bool JobRunner::startWith(const MessageTable* messages, Work work, Done done) {
+bool JobRunner::startWith(const MessageTable& messages, Work work, Done done) {
     using Result = std::invoke_result_t<Work&, JobContext&>;
     if constexpr (std::is_void_v<Result>) {
         return startJob(

@@ -1,6 +1,7 @@
 #include "app/screenshots/scenes.h"
 
 #include "app/filetree/file_tree.h"
+#include "app/jobs/overwrite_dialog.h"
 #include "app/main_window.h"
 #include "app/pages/main_menu_page.h"
 #include "app/pages/reports_page.h"

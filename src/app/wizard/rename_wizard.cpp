@@ -2,8 +2,7 @@
 
 #include "app/filetree/file_tree.h"
 #include "app/jobs/job_runner.h"
-#include "app/jobs/overwrite_bridge.h"
-#include "app/jobs/overwrite_prompt.h"
+#include "app/jobs/overwrite_dialog.h"
 #include "app/lists/preview_model.h"
 #include "app/lists/result_model.h"
 #include "app/main_window.h"
@@ -35,23 +34,6 @@ QStringList FirstPaths(const QStringList& paths, int most) {
         shown.append(QStringLiteral("…"));
     return shown;
 }
-
-// The window's asker for a run: before the run waits for an answer, the
-// progress line catches up with the file the question is about.
-class CaughtUpAsker : public OverwriteAsker {
-public:
-    CaughtUpAsker(Job& job, const JobContext& ctx)
-        : m_job(job)
-        , m_bridge(ctx) {}
-    OverwriteAnswer ask(const QString& question, const QString& target) override {
-        m_job.flushProgress();
-        return m_bridge.ask(question, target);
-    }
-
-private:
-    Job& m_job;
-    OverwriteBridge m_bridge;
-};
 
 } // namespace
 
@@ -111,7 +93,7 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
     connect(m_result->forwardTile(), &Tile::clicked, this, &RenameWizard::leave);
 
     connect(m_runner, &JobRunner::progress, this, &RenameWizard::showProgress);
-    ConnectOverwriteDialog(*m_runner, *m_window.overwriteDialog());
+    ConnectOverwriteDialog(*m_runner, *m_window.overwriteDialog(), m_window.messages());
     connect(m_runner, &JobRunner::finished, this, &RenameWizard::jobFinished);
 
     m_window.languages().addMessageCaptionHook(
@@ -124,29 +106,19 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
 RenameWizard::~RenameWizard() = default;
 
 template <class Work, class Done> bool RenameWizard::startJob(Phase phase, Work work, Done done) {
-    // The job's progress goes to the runner, which is only known on the worker.
-    auto forward = std::make_shared<ProgressFn>();
-    auto job = std::make_shared<Job>(m_window.messages(),
-                                     [forward](qint64 n, qint64 total, const QString& current) {
-                                         if (*forward)
-                                             (*forward)(n, total, current);
-                                     });
-    const bool started = m_runner->start(
-        [job, forward, work = std::move(work)](JobContext& ctx) mutable {
-            *forward = ctx.progressFn();
-            return work(*job, ctx);
-        },
-        std::move(done));
-    if (started) {
-        m_job = std::move(job);
-        m_phase = phase;
+    if (m_phase == Phase::Sampling) {
+        // The runner starts the new job once the dropped sample has let go of the pipeline.
+        m_runner->discard();
+        m_sampleWanted = m_sampleWanted || phase != Phase::Sampling;
+        m_phase = Phase::Idle;
     }
+    const bool started = m_runner->startStep(m_window.messages(), std::move(work), std::move(done));
+    if (started)
+        m_phase = phase;
     return started;
 }
 
 void RenameWizard::stopJob(bool discard) {
-    if (m_job)
-        m_job->cancel();
     if (discard)
         m_runner->discard();
     else
@@ -154,11 +126,8 @@ void RenameWizard::stopJob(bool discard) {
 }
 
 bool RenameWizard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Close) {
-        if (m_job)
-            m_job->cancel();
+    if (watched == &m_window && event->type() == QEvent::Close)
         m_runner->stopAndWait();
-    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -180,7 +149,6 @@ void RenameWizard::enter() {
 }
 
 void RenameWizard::leave() {
-    m_window.cancelFlag() = true;
     m_window.showMainMenu();
     reset();
 }
@@ -188,9 +156,10 @@ void RenameWizard::leave() {
 void RenameWizard::reset() {
     // Whatever still runs belongs to the wizard as it was: its result is dropped.
     stopJob(true);
-    m_job.reset();
     m_phase = Phase::Idle;
     m_checkAgain = false;
+    m_sampleWanted = false;
+    m_fileCount = 0;
     m_pipeline = std::make_shared<RenamePipeline>(m_descriptor.mode);
     m_unread.clear();
     showUnread();
@@ -218,7 +187,7 @@ void RenameWizard::reset() {
 // Page 1
 
 void RenameWizard::selectionForward() {
-    if (m_phase != Phase::Idle)
+    if (busy())
         return;
     const QStringList ticked = m_selection->tree()->tickedEntries();
     m_selection->setListing(true);
@@ -251,6 +220,7 @@ void RenameWizard::selectionListed(const ListOutcome& outcome) {
     // the preview and the run.
     m_unread = outcome.skippedFolders + outcome.skippedEntries;
     showUnread();
+    m_fileCount = outcome.fileCount;
     if (outcome.fileCount == 0) {
         // Asked once this delivery has ended, so the runner is idle meanwhile.
         QMetaObject::invokeMethod(this, &RenameWizard::showNothingSelected, Qt::QueuedConnection);
@@ -289,18 +259,37 @@ void RenameWizard::showUnread() {
 // ---------------------------------------------------------------------------
 // Page 2
 
+// The sample reads facts of the first file (a digest of a huge file takes its
+// time): on the worker, one at a time with the other steps, the stale one
+// dropped as soon as the options change again.
 void RenameWizard::refreshSample() {
-    if (m_loading || m_pipeline->files().isEmpty())
+    if (m_loading || m_fileCount == 0)
         return;
+    m_sampleWanted = true;
+    // Another job (a plan check after Back) may be using the facts meanwhile.
+    if (!busy())
+        startSample();
+}
+
+void RenameWizard::startSample() {
+    m_sampleWanted = false;
+    startJob(
+        Phase::Sampling,
+        [pipeline = m_pipeline, options = m_options->panel()->options()](Job& job, JobContext&) {
+            return pipeline->sample(options, job);
+        },
+        [this](const SampleName& sample) { showSample(sample); });
+}
+
+void RenameWizard::showSample(const SampleName& sample) {
     const MessageTable& m = m_window.messages();
-    const SampleName sample = m_pipeline->sample(m_options->panel()->options(), m);
     m_options->sampleLabel()->setText(
         m.text(m_descriptor.sampleBefore) + sample.oldName.toHtmlEscaped() +
         m.text(m_descriptor.sampleBetween) + sample.newName.toHtmlEscaped());
 }
 
 void RenameWizard::optionsForward() {
-    if (m_phase != Phase::Idle)
+    if (busy())
         return;
     const ModeOptions options = m_options->panel()->options();
     const TemplateCheck check = m_pipeline->checkTemplate(options);
@@ -339,9 +328,8 @@ void RenameWizard::buildPreview() {
 }
 
 bool RenameWizard::startBuilding() {
-    if (m_phase != Phase::Idle)
+    if (busy())
         return false;
-    m_window.cancelFlag() = false;
     auto shown = std::make_shared<std::vector<PreviewRow>>(m_preview->model()->takeRows());
     return startJob(
         Phase::Building,
@@ -350,7 +338,7 @@ bool RenameWizard::startBuilding() {
             pipeline->takeBack(std::move(*shown)); // the new rows take their memory
             PreviewOutcome outcome = pipeline->buildPreview(options, job, order);
             if (!job.cancelled())
-                pipeline->checkPlan(outcome.rows, job);
+                pipeline->checkPlan(outcome.rows);
             return outcome;
         },
         [this](PreviewOutcome outcome) { previewBuilt(std::move(outcome)); });
@@ -375,7 +363,7 @@ void RenameWizard::renumber(std::vector<PreviewRow>& rows, size_t first, size_t 
 
 void RenameWizard::checkPlanAgain() {
     // New numbers may meet other names: the marks are made anew from the rows.
-    if (m_phase != Phase::Idle) {
+    if (busy()) {
         m_checkAgain = true;
         return;
     }
@@ -383,8 +371,8 @@ void RenameWizard::checkPlanAgain() {
     m_preview->forwardTile()->setEnabled(false);
     startJob(
         Phase::Checking,
-        [pipeline = m_pipeline, rows = m_preview->model()->rows()](Job& job, JobContext&) mutable {
-            pipeline->checkPlan(rows, job);
+        [pipeline = m_pipeline, rows = m_preview->model()->rows()](Job&, JobContext&) mutable {
+            pipeline->checkPlan(rows);
             return rows;
         },
         [this](std::vector<PreviewRow> rows) {
@@ -398,10 +386,9 @@ void RenameWizard::checkPlanAgain() {
 // Result page
 
 void RenameWizard::startRun() {
-    if (m_phase != Phase::Idle)
+    if (busy())
         return;
     const MessageTable& m = m_window.messages();
-    m_window.cancelFlag() = false;
     m_result->model()->clear();
     m_result->stepLabel()->setText(m.text(Msg::RunStepLabel));
     m_result->waitLabel()->setText(m.text(Msg::RunWaitFirst));
@@ -419,8 +406,7 @@ void RenameWizard::startRun() {
         Phase::Running,
         [pipeline = m_pipeline, rows = m_preview->model()->takeRows(),
          request](Job& job, JobContext& ctx) mutable {
-            CaughtUpAsker asker(job, ctx);
-            RunOutcome outcome = pipeline->run(rows, request, asker, job);
+            RunOutcome outcome = pipeline->run(rows, request, ctx.overwriteAsker(), job);
             std::vector<PreviewRow>().swap(rows);
             return outcome;
         },
@@ -443,7 +429,6 @@ void RenameWizard::resultCancel() {
         leave();
         return;
     }
-    m_window.cancelFlag() = true;
     stopJob(false);
 }
 
@@ -465,6 +450,7 @@ void RenameWizard::showProgress(qint64 done, qint64 total, const QString& path) 
             m_result->waitLabel()->setText(m_window.messages().text(Msg::RunWaitFile) +
                                            current.toHtmlEscaped() + QStringLiteral("</FONT>"));
         break;
+    case Phase::Sampling:
     case Phase::Checking:
     case Phase::Idle:
         break;
@@ -485,13 +471,15 @@ void RenameWizard::jobFinished() {
     case Phase::Running:
         m_result->setRunning(false);
         break;
+    case Phase::Sampling:
     case Phase::Idle:
         break;
     }
     m_phase = Phase::Idle;
-    m_job.reset();
     if (m_checkAgain)
         checkPlanAgain();
+    else if (m_sampleWanted)
+        startSample();
 }
 
 void RenameWizard::setMessageCaptions(const MessageTable& messages) {

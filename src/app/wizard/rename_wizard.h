@@ -9,8 +9,6 @@
 
 namespace zarnex {
 
-class Job;
-class JobContext;
 class JobRunner;
 class MainWindow;
 class OptionsPage;
@@ -21,8 +19,10 @@ struct WizardMode;
 
 // One rename wizard: selection, options, preview and Result pages for a
 // mode, and every step between them. The engine's pipeline does the work;
-// listing, preview building, the plan check and the run go to a worker
-// thread, so the window stays responsive and every Cancel acts at once.
+// listing, the live sample, preview building, the plan check and the run go
+// one at a time through the wizard's job runner to a worker thread, so the
+// window stays responsive, every Cancel acts at once and the pipeline is
+// never used by two threads at once.
 //
 // Entering resets the wizard (no ticks, no rows, the stored options, the
 // tree at the last folder); leaving stops whatever runs, drops its result
@@ -46,14 +46,16 @@ public:
     JobRunner* runner() const { return m_runner; }
     // The files of the last listing.
     const QStringList& files() const { return m_pipeline->files(); }
-    // True while no job of this wizard runs.
+    // True while no job of this wizard runs (the live sample counts).
     bool isIdle() const { return m_phase == Phase::Idle; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Phase { Idle, Listing, Building, Checking, Running };
+    // Sampling gives way to every other job: the sample is dropped and made
+    // again once that job has ended.
+    enum class Phase { Idle, Listing, Sampling, Building, Checking, Running };
 
     void reset();
     void selectionForward();
@@ -62,6 +64,8 @@ private:
     void showNothingSelected();
     void showUnread();
     void refreshSample();
+    void startSample();
+    void showSample(const SampleName& sample);
     void optionsForward();
     PreviewSortOrder sortOrder() const;
     void buildPreview();
@@ -79,8 +83,10 @@ private:
     void jobFinished();
     void setMessageCaptions(const MessageTable& messages);
 
-    // Starts work(Job&, JobContext&) on the worker with a Job made here (it
-    // copies the messages now); done(result) runs here if still wanted.
+    // A job other than the sample runs or waits to run.
+    bool busy() const { return m_phase != Phase::Idle && m_phase != Phase::Sampling; }
+    // Starts the step work(Job&, JobContext&) on the runner, whose Job copies
+    // the messages now; done(result) runs here if still wanted.
     template <class Work, class Done> bool startJob(Phase phase, Work work, Done done);
     // Stops the job: its result still comes (cancel) or never comes (discard).
     void stopJob(bool discard);
@@ -94,8 +100,12 @@ private:
     ResultPage* m_result;
     JobRunner* m_runner;
     std::shared_ptr<RenamePipeline> m_pipeline;
-    std::shared_ptr<Job> m_job;
     Phase m_phase = Phase::Idle;
+    // Files of the last listing; the UI thread's own count, so that it never
+    // reads the pipeline a worker may be using.
+    qint64 m_fileCount = 0;
+    // The options changed while another job ran: the sample is made after it.
+    bool m_sampleWanted = false;
     ModeOptions m_previewOptions;
     bool m_loading = false;
     bool m_checkAgain = false;

@@ -1,6 +1,5 @@
 #include "app/jobs/job_runner.h"
 
-#include "app/jobs/overwrite_bridge.h"
 #include "run/pipeline.h"
 #include "run/run_support.h"
 #include "support/temp_dir.h"
@@ -41,7 +40,7 @@ struct RunnerFixture : ::testing::Test {
     JobRunner runner;
     std::vector<Progress> progress;
     int finished = 0;
-    QStringList questions, subjects;
+    QStringList targets;
     int withdrawn = 0;
 
     RunnerFixture() {
@@ -50,11 +49,8 @@ struct RunnerFixture : ::testing::Test {
                              progress.push_back({done, total, current});
                          });
         QObject::connect(&runner, &JobRunner::finished, [this] { ++finished; });
-        QObject::connect(&runner, &JobRunner::questionAsked,
-                         [this](const QString& text, const QString& subject) {
-                             questions.append(text);
-                             subjects.append(subject);
-                         });
+        QObject::connect(&runner, &JobRunner::overwriteAsked,
+                         [this](const QString& target) { targets.append(target); });
         QObject::connect(&runner, &JobRunner::questionWithdrawn, [this] { ++withdrawn; });
     }
 };
@@ -122,6 +118,7 @@ TEST_F(RunnerFixture, AStepOfThePipelineKeepsItsMessagesAndHearsTheCancel) {
     ASSERT_TRUE(runner.startStep(
         messages,
         [&](Job& job, JobContext& ctx) {
+            EXPECT_EQ(&job.cancelFlag(), &ctx.cancelFlag()); // one stop request per job
             running = true;
             for (int i = 0; i < 20000 && !job.cancelled(); ++i)
                 std::this_thread::sleep_for(1ms);
@@ -237,8 +234,7 @@ struct QuestionFixture : RunnerFixture {
         ASSERT_TRUE(runner.startStep(
             messages,
             [this, rows, request](Job& job, JobContext& ctx) {
-                OverwriteBridge bridge(ctx);
-                return pipeline.run(rows, request, bridge, job);
+                return pipeline.run(rows, request, ctx.overwriteAsker(), job);
             },
             [this](RunOutcome out) { outcome = std::move(out); }));
     }
@@ -257,9 +253,8 @@ TEST_F(QuestionFixture, TheAnswerReachesTheRun) {
         const int before = finished;
         startRun();
         ASSERT_TRUE(WaitFor([&] { return runner.questionOpen(); }));
-        EXPECT_TRUE(questions.last().contains(dir.path(QStringLiteral("b.txt"))));
-        EXPECT_EQ(subjects.last(), dir.path(QStringLiteral("b.txt")));
-        AnswerOverwrite(runner, answer);
+        EXPECT_EQ(targets.last(), dir.path(QStringLiteral("b.txt")));
+        runner.answerOverwrite(answer);
         ASSERT_TRUE(WaitFor([&] { return finished == before + 1; }));
         ASSERT_TRUE(outcome);
         EXPECT_FALSE(outcome->result.stopped);
@@ -281,7 +276,7 @@ TEST_F(QuestionFixture, CancelWhileTheQuestionIsOpenStopsTheRun) {
     ASSERT_EQ(outcome->result.rows.size(), 1u); // c.txt, done before the question
     EXPECT_EQ(outcome->result.rows[0].oldName, QStringLiteral("c.txt"));
     EXPECT_EQ(test::TempDir::read(dir.path(QStringLiteral("a.txt"))), "a");
-    AnswerOverwrite(runner, OverwriteAnswer::OverwriteThis); // too late: nobody asks any more
+    runner.answerOverwrite(OverwriteAnswer::OverwriteThis); // too late: nobody asks any more
 }
 
 TEST_F(QuestionFixture, ClosingWhileTheQuestionIsOpenEndsTheRunWithItsProtocol) {

@@ -27,7 +27,7 @@ inline std::vector<PreviewRow> NumberingRows(const QStringList& files,
     FileFacts facts;
     const MessageTable messages = ListMessages();
     CancelFlag cancel{false};
-    PreviewContext ctx{facts, messages, cancel, {}};
+    PreviewContext ctx{&facts, messages, cancel, {}};
     return BuildNumberPreview(files, PreviewSortOrder::NameAscending, options, ctx);
 }
 

@@ -140,7 +140,11 @@ protected:
         return {};
     }
     QStringList names() const { return QDir(files).entryList(QDir::Files, QDir::Name); }
-    QString sample() const { return wizard->optionsPage()->sampleLabel()->text(); }
+    // The sample is made on the worker: read once the wizard is idle again.
+    QString sample() const {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return wizard->isIdle(); }, 20000));
+        return wizard->optionsPage()->sampleLabel()->text();
+    }
 
     std::unique_ptr<MainWindow> window;
     RenameWizard* wizard = nullptr;

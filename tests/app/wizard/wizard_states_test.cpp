@@ -134,8 +134,8 @@ TEST_F(WizardStatesTest, ClosingWhileAPreviewBuildsStopsItAndRenamesNothing) {
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(wizard->runner()->isBusy());
-    EXPECT_TRUE(window->cancelFlag());
-    // Stopped long before the last file: the rows built so far, no more.
+    // The build's own stop request ended it long before the last file: the
+    // rows built so far, no more.
     EXPECT_LT(preview()->model()->rowCount(), kBigFiles);
     EXPECT_EQ(QDir(dir.path(QStringLiteral("big"))).entryList(QDir::Files), bigNames);
     EXPECT_EQ(ProtocolCount(), protocols);

@@ -140,6 +140,7 @@ TEST_F(WizardTest, StepsKeepAndClearWhatTheyShould) {
 
     // Options changed and abandoned by Cancel are lost, ticks and lists too.
     tickBox(separatorBox());
+    ASSERT_TRUE(WaitFor([&] { return wizard->isIdle(); })); // the sample is made on the worker
     EXPECT_TRUE(page2()->sampleLabel()->text().contains(QStringLiteral("first(1).txt")));
     click(page2()->cancelTile());
     EXPECT_EQ(window->currentPage(), window->mainMenu());
@@ -239,10 +240,11 @@ TEST_F(WizardTest, EachOverwriteAnswerActs) {
         step(page1()->forwardTile());
         step(page2()->forwardTile());
         shownContents.clear();
-        QList<int> answers;
-        for (const OverwriteAnswer answer : c.answers)
-            answers.append(TaskDialog::kFirstCustom + int(answer));
-        answerWhenShown(window->overwriteDialog(), answers);
+        OverwriteDialog* dialog = window->overwriteDialog();
+        whenShown(dialog, int(c.answers.size()), [dialog, answers = c.answers]() mutable {
+            dialog->button(answers.front())->click();
+            answers.erase(answers.begin());
+        });
         step(page3()->forwardTile());
 
         EXPECT_EQ(shownContents.size(), qsizetype(c.answers.size()));
