@@ -56,31 +56,6 @@ void PackedTexts::pack(QString* const* texts, qsizetype count) {
     PackEach(count, [&](qsizetype i) -> QString& { return *texts[i]; });
 }
 
-QString PackedTexts::BatchedCopies::tail(const QString& text, qsizetype start) {
-    QTypedArrayData<char16_t>* header = const_cast<QString&>(text).data_ptr().d_ptr();
-    if (!header)
-        return PackedTexts::tail(text, start);
-    int at = 0;
-    while (at < m_texts && m_pending[at].header != header)
-        ++at;
-    if (at == kTexts) {
-        flush();
-        at = 0;
-    }
-    if (at == m_texts)
-        m_pending[m_texts++] = {header, 0};
-    ++m_pending[at].copies;
-    // Shared, never written through: the copy detaches before any change.
-    auto* begin = reinterpret_cast<char16_t*>(const_cast<QChar*>(text.constData())) + start;
-    return QString(QString::DataPointer(header, begin, text.size() - start));
-}
-
-void PackedTexts::BatchedCopies::flush() {
-    for (int i = 0; i < m_texts; ++i)
-        m_pending[i].header->ref_.fetchAndAddRelaxed(m_pending[i].copies);
-    m_texts = 0;
-}
-
 namespace {
 
 // Units of a block: with its header and the allocator's, just under 4 MiB.

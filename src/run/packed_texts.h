@@ -84,36 +84,6 @@ public:
     private:
         std::vector<QString> m_blocks;
     };
-
-    // Copies of texts that many copies share (the folder of a preview's rows,
-    // the paths their old names lie in), made by several threads at once. A
-    // copy takes its reference when flush() counts all of a text's copies in
-    // one step, so that threads copying the same text do not wait on its
-    // count for every copy. Until then the texts copied must stay alive
-    // elsewhere and no copy may be dropped. The destructor flushes.
-    class BatchedCopies {
-    public:
-        BatchedCopies() = default;
-        BatchedCopies(const BatchedCopies&) = delete;
-        BatchedCopies& operator=(const BatchedCopies&) = delete;
-        ~BatchedCopies() { flush(); }
-
-        // A copy of text.
-        QString copy(const QString& text) { return tail(text, 0); }
-        // The part of text from start to its end, as PackedTexts::tail.
-        QString tail(const QString& text, qsizetype start);
-        // Counts the references of the copies made so far.
-        void flush();
-
-    private:
-        struct Pending {
-            QTypedArrayData<char16_t>* header = nullptr;
-            int copies = 0;
-        };
-        static constexpr int kTexts = 4;
-        Pending m_pending[kTexts];
-        int m_texts = 0;
-    };
 };
 
 } // namespace zarnex

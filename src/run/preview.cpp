@@ -28,9 +28,8 @@ struct RowName {
 // The row of a file: its folder's text (one for all rows of the folder, so a
 // preview of a million files holds each folder once), its name as a part of
 // its path's text, and its new name.
-PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName,
-                   PackedTexts::BatchedCopies& shares) {
-    return {shares.copy(folder), shares.tail(path, folder.size()), std::move(newName.text),
+PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) {
+    return {folder, PackedTexts::tail(path, folder.size()), std::move(newName.text),
             quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
 }
 
@@ -62,9 +61,9 @@ constexpr qint64 kChunk = 64;
 // another order (by time, by name across folders) would otherwise wait for
 // memory at every row. Chunks of the list are taken in turn by threads
 // threads: reading file facts costs system calls per file, kernel work that
-// grows with the number of files and that more cores share. rowAt(i, j,
-// shares) makes the row of files[i] at place j, its shared texts copied
-// through shares; it must then be safe to call from any thread. Progress is
+// grows with the number of files and that more cores share. rowAt(i, j) makes
+// the row of files[i] at place j; it must then be safe to call from any
+// thread. Progress is
 // reported on the calling thread only. A stop keeps the leading rows that
 // were built.
 template <typename RowAt>
@@ -92,16 +91,13 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
             qint64 n = 0;
             QString* newNames[kChunk];
             qsizetype owned = 0;
-            // The rows of a chunk share a folder and a path buffer with the
-            // rows the other threads build: counted once per chunk.
-            PackedTexts::BatchedCopies shares;
             for (qint64 i = c * kChunk; i < end; ++i) {
                 if (Cancelled(ctx.cancel))
                     return;
                 const quint32 j = placeOf[size_t(i)];
                 if (j == kNotShown)
                     continue;
-                rows[size_t(j)] = rowAt(i, j, shares);
+                rows[size_t(j)] = rowAt(i, j);
                 QString& newName = rows[size_t(j)].newName;
                 if (!newName.data_ptr().isShared()) // a shared text costs nothing more
                     newNames[owned++] = &newName;
@@ -169,7 +165,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
-    const auto rowAt = [&](qint64 i, qint64 j, PackedTexts::BatchedCopies& shares) {
+    const auto rowAt = [&](qint64 i, qint64 j) {
         const NameInput file{files[i], j, i, count};
         std::optional<QString> name;
         if (ctx.cache) {
@@ -179,7 +175,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
             name = mode.name(options, file, ctx.facts);
         }
         return MakeRow(file.path, folders->folderOfFile(i),
-                       name ? RowName{std::move(*name), false} : RowName{noValue, true}, shares);
+                       name ? RowName{std::move(*name), false} : RowName{noValue, true});
     };
     const bool threads = ctx.readers > 1 && total >= 2 * kChunk && mode.namesInParallel(options);
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);

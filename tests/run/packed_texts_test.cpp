@@ -134,47 +134,5 @@ TEST(PackedTexts, PoolsFillSpareBlocksOnlyOnceTheirTextsAreGone) {
     EXPECT_TRUE(intact(third, "third"));
 }
 
-// Copies counted a group at a time by several threads, of more texts than a
-// group keeps apart, hold their texts after the originals are gone and
-// change alone.
-TEST(PackedTexts, BatchedCopiesHoldTheirTextsLikeCopies) {
-    QStringList originals;
-    for (int i = 0; i < 6; ++i)
-        originals << QStringLiteral("/folder %1/").arg(i).repeated(i + 1);
-    originals << QStringLiteral("raw"); // no buffer of its own to share
-    constexpr int kCopies = 5000;
-    std::vector<QString> copies(2 * kCopies);
-    const auto work = [&](int thread) {
-        PackedTexts::BatchedCopies shares;
-        for (int i = 0; i < kCopies; ++i) {
-            const QString& text = originals[(i * 5 + thread) % originals.size()];
-            copies[size_t(thread * kCopies + i)] = i % 2 ? shares.copy(text) : shares.tail(text, 1);
-            if (i % 64 == 63)
-                shares.flush();
-        }
-    };
-    std::thread helper(work, 1);
-    work(0);
-    helper.join();
-    const QStringList expected = [&] {
-        QStringList texts;
-        for (int thread = 0; thread < 2; ++thread) {
-            for (int i = 0; i < kCopies; ++i) {
-                const QString& text = originals[(i * 5 + thread) % originals.size()];
-                texts << (i % 2 ? text : text.mid(1));
-            }
-        }
-        return texts;
-    }();
-    originals.clear();
-    copies[3][0] = u'x';
-    for (size_t i = 0; i < copies.size(); ++i) {
-        QString want = expected[qsizetype(i)];
-        if (i == 3)
-            want[0] = u'x';
-        ASSERT_EQ(copies[i], want) << i;
-    }
-}
-
 } // namespace
 } // namespace zarnex
