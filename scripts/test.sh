@@ -35,5 +35,5 @@ for sanitizer in address,undefined thread; do
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
     ctest --test-dir "$san_build" --output-on-failure -j"$(nproc)" \
-    -L '^(base|run|app_jobs_test)$'
+    -L '^(base_|run_)|^app_jobs_test$'
 done
