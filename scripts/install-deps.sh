@@ -17,7 +17,7 @@ build_pkgs=(
   fonts-dejavu-core poppler-utils
   libfuse3-dev fuse3
 )
-bench_pkgs=(hyperfine rename libimage-exiftool-perl time valgrind)
+bench_pkgs=(hyperfine rename mmv libimage-exiftool-perl time valgrind)
 fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)
 
 want=("${build_pkgs[@]}")

@@ -19,3 +19,21 @@ if [ -f tests/fuzz/CMakeLists.txt ]; then
   cmake --build "$fuzz_build" -j"$(nproc)"
   ctest --test-dir "$fuzz_build" --output-on-failure
 fi
+
+# The engine's base and run tests and the job tests once more, instrumented:
+# AddressSanitizer with UndefinedBehaviorSanitizer, then ThreadSanitizer, each
+# in a tree of its own that builds only those tests. Qt and the other system
+# libraries are not instrumented; tests/sanitizers holds what is known of them.
+supp=$PWD/tests/sanitizers
+for sanitizer in address,undefined thread; do
+  san_build=${ZARNEX_SANITIZER_BUILD_PREFIX:-build-san}-${sanitizer%%,*}
+  cmake -S . -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+    -DZARNEX_SANITIZE="$sanitizer" >/dev/null
+  cmake --build "$san_build" -j"$(nproc)" --target zarnex-sanitizer-tests
+  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1 \
+    LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    TSAN_OPTIONS=suppressions=$supp/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir "$san_build" --output-on-failure -j"$(nproc)" \
+    -L '^(base_|run_)|^app_jobs_test$'
+done

@@ -126,8 +126,9 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     m_languages.setLanguageLabel(m_mainMenu->languageLabel());
     m_languages.setVersionLabel(m_mainMenu->versionLabel());
     m_languages.setStoreLanguage([this](const QString& code) { store().setLanguage(code); });
-    m_languages.addMessageCaptionHook(
-        [this](const MessageTable& m) { m_settingsPage->panel()->setCaption(m.text(71)); });
+    m_languages.addMessageCaptionHook([this](const MessageTable& m) {
+        m_settingsPage->panel()->setCaption(m.text(Msg::CaptionSettings));
+    });
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,10 +1,9 @@
 #include "facts/hashes.h"
 
+#include "facts/digest_library.h"
 #include "facts/regular_file.h"
 
 #include <QByteArray>
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -36,10 +35,14 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t n) {
     }
 }
 
+// No context at all when libcrypto cannot be opened: every digest then fails.
 struct DigestContext {
     DigestContext()
-        : ctx(EVP_MD_CTX_new()) {}
-    ~DigestContext() { EVP_MD_CTX_free(ctx); }
+        : ctx(Digests() ? Digests()->newContext() : nullptr) {}
+    ~DigestContext() {
+        if (ctx)
+            Digests()->freeContext(ctx);
+    }
     DigestContext(const DigestContext&) = delete;
     DigestContext& operator=(const DigestContext&) = delete;
     EVP_MD_CTX* ctx;
@@ -48,16 +51,17 @@ struct DigestContext {
 QByteArray Finish(EVP_MD_CTX* ctx) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx, digest, &length) != 1)
+    if (Digests()->finish(ctx, digest, &length) != 1)
         return {};
     return QByteArray(reinterpret_cast<const char*>(digest), int(length));
 }
 
 enum class Extent { ToEnd, SizeAtOpen };
+enum class Algorithm { Md5, Sha1 };
 
 // Streams the file through the digest: to its end, or exactly the size it had
 // when opened (then a file that is empty or ends earlier fails).
-QByteArray DigestFile(const QString& path, const EVP_MD* md, Extent extent,
+QByteArray DigestFile(const QString& path, Algorithm algorithm, Extent extent,
                       const CancelFlag* cancel) {
     const RegularFile file(path);
     if (!file.isOpen())
@@ -66,7 +70,10 @@ QByteArray DigestFile(const QString& path, const EVP_MD* md, Extent extent,
     if (limit == 0)
         return {};
     DigestContext context;
-    if (!context.ctx || EVP_DigestInit_ex(context.ctx, md, nullptr) != 1)
+    if (!context.ctx)
+        return {};
+    const EVP_MD* md = algorithm == Algorithm::Md5 ? Digests()->md5() : Digests()->sha1();
+    if (Digests()->init(context.ctx, md, nullptr) != 1)
         return {};
     ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     char* buffer = Buffer();
@@ -83,7 +90,7 @@ QByteArray DigestFile(const QString& path, const EVP_MD* md, Extent extent,
         if (cancel && cancel->load(std::memory_order_relaxed))
             return {};
         const qint64 take = limit < 0 ? got : std::min<qint64>(got, limit - fed);
-        if (EVP_DigestUpdate(context.ctx, buffer, std::size_t(take)) != 1)
+        if (Digests()->update(context.ctx, buffer, std::size_t(take)) != 1)
             return {};
         fed += take;
         if (limit >= 0 && fed >= limit)
@@ -146,7 +153,7 @@ public:
             block.shaBytes = std::size_t(std::max<qint64>(0, std::min<qint64>(got, limit - fed)));
             fed += qint64(block.shaBytes);
             publish(n + 1);
-            if (EVP_DigestUpdate(m_md5, block.data.get(), block.size) != 1) {
+            if (Digests()->update(m_md5, block.data.get(), block.size) != 1) {
                 ok = false;
                 break;
             }
@@ -195,7 +202,7 @@ private:
             }
             const Block& block = m_blocks[size_t(n % kRingBlocks)];
             const bool ok = block.shaBytes == 0 ||
-                            EVP_DigestUpdate(m_sha1, block.data.get(), block.shaBytes) == 1;
+                            Digests()->update(m_sha1, block.data.get(), block.shaBytes) == 1;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_consumed = n + 1;
@@ -229,8 +236,8 @@ bool DigestSerially(int fd, qint64 limit, EVP_MD_CTX* md5, EVP_MD_CTX* sha1,
         if (got == 0)
             return true;
         const qint64 take = std::max<qint64>(0, std::min<qint64>(got, limit - shaFed));
-        if (EVP_DigestUpdate(md5, buffer, std::size_t(got)) != 1 ||
-            (take > 0 && EVP_DigestUpdate(sha1, buffer, std::size_t(take)) != 1))
+        if (Digests()->update(md5, buffer, std::size_t(got)) != 1 ||
+            (take > 0 && Digests()->update(sha1, buffer, std::size_t(take)) != 1))
             return false;
         shaFed += take;
     }
@@ -245,8 +252,8 @@ FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
         return out;
     const qint64 limit = file.size(); // SHA-1 takes exactly the size at opening
     DigestContext md5, sha1;
-    if (!md5.ctx || !sha1.ctx || EVP_DigestInit_ex(md5.ctx, EVP_md5(), nullptr) != 1 ||
-        EVP_DigestInit_ex(sha1.ctx, EVP_sha1(), nullptr) != 1)
+    if (!md5.ctx || !sha1.ctx || Digests()->init(md5.ctx, Digests()->md5(), nullptr) != 1 ||
+        Digests()->init(sha1.ctx, Digests()->sha1(), nullptr) != 1)
         return out;
     ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     qint64 shaFed = 0;
@@ -262,12 +269,13 @@ FileDigests FileMd5AndSha1Hex(const QString& path, const CancelFlag* cancel) {
 }
 
 QString FileMd5Hex(const QString& path, const CancelFlag* cancel) {
-    const QByteArray digest = DigestFile(path, EVP_md5(), Extent::ToEnd, cancel);
+    const QByteArray digest = DigestFile(path, Algorithm::Md5, Extent::ToEnd, cancel);
     return QString::fromLatin1(digest.toHex()).toUpper();
 }
 
 QString FileSha1Hex(const QString& path, const CancelFlag* cancel) {
-    return QString::fromLatin1(DigestFile(path, EVP_sha1(), Extent::SizeAtOpen, cancel).toHex());
+    return QString::fromLatin1(
+        DigestFile(path, Algorithm::Sha1, Extent::SizeAtOpen, cancel).toHex());
 }
 
 } // namespace zarnex

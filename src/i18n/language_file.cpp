@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace zarnex {
 
 namespace {
@@ -64,7 +66,9 @@ LanguageFile LanguageFile::read(const QString& path) {
     if (!regular.isOpen() ||
         !file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
-    return parse(file.read(kMaxFileSize));
+    // Read as large as it is: a buffer of the largest size allowed would cost
+    // more than the file, and every start reads two of them.
+    return parse(file.read(std::min(regular.size() + 1, kMaxFileSize)));
 }
 
 LanguageFile LanguageFile::parse(const QByteArray& bytes) {

@@ -23,7 +23,7 @@ enum class Msg : int {
     NoTagsMarker = 19, // part of NoTags
     RunStepLabel = 20,
     RunWaitFirst = 21,
-    RunWaitFile = 22, // + path + "</FONT>"
+    RunWaitFile = 22, // ends inside an element for the path (MessageWithValue)
     SourceNotFound = 23,
     OverwriteQuestionBefore = 24, // + CRLF CRLF + target + CRLF CRLF + OverwriteQuestionAfter
     OverwriteQuestionAfter = 25,
@@ -62,6 +62,7 @@ enum class Msg : int {
     CaptionTags = 68,
     CaptionSample = 69,
     CaptionPreview = 70,
+    CaptionSettings = 71,
     ColumnFolder = 74,
     ColumnOldName = 75,
     ColumnNewName = 76,

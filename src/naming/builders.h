@@ -1,6 +1,7 @@
 #pragma once
 
 #include "naming/options.h"
+#include "naming/placeholders.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -29,5 +30,9 @@ std::optional<QString> BuildTagName(const QString& path, const TagOptions& optio
 // filesListIndex: 0-based position of the path in the file list (not the preview).
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
                             const IndividualOptions& options, FactsSource& facts);
+
+// Whether the Individual names read the family: the templates as they are
+// scanned for the names themselves.
+bool IndividualReads(const IndividualOptions& options, PlaceholderFamily family);
 
 } // namespace zarnex

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <memory>
+#include <mutex>
 
 namespace zarnex {
 
@@ -53,51 +55,69 @@ QStringView FolderNameOf(QStringView path) {
     return folder.mid(folder.lastIndexOf(u'/') + 1);
 }
 
-// What the templates ask for depends on the options only; a preview calls the
-// builder once per file with the same options, so it is worked out once.
+// What the templates ask for depends on the options only. A preview calls the
+// builder once per file with the same options on several threads, and the
+// pipeline asks which families are read: the templates are scanned once for
+// all of them.
 struct Detection {
     bool newOn = false;
     bool replaceOn = false;
     QString newFilename;
     QString replaceNew;
-    QString text;
-    unsigned families = 0;        // bit per PlaceholderFamily
-    std::bitset<kSlotCount> used; // the placeholders themselves, by slot
-    std::vector<int> usedSlots;   // the same as a list
+    unsigned families = 0;              // bit per PlaceholderFamily
+    bool width = false, height = false; // the picture is measured for them
+    std::bitset<kSlotCount> used;       // the placeholders themselves, by slot
+    std::vector<int> usedSlots;         // the same as a list
     std::vector<TemplatePiece> newPieces, replacePieces;
+
+    bool scannedFrom(const IndividualOptions& o) const {
+        return newOn == o.newOn && replaceOn == o.replaceOn && newFilename == o.newFilename &&
+               replaceNew == o.replaceNew;
+    }
 };
 
-const Detection& DetectionFor(const IndividualOptions& o) {
-    thread_local Detection cached;
-    thread_local bool valid = false;
-    if (!valid || cached.newOn != o.newOn || cached.replaceOn != o.replaceOn ||
-        cached.newFilename != o.newFilename || cached.replaceNew != o.replaceNew) {
-        cached = {o.newOn, o.replaceOn, o.newFilename, o.replaceNew, DetectionText(o), 0, {}, {},
-                  {},      {}};
-        cached.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
-        cached.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
-        // Exactly the slots the filling substitutes (matched as it matches them).
-        const auto markUsed = [](const std::vector<TemplatePiece>& pieces) {
-            for (const TemplatePiece& p : pieces) {
-                if (p.slot >= 0 && p.slot < kSlotCount)
-                    cached.used[size_t(p.slot)] = true;
-            }
-        };
-        if (o.newOn)
-            markUsed(cached.newPieces);
-        if (o.replaceOn)
-            markUsed(cached.replacePieces);
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (cached.used[size_t(slot)])
-                cached.usedSlots.push_back(slot);
+Detection Scan(const IndividualOptions& o) {
+    Detection d{o.newOn, o.replaceOn, o.newFilename, o.replaceNew, 0, false, false, {}, {}, {}, {}};
+    d.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
+    d.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
+    // Exactly the slots the filling substitutes (matched as it matches them).
+    const auto markUsed = [&d](const std::vector<TemplatePiece>& pieces) {
+        for (const TemplatePiece& p : pieces) {
+            if (p.slot >= 0 && p.slot < kSlotCount)
+                d.used[size_t(p.slot)] = true;
         }
-        for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
-            if (FamilyRequested(cached.text, PlaceholderFamily(f)))
-                cached.families |= 1u << f;
-        }
-        valid = true;
+    };
+    if (o.newOn)
+        markUsed(d.newPieces);
+    if (o.replaceOn)
+        markUsed(d.replacePieces);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (d.used[size_t(slot)])
+            d.usedSlots.push_back(slot);
     }
-    return cached;
+    const QString text = DetectionText(o);
+    d.width = text.contains(u"<img_width>");
+    d.height = text.contains(u"<img_height>");
+    for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
+        if (FamilyRequested(text, PlaceholderFamily(f)))
+            d.families |= 1u << f;
+    }
+    return d;
+}
+
+// The last scan, shared by every thread; each keeps a reference of its own
+// so that a file costs no lock.
+const Detection& DetectionFor(const IndividualOptions& o) {
+    thread_local std::shared_ptr<const Detection> mine;
+    if (!mine || !mine->scannedFrom(o)) {
+        static std::mutex lock;
+        static std::shared_ptr<const Detection> last;
+        std::lock_guard<std::mutex> hold(lock);
+        if (!last || !last->scannedFrom(o))
+            last = std::make_shared<const Detection>(Scan(o));
+        mine = last;
+    }
+    return *mine;
 }
 
 void ClearUsed(Values& v, const Detection& detected) {
@@ -154,7 +174,6 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
     };
     for (int part = 0; part < 7; ++part)
         put(kDates + 7 * kMedia + part, [] { return QStringLiteral("0"); });
-    const QStringView detection = detected.text;
     auto wanted = [&](PlaceholderFamily f) { return (detected.families >> int(f)) & 1u; };
 
     if (wanted(PlaceholderFamily::File)) {
@@ -182,8 +201,7 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
     if (wanted(PlaceholderFamily::Change))
         SetDates(v, kChange, facts.changeTime(path), used);
     if (wanted(PlaceholderFamily::Image)) {
-        const ImageFacts image = facts.imageFacts(path, detection.contains(u"<img_width>"),
-                                                  detection.contains(u"<img_height>"));
+        const ImageFacts image = facts.imageFacts(path, detected.width, detected.height);
         if (image.readable)
             SetDates(v, kImage, image.captureTime, used);
         put(kImgWidth, [&] { return image.width; });
@@ -312,6 +330,10 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     // Values may point into the decoded path; none outlives this call.
     ClearUsed(values, detected);
     return name;
+}
+
+bool IndividualReads(const IndividualOptions& options, PlaceholderFamily family) {
+    return DetectionFor(options).families & (1u << unsigned(family));
 }
 
 } // namespace zarnex

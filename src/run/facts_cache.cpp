@@ -121,7 +121,7 @@ FactsCache::FactsCache() {
 FactsCache::~FactsCache() = default;
 
 void FactsCache::reset(const QStringList& files) {
-    std::lock_guard<std::mutex> lock(m_grow);
+    std::lock_guard<std::mutex> lock(m_newColumnLock);
     for (int f = 0; f < Count; ++f) {
         m_columns[size_t(f)].store(nullptr);
         m_owned[size_t(f)].reset();
@@ -136,7 +136,7 @@ void FactsCache::reset(const QStringList& files) {
 template <typename T> FactsCache::Column<T>& FactsCache::column(Family family) {
     ColumnBase* c = m_columns[size_t(family)].load(std::memory_order_acquire);
     if (!c) {
-        std::lock_guard<std::mutex> lock(m_grow);
+        std::lock_guard<std::mutex> lock(m_newColumnLock);
         c = m_columns[size_t(family)].load(std::memory_order_acquire);
         if (!c) {
             // Watched before the first fact is read, so no change after it goes unseen.
@@ -160,7 +160,7 @@ void FactsCache::startWatch() {
 
 void FactsCache::takeInChanges() {
     {
-        std::lock_guard<std::mutex> lock(m_grow);
+        std::lock_guard<std::mutex> lock(m_newColumnLock);
         startWatch();
     }
     m_watch.drain();

@@ -103,7 +103,7 @@ private:
     template <typename T, typename Read>
     T get(Family family, qint64 index, const QString& path, const CancelFlag* cancel, Read read);
     void stamp(qint64 index, const QString& path);
-    void startWatch(); // with m_grow held
+    void startWatch(); // with m_newColumnLock held
     void forget(qint64 index);
     void digests(qint64 index, const QString& path, const CancelFlag* cancel);
 
@@ -113,7 +113,7 @@ private:
     bool m_watching = false;
     std::array<std::atomic<ColumnBase*>, Count> m_columns;
     std::array<std::unique_ptr<ColumnBase>, Count> m_owned;
-    std::mutex m_grow;
+    std::mutex m_newColumnLock; // held to make a column, start the watch or reset
     struct Stamps;
     std::unique_ptr<Stamps> m_stamps;
     bool m_digestsTogether = false;

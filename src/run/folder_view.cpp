@@ -1,6 +1,7 @@
 #include "run/folder_view.h"
 
 #include "base/ascii_fold.h"
+#include "base/folder_entries.h"
 #include "base/native_name.h"
 #include "base/path_open.h"
 #include "run/file_checks.h"
@@ -116,17 +117,11 @@ quint64 NativeNameHash(QStringView name) {
 }
 
 bool FolderListsName(int dir, const char* name) {
-    DIR* listing = ::fdopendir(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing)
-        return false;
     bool found = false;
-    while (const dirent* e = ::readdir(listing)) {
-        if (std::strcmp(e->d_name, name) == 0) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(listing);
+    FolderEntries::Of(dir).forEach([&](const dirent& e, unsigned char) {
+        found = std::strcmp(e.d_name, name) == 0;
+        return !found;
+    });
     return found;
 }
 
@@ -207,24 +202,14 @@ void DiskFolderView::list(Folder& f) {
     if (f.fd < 0 || ::fstat(f.fd, &st) != 0)
         return;
     f.device = st.st_dev;
-    DIR* listing = ::fdopendir(::openat(f.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing)
-        return;
-    while (const dirent* e = ::readdir(listing)) {
-        bool isFolder = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat est;
-            if (::fstatat(f.fd, e->d_name, &est, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            isFolder = S_ISDIR(est.st_mode);
-        }
-        const std::size_t length = std::strlen(e->d_name);
-        const quint64 hash = NameHash(e->d_name, length);
-        f.entries.push_back({(hash << 1) | (isFolder ? 1 : 0), e->d_ino});
-        if (f.probeName.isEmpty() && HasLetter(e->d_name))
-            f.probeName = QByteArray(e->d_name, qsizetype(length));
-    }
-    ::closedir(listing);
+    FolderEntries::Of(f.fd).forEach([&f](const dirent& e, unsigned char type) {
+        const std::size_t length = std::strlen(e.d_name);
+        const quint64 hash = NameHash(e.d_name, length);
+        f.entries.push_back({(hash << 1) | (type == DT_DIR ? 1 : 0), e.d_ino});
+        if (f.probeName.isEmpty() && HasLetter(e.d_name))
+            f.probeName = QByteArray(e.d_name, qsizetype(length));
+        return true;
+    });
     std::sort(f.entries.begin(), f.entries.end());
     f.entries.shrink_to_fit();
     indexBuckets(f);

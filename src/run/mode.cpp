@@ -89,15 +89,15 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
      // Image, media and video values come from libraries that are not known to
      // bear reading several files at once; every other family is ours or OpenSSL's.
      [](const ModeOptions& o) {
-         const QString detection = DetectionText(std::get<IndividualOptions>(o));
-         return !FamilyRequested(detection, PlaceholderFamily::Image) &&
-                !FamilyRequested(detection, PlaceholderFamily::Media) &&
-                !FamilyRequested(detection, PlaceholderFamily::Video);
+         const auto& options = std::get<IndividualOptions>(o);
+         return !IndividualReads(options, PlaceholderFamily::Image) &&
+                !IndividualReads(options, PlaceholderFamily::Media) &&
+                !IndividualReads(options, PlaceholderFamily::Video);
      },
      [](const ModeOptions& o) {
-         const QString detection = DetectionText(std::get<IndividualOptions>(o));
-         return FamilyRequested(detection, PlaceholderFamily::Md5) &&
-                FamilyRequested(detection, PlaceholderFamily::Sha1);
+         const auto& options = std::get<IndividualOptions>(o);
+         return IndividualReads(options, PlaceholderFamily::Md5) &&
+                IndividualReads(options, PlaceholderFamily::Sha1);
      }},
 }};
 

@@ -19,7 +19,7 @@ namespace {
 // Threads that read facts and build names at once where the mode allows it:
 // the system calls per file are kernel work that more cores share; beyond four
 // the disk, not the cores, is what waits.
-int Readers() {
+int FactReadingThreads() {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
@@ -32,7 +32,7 @@ bool IsNameOrder(PreviewSortOrder order) {
 RenamePipeline::RenamePipeline(RenameMode mode)
     : m_mode(&Describe(mode))
     , m_facts(std::make_unique<FactsCache>())
-    , m_room(std::make_unique<PreviewRoom>()) {}
+    , m_reusedMemory(std::make_unique<ReusablePreviewMemory>()) {}
 
 RenamePipeline::~RenamePipeline() = default;
 
@@ -68,7 +68,7 @@ void RenamePipeline::setFiles(QStringList files) {
     m_folders = TabulateFolders(m_files);
     m_facts->reset(m_files);
     m_orders.clear();
-    m_room->clear();
+    m_reusedMemory->clear();
     m_checkView.reset();
     m_checkMemo.reset();
 }
@@ -110,13 +110,14 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     PreviewOutcome out;
     // Files written since their facts were read are read again, and orders by
     // time made again; orders by name hold as long as the list does.
-    if (m_facts->revalidate(m_files, Readers(), &cancel) > 0) {
+    if (m_facts->revalidate(m_files, FactReadingThreads(), &cancel) > 0) {
         for (auto it = m_orders.begin(); it != m_orders.end();)
             it = IsNameOrder(it->first) ? std::next(it) : m_orders.erase(it);
     }
     m_facts->setDigestsTogether(mode.digestsTogether(options));
-    PreviewContext ctx{nullptr,   job.messages(), cancel,     job.progress(),
-                       Readers(), m_facts.get(),  &m_folders, m_room.get()};
+    PreviewContext ctx{nullptr,        job.messages(),       cancel,
+                       job.progress(), FactReadingThreads(), m_facts.get(),
+                       &m_folders,     m_reusedMemory.get()};
     if (!mode.userOrder)
         order = PreviewSortOrder::NameAscending;
     auto kept = m_orders.find(order);
@@ -134,7 +135,7 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
 }
 
 void RenamePipeline::takeBack(std::vector<PreviewRow> rows) {
-    m_room->takeBack(std::move(rows));
+    m_reusedMemory->takeBack(std::move(rows));
 }
 
 void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options,

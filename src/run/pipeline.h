@@ -48,7 +48,7 @@ namespace zarnex {
 class DiskFolderView;
 class FactsCache;
 struct PlanMemo;
-struct PreviewRoom;
+struct ReusablePreviewMemory;
 
 struct ListOutcome {
     qint64 fileCount = 0;       // 0: show the nothing-selected message (Msg::NothingSelected*)
@@ -155,7 +155,7 @@ private:
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
     std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
-    std::unique_ptr<PreviewRoom> m_room;
+    std::unique_ptr<ReusablePreviewMemory> m_reusedMemory;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.
     std::unique_ptr<DiskFolderView> m_checkView;

@@ -1,7 +1,6 @@
 #include "run/preview.h"
 
 #include "base/huge_pages.h"
-#include "base/packed_text.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
 #include "run/facts_cache.h"
@@ -29,31 +28,28 @@ struct RowName {
 // The row of a file: its folder's text (one for all rows of the folder, so a
 // preview of a million files holds each folder once), its name as a part of
 // its path's text, and its new name.
-PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName,
-                   SharedCopies& shares) {
-    if (newName.text.capacity() > newName.text.size() + 8)
-        newName.text.squeeze(); // builders leave room to grow; a million rows keep it otherwise
-    return {shares.copy(folder), shares.tail(path, folder.size()), std::move(newName.text),
+PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) {
+    return {folder, PackedTexts::tail(path, folder.size()), std::move(newName.text),
             quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
 }
 
 // total empty rows. They are filled at once, so fresh ones are asked for in
 // huge pages.
-std::vector<PreviewRow> EmptyRows(size_t total, PreviewRoom* room) {
+std::vector<PreviewRow> EmptyRows(size_t total, ReusablePreviewMemory* reused) {
     std::vector<PreviewRow> rows;
-    if (room && room->rows.capacity() >= total)
-        rows.swap(room->rows);
+    if (reused && reused->rows.capacity() >= total)
+        rows.swap(reused->rows);
     else
         ReserveInHugePages(rows, total);
     rows.resize(total);
     return rows;
 }
 
-// v as count copies of value, in the room's vector when there is one.
-template <typename T> std::vector<T> Filled(size_t count, T value, std::vector<T>* room) {
+// v as count copies of value, in the reused vector when there is one.
+template <typename T> std::vector<T> Filled(size_t count, T value, std::vector<T>* reused) {
     std::vector<T> v;
-    if (room)
-        v.swap(*room);
+    if (reused)
+        v.swap(*reused);
     v.assign(count, value);
     return v;
 }
@@ -65,9 +61,9 @@ constexpr qint64 kChunk = 64;
 // another order (by time, by name across folders) would otherwise wait for
 // memory at every row. Chunks of the list are taken in turn by threads
 // threads: reading file facts costs system calls per file, kernel work that
-// grows with the number of files and that more cores share. rowAt(i, j,
-// shares) makes the row of files[i] at place j, its shared texts copied
-// through shares; it must then be safe to call from any thread. Progress is
+// grows with the number of files and that more cores share. rowAt(i, j) makes
+// the row of files[i] at place j; it must then be safe to call from any
+// thread. Progress is
 // reported on the calling thread only. A stop keeps the leading rows that
 // were built.
 template <typename RowAt>
@@ -77,34 +73,31 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
     const qint64 count = files.size();
     const qint64 total = qint64(order.size());
     constexpr quint32 kNotShown = std::numeric_limits<quint32>::max();
-    PreviewRoom* room = ctx.room;
+    ReusablePreviewMemory* reused = ctx.reusedMemory;
     std::vector<quint32> placeOf =
-        Filled(size_t(count), kNotShown, room ? &room->placeOf : nullptr);
+        Filled(size_t(count), kNotShown, reused ? &reused->placeOf : nullptr);
     for (qint64 j = 0; j < total; ++j)
         placeOf[order[size_t(j)]] = quint32(j);
-    std::vector<PreviewRow> rows = EmptyRows(size_t(total), room);
+    std::vector<PreviewRow> rows = EmptyRows(size_t(total), reused);
     std::vector<char> built = // one writer per element
-        Filled(size_t(total), char(0), room ? &room->built : nullptr);
+        Filled(size_t(total), char(0), reused ? &reused->built : nullptr);
     const qint64 chunks = (count + kChunk - 1) / kChunk;
     std::atomic<qint64> next{0};
     std::atomic<qint64> made{0};
-    TextPool names(total, room ? &room->names : nullptr);
+    PackedTexts::Pool names(total, reused ? &reused->names : nullptr);
     const auto work = [&](bool reports) {
         for (qint64 c = next.fetch_add(1); c < chunks; c = next.fetch_add(1)) {
             const qint64 end = std::min(count, (c + 1) * kChunk);
             qint64 n = 0;
             QString* newNames[kChunk];
             qsizetype owned = 0;
-            // The rows of a chunk share a folder and a path buffer with the
-            // rows the other threads build: counted once per chunk.
-            SharedCopies shares;
             for (qint64 i = c * kChunk; i < end; ++i) {
                 if (Cancelled(ctx.cancel))
                     return;
                 const quint32 j = placeOf[size_t(i)];
                 if (j == kNotShown)
                     continue;
-                rows[size_t(j)] = rowAt(i, j, shares);
+                rows[size_t(j)] = rowAt(i, j);
                 QString& newName = rows[size_t(j)].newName;
                 if (!newName.data_ptr().isShared()) // a shared text costs nothing more
                     newNames[owned++] = &newName;
@@ -131,16 +124,16 @@ std::vector<PreviewRow> BuildRowsInListOrder(const QStringList& files,
         rows.resize(size_t(std::find(built.begin(), built.end(), 0) - built.begin()));
     else if (threads > 1 && total > 0 && ctx.progress)
         ctx.progress(total, total, files[order.back()]);
-    if (room) {
-        room->placeOf.swap(placeOf);
-        room->built.swap(built);
+    if (reused) {
+        reused->placeOf.swap(placeOf);
+        reused->built.swap(built);
     }
     return rows;
 }
 
 } // namespace
 
-void PreviewRoom::takeBack(std::vector<PreviewRow> shown) {
+void ReusablePreviewMemory::takeBack(std::vector<PreviewRow> shown) {
     shown.clear(); // the names' blocks are free from here on
     if (shown.capacity() > rows.capacity())
         rows.swap(shown);
@@ -172,7 +165,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
-    const auto rowAt = [&](qint64 i, qint64 j, SharedCopies& shares) {
+    const auto rowAt = [&](qint64 i, qint64 j) {
         const NameInput file{files[i], j, i, count};
         std::optional<QString> name;
         if (ctx.cache) {
@@ -182,7 +175,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
             name = mode.name(options, file, *ctx.facts);
         }
         return MakeRow(file.path, folders->folderOfFile(i),
-                       name ? RowName{std::move(*name), false} : RowName{noValue, true}, shares);
+                       name ? RowName{std::move(*name), false} : RowName{noValue, true});
     };
     const bool threads = ctx.readers > 1 && total >= 2 * kChunk && mode.namesInParallel(options);
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);
@@ -198,36 +191,10 @@ std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions
     return NamePreviewRows(files, places, options, ctx);
 }
 
-std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSortOrder order,
-                                           const NumberOptions& options, PreviewContext& ctx) {
-    return BuildPreview(files, options, order, ctx);
-}
-
-void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount,
-                     const NumberOptions& options) {
-    RenumberPreview(rows, fileCount, options, 0, rows.size());
-}
-
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last) {
     for (size_t i = first; i < std::min(last, rows.size()); ++i)
         rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);
-}
-
-std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOptions& options,
-                                         PreviewContext& ctx) {
-    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
-}
-
-std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptions& options,
-                                        PreviewContext& ctx) {
-    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
-}
-
-std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
-                                               const IndividualOptions& options,
-                                               PreviewContext& ctx) {
-    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
 }
 
 } // namespace zarnex

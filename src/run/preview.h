@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/packed_text.h"
 #include "base/progress.h"
 #include "naming/options.h"
 #include "naming/sort_order.h"
 #include "run/mode.h"
+#include "run/packed_texts.h"
 #include "run/rows.h"
 
 #include <QStringList>
@@ -21,15 +21,15 @@ class MessageTable;
 // Memory one build leaves to the next: fresh memory costs a page fault per
 // 4 KiB, and a second build of 100,000 rows from cached facts spent most of
 // its time on them.
-struct PreviewRoom {
+struct ReusablePreviewMemory {
     std::vector<PreviewRow> rows; // emptied, for their storage
     std::vector<quint32> placeOf;
     std::vector<char> built;
-    TextBlocks names;
+    PackedTexts::SpareBlocks names;
 
     // Rows of an earlier build that nothing shows any more.
     void takeBack(std::vector<PreviewRow> shown);
-    void clear() { *this = PreviewRoom(); }
+    void clear() { *this = ReusablePreviewMemory(); }
 };
 
 // Everything a preview build needs besides the options of its mode.
@@ -48,7 +48,7 @@ struct PreviewContext {
     // The folders of the file list, when known already (else worked out per build).
     const FolderTable* folders = nullptr;
     // Where the build takes its memory from and leaves it, when set.
-    PreviewRoom* room = nullptr;
+    ReusablePreviewMemory* reusedMemory = nullptr;
 };
 
 // The order of a preview as places in the file list. Name orders compare the
@@ -67,22 +67,9 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
 std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
                                      PreviewSortOrder order, PreviewContext& ctx);
 
-// Numbering: rows in the chosen order, numbered from the top.
-std::vector<PreviewRow> BuildNumberPreview(const QStringList& files, PreviewSortOrder order,
-                                           const NumberOptions& options, PreviewContext& ctx);
-// After a manual reorder: every row gets the number of its new place.
-void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options);
-// The same for the rows in [first, last) only: the others keep their places.
+// After a manual reorder: every row in [first, last) gets the Numbering name
+// of its new place; the others keep theirs.
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last);
-
-// Dating, Tagging and Individual list their rows by name, then folder.
-std::vector<PreviewRow> BuildDatePreview(const QStringList& files, const DateOptions& options,
-                                         PreviewContext& ctx);
-std::vector<PreviewRow> BuildTagPreview(const QStringList& files, const TagOptions& options,
-                                        PreviewContext& ctx);
-std::vector<PreviewRow> BuildIndividualPreview(const QStringList& files,
-                                               const IndividualOptions& options,
-                                               PreviewContext& ctx);
 
 } // namespace zarnex

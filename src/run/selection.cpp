@@ -1,9 +1,10 @@
 #include "run/selection.h"
 
 #include "base/ascii_fold.h"
-#include "base/packed_text.h"
+#include "base/folder_entries.h"
 #include "base/path_open.h"
 #include "run/file_checks.h"
+#include "run/packed_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,15 +42,6 @@ EntryKind KindOfTicked(const QByteArray& native) {
     return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
-// A link inside a folder: listed when it points to a file or nowhere, skipped
-// when it points to a folder (no loops) or to a device, FIFO or socket.
-bool LinkCountsAsFile(int dir, const char* name) {
-    struct stat target;
-    if (::fstatat(dir, name, &target, 0) != 0)
-        return true;
-    return S_ISREG(target.st_mode);
-}
-
 // folder + the decoded name, in one allocation; the decoder is needed only
 // for names that are not plain ASCII, which decode to their own bytes.
 QString JoinName(const QString& folder, const char* name) {
@@ -80,14 +72,12 @@ QString RecoverLossyPath(const QString& path) {
             found = folder + part;
             continue;
         }
-        DIR* dir = ::opendir(NativePath(folder).constData());
         int matches = 0;
-        while (const dirent* e = dir ? ::readdir(dir) : nullptr) {
-            if (QFile::decodeName(e->d_name) == part && ++matches == 1)
-                found = folder + NameToText(e->d_name);
-        }
-        if (dir)
-            ::closedir(dir);
+        FolderEntries(NativePath(folder)).forEach([&](const dirent& e, unsigned char) {
+            if (QFile::decodeName(e.d_name) == part && ++matches == 1)
+                found = folder + NameToText(e.d_name);
+            return true;
+        });
         if (matches != 1)
             return path;
     }
@@ -167,59 +157,38 @@ public:
 private:
     void listFolder(const QString& folder, std::vector<QString>& subfolders) {
         // Relative to the folder itself: a path of any depth, one look-up per name.
-        const int fd = OpenAnyPath(NativePath(folder), O_RDONLY | O_DIRECTORY);
-        DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-        if (!dir) {
-            if (fd >= 0)
-                ::close(fd);
-            m_out.skippedFolders.append(folder);
-            return;
-        }
+        FolderEntries entries =
+            FolderEntries::Adopting(OpenAnyPath(NativePath(folder), O_RDONLY | O_DIRECTORY));
         struct stat st;
-        if (::fstat(::dirfd(dir), &st) != 0) {
-            ::closedir(dir);
+        if (!entries.isOpen() || ::fstat(entries.fd(), &st) != 0) {
             m_out.skippedFolders.append(folder);
             return;
         }
-        if (!m_visited.insert({st.st_dev, st.st_ino}).second) {
-            ::closedir(dir); // reached twice (a ticked subfolder, a bind mount)
-            return;
-        }
+        if (!m_visited.insert({st.st_dev, st.st_ino}).second)
+            return; // reached twice (a ticked subfolder, a bind mount)
         m_out.folders.insert(folder, {quint64(st.st_dev), quint64(st.st_ino)});
         if (m_progress)
             m_progress(m_out.files.size(), 0, folder);
         const qsizetype firstFile = m_out.files.size();
         const size_t firstSubfolder = subfolders.size();
-        while (const struct dirent* entry = ::readdir(dir)) {
-            const char* name = entry->d_name;
+        entries.forEach([&](const dirent& entry, unsigned char type) {
+            const char* name = entry.d_name;
             if (IsDotOrDotDot(name))
-                continue;
+                return true;
             if (cancelled())
-                break;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat est;
-                if (::fstatat(::dirfd(dir), name, &est, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISDIR(est.st_mode)   ? DT_DIR
-                       : S_ISREG(est.st_mode) ? DT_REG
-                       : S_ISLNK(est.st_mode) ? DT_LNK
-                                              : DT_FIFO;
-            }
-            if (type == DT_DIR) {
+                return false;
+            switch (SelectionTakes(entries.fd(), name, type)) {
+            case TakenAs::Folder:
                 subfolders.push_back(folder + NameToText(name) + QLatin1Char('/'));
-                continue;
+                break;
+            case TakenAs::File:
+                addListedFile(JoinName(folder, name));
+                break;
+            case TakenAs::Neither:
+                break;
             }
-            if (type == DT_LNK ? !LinkCountsAsFile(::dirfd(dir), name) : type != DT_REG)
-                continue;
-            QString path = JoinName(folder, name);
-            if (!m_tickedFiles.isEmpty() && m_tickedFiles.contains(path))
-                continue; // already listed as a ticked file
-            if (!m_inner.isEmpty())
-                m_inner.remove(path); // met by the walk: listed here
-            m_out.files.append(std::move(path));
-        }
-        ::closedir(dir);
+            return true;
+        });
         // The file system lists in an order of its own (ext4: by hash); the
         // names in order make numbering and the sample file predictable.
         const qsizetype nameAt = folder.size();
@@ -231,8 +200,16 @@ private:
         std::sort(m_out.files.begin() + firstFile, m_out.files.end(), byName);
         // Listed in hash order, the paths lie scattered in memory; every
         // preview walks them in list order, so they are laid out in it.
-        PackTexts(m_out.files, firstFile);
+        PackedTexts::pack(m_out.files, firstFile);
         std::sort(subfolders.begin() + qsizetype(firstSubfolder), subfolders.end(), byName);
+    }
+
+    void addListedFile(QString path) {
+        if (!m_tickedFiles.isEmpty() && m_tickedFiles.contains(path))
+            return; // already listed as a ticked file
+        if (!m_inner.isEmpty())
+            m_inner.remove(path); // met by the walk: listed here
+        m_out.files.append(std::move(path));
     }
 
     Selection& m_out;
@@ -245,6 +222,19 @@ private:
 };
 
 } // namespace
+
+// A link inside a folder is listed when it points to a file or nowhere, and
+// skipped when it points to a folder (no loops) or to a device, FIFO or socket.
+TakenAs SelectionTakes(int folder, const char* name, unsigned char type) {
+    if (type == DT_DIR)
+        return TakenAs::Folder;
+    if (type == DT_REG)
+        return TakenAs::File;
+    struct stat target;
+    if (type == DT_LNK && (::fstatat(folder, name, &target, 0) != 0 || S_ISREG(target.st_mode)))
+        return TakenAs::File;
+    return TakenAs::Neither;
+}
 
 Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel,
                         const ProgressFn& progress) {

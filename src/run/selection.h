@@ -24,4 +24,10 @@ struct Selection {
 Selection ListSelection(const QStringList& tickedEntries, CancelFlag* cancel = nullptr,
                         const ProgressFn& progress = {});
 
+// What the walk of a ticked folder makes of one of its entries, given its
+// type as FolderEntries tells it: a subfolder to walk, a file to list, or
+// neither. Links are never followed into folders.
+enum class TakenAs { Folder, File, Neither };
+TakenAs SelectionTakes(int folder, const char* name, unsigned char type);
+
 } // namespace zarnex

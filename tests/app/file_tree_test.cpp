@@ -49,7 +49,7 @@ protected:
 
     FileSystemTree* fs() const { return tree.model()->fileSystem(); }
 
-    // Opens a folder and waits until the file system model has listed it.
+    // Opens a folder and waits until our folder model has listed it on its worker.
     void open(const QString& folder) {
         ASSERT_TRUE(tree.setSelectedFolder(folder));
         const int onDisk = int(

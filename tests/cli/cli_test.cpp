@@ -417,6 +417,31 @@ TEST_F(CliTest, BrokenPicturesLeaveTheTerminalQuiet) {
     EXPECT_FALSE(r.err.contains(u"JPEG")) << r.err.toStdString();
 }
 
+// The libraries behind EXIF and picture sizes and behind the digests are
+// mapped only by a job whose names read them, not by every start.
+TEST_F(CliTest, LibrariesOfFactsAreLoadedOnlyWhenANameReadsThem) {
+    const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    const struct {
+        QStringList args;
+        bool images, digests;
+    } cases[] = {
+        {{"number", "-n", d}, false, false},
+        {{"individual", "-n", "--template", "<MD5>", d}, false, true},
+        {{"individual", "-n", "--template", "<IMG_WIDTH>", d}, true, false},
+    };
+    cli.environment().insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliOutcome r = cli.run(c.args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.contains(u"a.txt -> "));
+        EXPECT_EQ(r.err.contains(u"libexiv2"), c.images);
+        EXPECT_EQ(r.err.contains(u"libQt6Gui"), c.images);
+        EXPECT_EQ(r.err.contains(u"libcrypto"), c.digests);
+    }
+    cli.environment().remove(QStringLiteral("LD_DEBUG"));
+}
+
 // A store that cannot be written stops the run before anything happens, as
 // the window's forward step stays on its page.
 TEST_F(CliTest, DefaultsThatCannotBeStoredStopTheRun) {

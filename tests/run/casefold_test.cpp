@@ -153,7 +153,23 @@ TEST_P(CaseFreeFolder, NamesCompareAsTheFileSystemComparesThem) {
 }
 
 TEST_P(CaseFreeFolder, GeneratedPlansKeepEveryFile) {
-    const test::PlanFigures f = test::CheckGeneratedPlans(20261214, 200, root, true);
+    const test::PlanFigures f =
+        test::RunGeneratedPlans(20261214, 200, root, true, [](const test::RunFindings& run) {
+            SCOPED_TRACE("seed " + std::to_string(run.seed));
+            const auto listed = [](const QStringList& found) {
+                return found.join(QStringLiteral("; ")).toStdString();
+            };
+            EXPECT_TRUE(run.checkAgainstPlan.isEmpty()) << listed(run.checkAgainstPlan);
+            EXPECT_TRUE(run.filesLost.isEmpty()) << listed(run.filesLost);
+            EXPECT_TRUE(run.contentsTwice.isEmpty()) << listed(run.contentsTwice);
+            EXPECT_TRUE(run.leftUnderTemporaryNames.isEmpty())
+                << listed(run.leftUnderTemporaryNames);
+            EXPECT_TRUE(run.wrongNames.isEmpty()) << listed(run.wrongNames);
+            EXPECT_TRUE(run.replacedWithoutConsent.isEmpty()) << listed(run.replacedWithoutConsent);
+            EXPECT_TRUE(run.resultRows.isEmpty()) << listed(run.resultRows);
+            EXPECT_TRUE(run.protocol.isEmpty()) << listed(run.protocol);
+            return run.clean();
+        });
     std::cout << "plans " << f.plans << ", runs " << f.runs << ", files " << f.files
               << ", rows renamed " << f.renamed << ", failed " << f.failed << ", not reached "
               << f.unreached << ", questions " << f.questions << ", stopped runs " << f.stopped

@@ -12,8 +12,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <optional>
 #include <random>
@@ -154,7 +152,8 @@ public:
     // The check of the rows, which does without the steps, agrees with the
     // plan on every flag and on the first question; so does a second check
     // that takes the present names from the first.
-    void expectCheckAgreesWithPlan(const std::vector<PreviewRow>& rows) {
+    QStringList checkDisagreements(const std::vector<PreviewRow>& rows) {
+        QStringList found;
         DiskFolderView view;
         const RenamePlan plan = PlanRename(rows, view);
         QString firstAsked;
@@ -164,21 +163,29 @@ public:
         }
         PlanMemo memo;
         for (const char* pass : {"first check", "check from the memo"}) {
+            const QString where = QString::fromLatin1(pass);
             std::vector<PreviewRow> checked = rows;
-            EXPECT_EQ(CheckPlan(checked, view, &memo), firstAsked) << pass;
+            if (CheckPlan(checked, view, &memo) != firstAsked)
+                found << where + QStringLiteral(": another first question");
             for (size_t i = 0; i < rows.size(); ++i) {
                 const unsigned c = plan.conflicts[i];
                 const PreviewRow& row = checked[i];
-                EXPECT_EQ(row.has(RowFlag::Duplicate), bool(c & kDuplicateTarget)) << pass << i;
-                EXPECT_EQ(row.has(RowFlag::Taken), bool(c & (kTakenOutside | kHeldInRun)))
-                    << pass << i;
-                EXPECT_EQ(row.has(RowFlag::InvalidName), bool(c & kInvalidName)) << pass << i;
+                const QString at = where + QStringLiteral(", row %1: ").arg(i);
+                if (row.has(RowFlag::Duplicate) != bool(c & kDuplicateTarget))
+                    found << at + QStringLiteral("Duplicate");
+                if (row.has(RowFlag::Taken) != bool(c & (kTakenOutside | kHeldInRun)))
+                    found << at + QStringLiteral("Taken");
+                if (row.has(RowFlag::InvalidName) != bool(c & kInvalidName))
+                    found << at + QStringLiteral("InvalidName");
             }
-            EXPECT_NE(memo.viewState, 0u);
+            if (memo.viewState == 0u)
+                found << where + QStringLiteral(": the memo holds no view state");
         }
+        return found;
     }
 
-    void check(const Plan& plan, const Variant& v, std::mt19937& rng) {
+    RunFindings run(const Plan& plan, const Variant& v, std::mt19937& rng) {
+        RunFindings found;
         const QString dirPath = m_root + QStringLiteral("/plan");
         Empty(dirPath); // a folder removed costs more than all of its files here
         for (const QString& f : plan.runFiles)
@@ -187,7 +194,7 @@ public:
         for (const QString& f : plan.outsideFiles)
             Write(dirPath + u'/' + f, OutsideContent(f));
         m_figures.files += plan.runFiles.size() + plan.outsideFiles.size() - plan.gone.size();
-        expectCheckAgreesWithPlan(plan.rows);
+        found.checkAgainstPlan = checkDisagreements(plan.rows);
 
         RecordingAsker asker(rng, v.answer);
         CancelFlag cancel{false};
@@ -211,38 +218,44 @@ public:
         // Result rows: one per row at most, and every row when not stopped.
         QHash<QString, const ResultRow*> results;
         for (const ResultRow& row : r.rows) {
-            EXPECT_FALSE(results.contains(row.oldName)) << qPrintable(row.oldName);
+            if (results.contains(row.oldName))
+                found.resultRows << QStringLiteral("two result rows for ") + row.oldName;
             results.insert(row.oldName, &row);
         }
-        EXPECT_EQ(int(r.rows.size()), r.successCount + r.failureCount);
-        if (!r.stopped) {
-            EXPECT_EQ(r.rows.size(), plan.rows.size());
-        }
+        if (int(r.rows.size()) != r.successCount + r.failureCount)
+            found.resultRows << QStringLiteral("the counts do not add up to the rows");
+        if (!r.stopped && r.rows.size() != plan.rows.size())
+            found.resultRows << QStringLiteral("a row without a result, and no stop");
 
         // Where each content is now.
         QHash<QString, QStringList> where;
         const QStringList entries =
             QDir(dirPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QString& e : entries) {
-            EXPECT_FALSE(e.startsWith(u'.')) << "left under a temporary name: " << qPrintable(e);
+            if (e.startsWith(u'.'))
+                found.leftUnderTemporaryNames << e;
             where[QString::fromUtf8(TempDir::read(dirPath + u'/' + e))] << e;
         }
         for (auto it = where.cbegin(); it != where.cend(); ++it)
-            EXPECT_EQ(it.value().size(), 1) << "one content twice: " << qPrintable(it.key());
+            if (it.value().size() != 1)
+                found.contentsTwice << it.key();
 
         for (const PreviewRow& row : plan.rows) {
             const bool gone = plan.gone.contains(row.oldName);
             const QStringList at = where.value(RunContent(row.oldName));
             const ResultRow* result = results.value(row.oldName, nullptr);
-            SCOPED_TRACE(qPrintable(row.oldName + QStringLiteral(" -> ") + row.newName));
+            const QString rename = row.oldName + QStringLiteral(" -> ") + row.newName;
             if (gone) {
-                EXPECT_TRUE(at.isEmpty());
-                if (result) {
-                    EXPECT_EQ(result->status, RowStatus::Failed);
-                }
+                if (!at.isEmpty())
+                    found.wrongNames << rename + QStringLiteral(": gone, yet found");
+                if (result && result->status != RowStatus::Failed)
+                    found.resultRows << rename + QStringLiteral(": gone, yet renamed");
                 continue;
             }
-            ASSERT_EQ(at.size(), 1) << "a file of the run is lost";
+            if (at.size() != 1) {
+                found.filesLost << rename;
+                continue;
+            }
             if (result && result->status == RowStatus::Renamed) {
                 // A file replaced where letter case does not count leaves its
                 // spelling to the file that takes its place.
@@ -252,12 +265,14 @@ public:
                                 [&](const QString& f) {
                                     return f.compare(row.newName, Qt::CaseInsensitive) == 0;
                                 });
-                EXPECT_EQ(0, at[0].compare(row.newName, replacedOutside ? Qt::CaseInsensitive
-                                                                        : Qt::CaseSensitive))
-                    << qPrintable(at[0]);
-                EXPECT_EQ(result->newName, row.newName);
-            } else {
-                EXPECT_EQ(at[0], row.oldName);
+                if (at[0].compare(row.newName,
+                                  replacedOutside ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0)
+                    found.wrongNames << rename + QStringLiteral(": renamed, found as ") + at[0];
+                if (result->newName != row.newName)
+                    found.resultRows
+                        << rename + QStringLiteral(": result row says ") + result->newName;
+            } else if (at[0] != row.oldName) {
+                found.wrongNames << rename + QStringLiteral(": not renamed, found as ") + at[0];
             }
         }
         for (const QString& f : plan.outsideFiles) {
@@ -271,19 +286,22 @@ public:
                      std::any_of(asker.allowed.begin(), asker.allowed.end(), [&](const QString& t) {
                          return t.compare(folder + f, Qt::CaseInsensitive) == 0;
                      }));
-                EXPECT_TRUE(agreed) << "replaced without consent: " << qPrintable(f);
+                if (!agreed)
+                    found.replacedWithoutConsent << f;
                 const bool taken =
                     std::any_of(r.rows.begin(), r.rows.end(), [&](const ResultRow& row) {
                         return row.status == RowStatus::Renamed &&
                                row.newName.compare(f, m_foldsCase ? Qt::CaseInsensitive
                                                                   : Qt::CaseSensitive) == 0;
                     });
-                EXPECT_TRUE(taken) << "gone without a row that took its name: " << qPrintable(f);
+                if (!taken)
+                    found.replacedWithoutConsent << f + QStringLiteral(" (no row took its name)");
                 ++m_figures.replaced;
             }
         }
         if (v.protocol)
-            checkProtocol(r);
+            found.protocol = protocolDisagreements(r);
+        return found;
     }
 
 private:
@@ -296,22 +314,25 @@ private:
 
     static void Write(const QString& path, const QString& content) {
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content.toUtf8());
+        if (f.open(QIODevice::WriteOnly))
+            f.write(content.toUtf8()); // a file not written shows as lost
     }
 
     // The protocol lists the result rows, in their order, as they are.
-    void checkProtocol(const RunResult& r) {
+    QStringList protocolDisagreements(const RunResult& r) {
+        QStringList found;
         const QString folder = m_root + QStringLiteral("/protocols");
         Empty(folder);
         const ProtocolOutcome out =
             WriteProtocol(r, RenameMode::Dating, m_messages, {"F", "O", "N", "E"},
                           QDateTime::currentDateTime(), folder);
         if (r.rows.empty()) {
-            EXPECT_TRUE(out.path.isEmpty());
-            return;
+            if (!out.path.isEmpty())
+                found << QStringLiteral("a protocol of no rows");
+            return found;
         }
-        ASSERT_TRUE(out.error.isEmpty()) << qPrintable(out.error);
+        if (!out.error.isEmpty())
+            return {out.error};
         const QString text = QString::fromUtf8(TempDir::read(out.path));
         qsizetype from = 0;
         for (const ResultRow& row : r.rows) {
@@ -319,11 +340,14 @@ private:
                                   QStringLiteral("</td>\r\n<td nowrap>") + row.newName +
                                   QStringLiteral("</td>");
             const qsizetype at = text.indexOf(cells, from);
-            EXPECT_GE(at, 0) << qPrintable(cells);
-            if (at >= 0)
+            if (at < 0)
+                found << QStringLiteral("missing or out of order: ") + cells;
+            else
                 from = at + cells.size();
         }
-        EXPECT_EQ(text.count(QStringLiteral("<tr>")), qsizetype(r.rows.size()) + 1);
+        if (text.count(QStringLiteral("<tr>")) != qsizetype(r.rows.size()) + 1)
+            found << QStringLiteral("another number of table rows");
+        return found;
     }
 
     QString m_root;
@@ -334,7 +358,8 @@ private:
 
 } // namespace
 
-PlanFigures CheckGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase) {
+PlanFigures RunGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase,
+                              const std::function<bool(const RunFindings&)>& eachRun) {
     PlanFigures figures;
     PlanChecker checker(root, foldsCase, figures);
     const QString folder = root + QStringLiteral("/plan/");
@@ -342,7 +367,6 @@ PlanFigures CheckGeneratedPlans(unsigned seed, int plans, const QString& root, b
         Generator generator(seed + unsigned(p), foldsCase);
         const Plan plan = generator.make(folder);
         ++figures.plans;
-        SCOPED_TRACE("seed " + std::to_string(seed + unsigned(p)));
         std::vector<Variant> variants = {
             {OverwriteMode::All, std::nullopt, -1, false},
             {OverwriteMode::None, std::nullopt, -1, false},
@@ -356,12 +380,19 @@ PlanFigures CheckGeneratedPlans(unsigned seed, int plans, const QString& root, b
             variants.push_back(
                 {stop % 2 ? OverwriteMode::All : OverwriteMode::Ask, std::nullopt, stop, false});
         for (const Variant& v : variants) {
-            checker.check(plan, v, generator.rng());
-            if (::testing::Test::HasFailure())
+            RunFindings findings = checker.run(plan, v, generator.rng());
+            findings.seed = seed + unsigned(p);
+            if (!eachRun(findings))
                 return figures; // the first broken plan says enough
         }
     }
     return figures;
+}
+
+bool RunFindings::clean() const {
+    return checkAgainstPlan.isEmpty() && resultRows.isEmpty() && filesLost.isEmpty() &&
+           contentsTwice.isEmpty() && leftUnderTemporaryNames.isEmpty() && wrongNames.isEmpty() &&
+           replacedWithoutConsent.isEmpty() && protocol.isEmpty();
 }
 
 } // namespace zarnex::test

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace zarnex::test {
 
@@ -17,15 +20,32 @@ struct PlanFigures {
     int stopped = 0;   // runs that ended by a stop
 };
 
+// What went against the rules in one run of a generated plan: each list
+// names the files or rows concerned, and all are empty for a run that kept
+// every rule.
+struct RunFindings {
+    unsigned seed = 0;
+    // The check of the rows disagrees with the plan (a flag, the first question).
+    QStringList checkAgainstPlan;
+    // Result rows twice for a file, missing without a stop, or unlike the disk.
+    QStringList resultRows;
+    QStringList filesLost;               // a file of the run that is nowhere now
+    QStringList contentsTwice;           // one file's content under two names
+    QStringList leftUnderTemporaryNames; // names the run meant for a moment only
+    QStringList wrongNames;              // a file under another name than its row says
+    QStringList replacedWithoutConsent;  // files outside the run that went
+    QStringList protocol;                // the protocol unlike the result rows
+    bool clean() const;
+};
+
 // Generates plans from fixed seeds (permutations, chains, cycles of 2 to 5,
 // names two rows share, files outside the run holding new names, changes of
 // letter case only, files gone before the run, rows without a value), lays
 // each out in a fresh folder below root and runs it under every overwrite
-// answer and with a stop at every step. After each run it checks with gtest
-// expectations that every file exists exactly once (unless the user agreed to
-// replace a file outside the run), that nothing is left under a temporary
-// name, and that the result rows and the protocol match the disk.
-// foldsCase: root lies on a file system that ignores letter case.
-PlanFigures CheckGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase);
+// answer and with a stop at every step. eachRun gets what each run left
+// behind; it returns false to stop. foldsCase: root lies on a file system
+// that ignores letter case.
+PlanFigures RunGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase,
+                              const std::function<bool(const RunFindings&)>& eachRun);
 
 } // namespace zarnex::test

@@ -65,7 +65,7 @@ TEST_F(PreviewFixture, NumberingOrdersAndNumbersFromTheTop) {
     for (const auto& [order, expected] : cases) {
         SCOPED_TRACE(int(order));
         facts.resetCounts();
-        const auto rows = BuildNumberPreview(files, order, NumberOptions{}, ctx);
+        const auto rows = BuildPreview(files, NumberOptions{}, order, ctx);
         EXPECT_EQ(OldNames(rows), expected);
         EXPECT_EQ(NewNames(rows)[0],
                   QFileInfo(expected[0]).completeBaseName() + QStringLiteral("_(1).jpg"));
@@ -85,7 +85,7 @@ TEST_F(PreviewFixture, RowsShareTheirFolderAndReportProgress) {
         EXPECT_EQ(total, 12);
         done.append(n);
     };
-    const auto rows = BuildNumberPreview(files, PreviewSortOrder::NameAscending, {}, ctx);
+    const auto rows = BuildPreview(files, NumberOptions{}, PreviewSortOrder::NameAscending, ctx);
     ASSERT_EQ(rows.size(), 12u);
     EXPECT_EQ(rows[0].folder, QStringLiteral("/data/0/"));
     EXPECT_EQ(rows[0].oldName, QStringLiteral("f00.txt"));
@@ -103,7 +103,7 @@ TEST_F(PreviewFixture, RowsShareTheirFolderAndReportProgress) {
         const QString folder = QStringLiteral("/tmp/y/");
         const QStringList gone = {folder + QStringLiteral("a.txt"),
                                   folder + QStringLiteral("b.txt")};
-        kept = BuildNumberPreview(gone, PreviewSortOrder::NameAscending, {}, ctx);
+        kept = BuildPreview(gone, NumberOptions{}, PreviewSortOrder::NameAscending, ctx);
     }
     EXPECT_EQ(kept[0].folder + kept[0].oldName, QStringLiteral("/tmp/y/a.txt"));
     EXPECT_EQ(kept[1].folder + kept[1].oldName, QStringLiteral("/tmp/y/b.txt"));
@@ -119,9 +119,9 @@ TEST_F(PreviewFixture, RenumberFollowsTheNewPlaces) {
                                QStringLiteral("/d/c.txt")};
     NumberOptions options;
     options.startNumber = 7;
-    auto rows = BuildNumberPreview(files, PreviewSortOrder::NameAscending, options, ctx);
+    auto rows = BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
     std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend()); // last row dragged to the top
-    RenumberPreview(rows, files.size(), options);
+    RenumberPreview(rows, files.size(), options, 0, rows.size());
     EXPECT_EQ(NewNames(rows), QStringList({QStringLiteral("c_(7).txt"), QStringLiteral("a_(8).txt"),
                                            QStringLiteral("b_(9).txt")}));
     EXPECT_EQ(rows[0].folder, QStringLiteral("/d/"));
@@ -134,11 +134,12 @@ TEST_F(PreviewFixture, StopKeepsTheRowsBuiltSoFar) {
         if (n == 1)
             cancel = true;
     };
-    EXPECT_EQ(BuildDatePreview(files, {}, ctx).size(), 1u);
+    EXPECT_EQ(BuildPreview(files, DateOptions{}, PreviewSortOrder::NameAscending, ctx).size(), 1u);
 
     // Stopped while the times are read for the order: no rows at all.
     cancel = true;
-    EXPECT_TRUE(BuildNumberPreview(files, PreviewSortOrder::ChangedAscending, {}, ctx).empty());
+    EXPECT_TRUE(
+        BuildPreview(files, NumberOptions{}, PreviewSortOrder::ChangedAscending, ctx).empty());
 }
 
 TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
@@ -152,7 +153,7 @@ TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
 
     DateOptions dateOptions;
     dateOptions.format = QStringLiteral("<YEAR><MONTH><DAY>");
-    const auto dated = BuildDatePreview(files, dateOptions, ctx);
+    const auto dated = BuildPreview(files, dateOptions, PreviewSortOrder::NameAscending, ctx);
     EXPECT_EQ(OldNames(dated), QStringList({none, early, late}));
     EXPECT_EQ(NewNames(dated), QStringList({messages.text(0), QStringLiteral("a_(20240501).mp3"),
                                             QStringLiteral("a_(20240502).mp3")}));
@@ -162,7 +163,7 @@ TEST_F(PreviewFixture, DatingAndTaggingByNameThenFolderWithTheirMarkers) {
 
     TagOptions tagOptions;
     tagOptions.format = QStringLiteral("<ID3_ARTIST> - <ID3_TITLE>");
-    const auto tagged = BuildTagPreview(files, tagOptions, ctx);
+    const auto tagged = BuildPreview(files, tagOptions, PreviewSortOrder::NameAscending, ctx);
     EXPECT_EQ(OldNames(tagged), QStringList({none, early, late}));
     EXPECT_EQ(tagged[2].newName, QStringLiteral("Artist - Title.mp3"));
     EXPECT_TRUE(tagged[0].noValue());
@@ -175,13 +176,13 @@ TEST_F(PreviewFixture, IndividualListsByNameButNumbersByListPlace) {
                                QStringLiteral("/c/a.txt")};
     IndividualOptions options;
     options.newFilename = QStringLiteral("<FILENUMBER>-<FILENAME>");
-    const auto rows = BuildIndividualPreview(files, options, ctx);
+    const auto rows = BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
     EXPECT_EQ(OldNames(rows), QStringList({QStringLiteral("/c/a.txt"), QStringLiteral("/e/a.txt"),
                                            QStringLiteral("/d/b.txt")}));
     EXPECT_EQ(NewNames(rows), QStringList({QStringLiteral("3-a.txt"), QStringLiteral("2-a.txt"),
                                            QStringLiteral("1-b.txt")}));
     cancel = true;
-    EXPECT_TRUE(BuildIndividualPreview(files, options, ctx).empty());
+    EXPECT_TRUE(BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx).empty());
 }
 
 TEST_F(PreviewFixture, IndividualKeepsListOrderForNamesThatDifferOnlyInCase) {
@@ -197,7 +198,8 @@ TEST_F(PreviewFixture, IndividualKeepsListOrderForNamesThatDifferOnlyInCase) {
             files.append(QStringLiteral("/d/") + name);
     }
     ASSERT_GT(files.size(), 32);
-    const auto rows = BuildIndividualPreview(files, IndividualOptions(), ctx);
+    const auto rows =
+        BuildPreview(files, IndividualOptions(), PreviewSortOrder::NameAscending, ctx);
     EXPECT_EQ(OldNames(rows), files);
 }
 
@@ -219,7 +221,7 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
     const auto build = [&](int readers, ProgressFn progress) {
         PreviewContext c{&disk, messages, cancel, std::move(progress)};
         c.readers = readers;
-        return BuildTagPreview(files, options, c);
+        return BuildPreview(files, options, PreviewSortOrder::NameAscending, c);
     };
 
     const auto serial = build(1, {});
@@ -253,7 +255,7 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
     } stopping(cancel);
     PreviewContext c{&stopping, messages, cancel, {}};
     c.readers = 3;
-    const auto stopped = BuildTagPreview(files, options, c);
+    const auto stopped = BuildPreview(files, options, PreviewSortOrder::NameAscending, c);
     ASSERT_LT(stopped.size(), serial.size());
     EXPECT_EQ(NewNames(stopped), NewNames(serial).mid(0, qsizetype(stopped.size())));
 }
@@ -273,7 +275,7 @@ TEST_F(PreviewFixture, IndividualBuildsNamesWithSeveralThreadsLikeWithOne) {
     const auto build = [&](int readers) {
         PreviewContext c{&disk, messages, cancel, {}};
         c.readers = readers;
-        return BuildIndividualPreview(files, options, c);
+        return BuildPreview(files, options, PreviewSortOrder::NameAscending, c);
     };
     const auto serial = build(1);
     const auto parallel = build(2);

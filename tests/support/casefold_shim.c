@@ -64,8 +64,10 @@ static const char* fold(int dirfd, const char* path, char* out) {
         const struct dirent* e;
         while (dir && (e = readdir(dir))) {
             if (strcasecmp(e->d_name, name) == 0) {
-                snprintf(out, PATH_MAX, "%s/%s", dirpart, e->d_name);
-                result = out;
+                // A folded path too long for the buffer is left unfolded.
+                const int length = snprintf(out, PATH_MAX, "%s/%s", dirpart, e->d_name);
+                if (length > 0 && length < PATH_MAX)
+                    result = out;
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "app/filetree/folder_listing.h"
 
+#include "base/folder_entries.h"
 #include "base/path_open.h"
 
 #include <QCollator>
@@ -34,36 +35,33 @@ bool ReadEntryKind(const QByteArray& nativePath, FolderEntry& entry) {
 
 FolderListing ListFolder(const QByteArray& nativePath, const std::atomic<bool>& cancel) {
     FolderListing listing;
-    DIR* dir = ::opendir(nativePath.constData());
-    if (!dir)
+    FolderEntries entries(nativePath);
+    if (!entries.isOpen())
         return listing;
     QByteArray path = nativePath;
     if (!path.endsWith('/'))
         path.append('/');
     const qsizetype folderLength = path.size();
-    while (const struct dirent* e = ::readdir(dir)) {
+    bool stopped = false;
+    entries.forEach([&](const dirent& e, unsigned char type) {
         if (cancel.load(std::memory_order_relaxed)) {
-            ::closedir(dir);
-            return {};
+            stopped = true;
+            return false;
         }
-        if (IsDotOrDotDot(e->d_name))
-            continue;
+        if (IsDotOrDotDot(e.d_name))
+            return true;
         FolderEntry entry;
-        entry.native = QByteArray(e->d_name);
+        entry.native = QByteArray(e.d_name);
         path.truncate(folderLength);
         path.append(entry.native);
-        // The listing's own type spares a stat per file where the file system gives one.
-        if (e->d_type == DT_UNKNOWN) {
-            if (!ReadEntryKind(path, entry))
-                continue; // gone since it was listed
-        } else {
-            entry.link = e->d_type == DT_LNK;
-            entry.folder = e->d_type == DT_DIR || (entry.link && PointsAtFolder(path));
-        }
+        entry.link = type == DT_LNK;
+        entry.folder = type == DT_DIR || (entry.link && PointsAtFolder(path));
         entry.name = QFile::decodeName(entry.native);
         listing.entries.push_back(std::move(entry));
-    }
-    ::closedir(dir);
+        return true;
+    });
+    if (stopped)
+        return {};
     listing.readable = true;
     SortFolderEntries(listing.entries, QLocale());
     return listing;

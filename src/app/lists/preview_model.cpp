@@ -71,7 +71,8 @@ void PreviewModel::setConflictTexts(const ConflictTexts& texts) {
 }
 
 QStringList PreviewModel::captionsFrom(const MessageTable& messages) {
-    return {messages.text(74), messages.text(75), messages.text(76)};
+    return {messages.text(Msg::ColumnFolder), messages.text(Msg::ColumnOldName),
+            messages.text(Msg::ColumnNewName)};
 }
 
 void PreviewModel::setRenumber(Renumber renumber) {

@@ -27,7 +27,8 @@ void ResultModel::clear() {
 }
 
 QStringList ResultModel::captionsFrom(const MessageTable& messages) {
-    return {QString(), messages.text(74), messages.text(75), messages.text(76), messages.text(77)};
+    return {QString(), messages.text(Msg::ColumnFolder), messages.text(Msg::ColumnOldName),
+            messages.text(Msg::ColumnNewName), messages.text(Msg::ColumnError)};
 }
 
 int ResultModel::rowCount(const QModelIndex& parent) const {

@@ -58,7 +58,8 @@ const DemoHome& demo(MainWindow& w) {
 // Reports page's folder (a temporary one), each run a minute after the last.
 void writeProtocols(MainWindow& w, const QString& folder) {
     const MessageTable& m = w.messages();
-    const QStringList captions = {m.text(74), m.text(75), m.text(76), m.text(77)};
+    const QStringList captions = {m.text(Msg::ColumnFolder), m.text(Msg::ColumnOldName),
+                                  m.text(Msg::ColumnNewName), m.text(Msg::ColumnError)};
     const QLocale locale(w.languages().currentCode());
     struct Run {
         RenameMode mode;
@@ -204,20 +205,23 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
          [](MainWindow& w) -> QWidget* {
              const MessageTable& m = w.messages();
              return showDialog(w.overwriteDialog(), w.overwriteDialog()->title(),
-                               m.text(24) + QStringLiteral("\n\n") + demo(w).holiday +
-                                   QStringLiteral("/IMG_2041_(1).jpg\n\n") + m.text(25));
+                               m.text(Msg::OverwriteQuestionBefore) + QStringLiteral("\n\n") +
+                                   demo(w).holiday + QStringLiteral("/IMG_2041_(1).jpg\n\n") +
+                                   m.text(Msg::OverwriteQuestionAfter));
          },
          true},
         {"message-dialog",
          [](MainWindow& w) -> QWidget* {
              const MessageTable& m = w.messages();
-             return showDialog(w.messageDialog(), m.text(42), m.text(43));
+             return showDialog(w.messageDialog(), m.text(Msg::NothingSelectedTitle),
+                               m.text(Msg::NothingSelectedText));
          },
          true},
         {"question-dialog",
          [](MainWindow& w) -> QWidget* {
              const MessageTable& m = w.messages();
-             return showDialog(w.questionDialog(), m.text(58), m.text(59));
+             return showDialog(w.questionDialog(), m.text(Msg::DeleteReportsTitle),
+                               m.text(Msg::DeleteReportsText));
          },
          true},
     };

@@ -16,6 +16,7 @@
 #include "app/wizard/wizard_modes.h"
 #include "app/wizard/wizard_pages.h"
 #include "base/native_name.h"
+#include "i18n/markup_value.h"
 #include "run/job.h"
 
 #include <QCheckBox>
@@ -447,8 +448,8 @@ void RenameWizard::showProgress(qint64 done, qint64 total, const QString& path) 
     case Phase::Running:
         m_result->progress()->setProgress(done, total, current);
         if (!current.isEmpty())
-            m_result->waitLabel()->setText(m_window.messages().text(Msg::RunWaitFile) +
-                                           current.toHtmlEscaped() + QStringLiteral("</FONT>"));
+            m_result->waitLabel()->setText(
+                MessageWithValue(m_window.messages().text(Msg::RunWaitFile), current));
         break;
     case Phase::Sampling:
     case Phase::Checking:

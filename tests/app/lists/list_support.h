@@ -28,7 +28,7 @@ inline std::vector<PreviewRow> NumberingRows(const QStringList& files,
     const MessageTable messages = ListMessages();
     CancelFlag cancel{false};
     PreviewContext ctx{&facts, messages, cancel, {}};
-    return BuildNumberPreview(files, PreviewSortOrder::NameAscending, options, ctx);
+    return BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
 }
 
 inline QStringList Column(const std::vector<PreviewRow>& rows, QString PreviewRow::*field) {

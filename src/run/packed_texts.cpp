@@ -1,4 +1,4 @@
-#include "base/packed_text.h"
+#include "run/packed_texts.h"
 
 #include "base/huge_pages.h"
 
@@ -8,9 +8,9 @@
 namespace zarnex {
 namespace {
 
-// length units of buffer from start; buffer holds a zero right after them,
-// where QString expects its terminating zero.
-QString Part(const QString& buffer, qsizetype start, qsizetype length) {
+// length units of buffer from start, as a text that shares buffer; buffer
+// holds a zero right after them, where QString expects its terminating zero.
+QString SliceSharing(const QString& buffer, qsizetype start, qsizetype length) {
     QString::DataPointer shared = const_cast<QString&>(buffer).data_ptr();
     shared.setBegin(shared.data() + start);
     shared.size = length;
@@ -19,10 +19,10 @@ QString Part(const QString& buffer, qsizetype start, qsizetype length) {
 
 } // namespace
 
-QString SharedTail(const QString& text, qsizetype start) {
+QString PackedTexts::tail(const QString& text, qsizetype start) {
     if (!text.data_ptr().d)
         return text.mid(start); // static or raw data: nothing to share
-    return Part(text, start, text.size() - start);
+    return SliceSharing(text, start, text.size() - start);
 }
 
 namespace {
@@ -41,44 +41,19 @@ template <typename TextAt> void PackEach(qsizetype count, TextAt textAt) {
         QString& text = textAt(i);
         std::copy(text.cbegin(), text.cend(), out + at);
         out[at + text.size()] = QChar(0);
-        text = Part(buffer, at, text.size());
+        text = SliceSharing(buffer, at, text.size());
         at += text.size() + 1;
     }
 }
 
 } // namespace
 
-void PackTexts(QStringList& texts, qsizetype from) {
+void PackedTexts::pack(QStringList& texts, qsizetype from) {
     PackEach(texts.size() - from, [&](qsizetype i) -> QString& { return texts[from + i]; });
 }
 
-void PackTexts(QString* const* texts, qsizetype count) {
+void PackedTexts::pack(QString* const* texts, qsizetype count) {
     PackEach(count, [&](qsizetype i) -> QString& { return *texts[i]; });
-}
-
-QString SharedCopies::tail(const QString& text, qsizetype start) {
-    QTypedArrayData<char16_t>* header = const_cast<QString&>(text).data_ptr().d_ptr();
-    if (!header)
-        return SharedTail(text, start);
-    int at = 0;
-    while (at < m_texts && m_pending[at].header != header)
-        ++at;
-    if (at == kTexts) {
-        flush();
-        at = 0;
-    }
-    if (at == m_texts)
-        m_pending[m_texts++] = {header, 0};
-    ++m_pending[at].copies;
-    // Shared, never written through: the copy detaches before any change.
-    auto* begin = reinterpret_cast<char16_t*>(const_cast<QChar*>(text.constData())) + start;
-    return QString(QString::DataPointer(header, begin, text.size() - start));
-}
-
-void SharedCopies::flush() {
-    for (int i = 0; i < m_texts; ++i)
-        m_pending[i].header->ref_.fetchAndAddRelaxed(m_pending[i].copies);
-    m_texts = 0;
 }
 
 namespace {
@@ -90,7 +65,7 @@ constexpr qsizetype kBlockUnits = ((qsizetype(4) << 20) - 512) / qsizetype(sizeo
 
 } // namespace
 
-QString TextBlocks::takeUnused() {
+QString PackedTexts::SpareBlocks::takeUnused() {
     for (QString& block : m_blocks) {
         if (block.isDetached()) {
             // The last text may have gone on another thread: what it read of
@@ -105,16 +80,16 @@ QString TextBlocks::takeUnused() {
     return {};
 }
 
-TextPool::~TextPool() {
+PackedTexts::Pool::~Pool() {
     leaveBlock();
 }
 
-void TextPool::leaveBlock() {
+void PackedTexts::Pool::leaveBlock() {
     if (m_spare && !m_block.isNull())
         m_spare->keep(std::move(m_block));
 }
 
-void TextPool::startBlock() {
+void PackedTexts::Pool::startBlock() {
     leaveBlock();
     m_block = m_spare ? m_spare->takeUnused() : QString();
     if (m_block.isNull()) {
@@ -124,12 +99,12 @@ void TextPool::startBlock() {
     m_used = 0;
 }
 
-void TextPool::pack(QString* const* texts, qsizetype count) {
+void PackedTexts::Pool::pack(QString* const* texts, qsizetype count) {
     qsizetype need = 0;
     for (qsizetype i = 0; i < count; ++i)
         need += texts[i]->size() + 1;
     if (!m_blocks || need == 0 || need > kBlockUnits / 4) {
-        PackTexts(texts, count);
+        PackedTexts::pack(texts, count);
         return;
     }
     QTypedArrayData<char16_t>* header = nullptr;

@@ -1,4 +1,4 @@
-#include "base/packed_text.h"
+#include "run/packed_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,17 @@ namespace {
 // Packed texts are equal to what they were, stay zero-terminated, outlive
 // the list and one another, and change like any other text without touching
 // their neighbours.
-TEST(PackedText, PackedTextsBehaveAsTheTextsTheyReplace) {
+TEST(PackedTexts, PackedTextsBehaveAsTheTextsTheyReplace) {
     const QStringList original = {QStringLiteral("/d/a.txt"), QString(), QStringLiteral("/d/ä€😀"),
                                   QStringLiteral("/e/b")};
     QStringList texts = QStringList{QStringLiteral("kept as it is")} + original;
-    PackTexts(texts, 1);
+    PackedTexts::pack(texts, 1);
     EXPECT_EQ(texts.mid(1), original);
     EXPECT_EQ(texts[0], QStringLiteral("kept as it is"));
     // Laid out one after the other in one buffer.
     EXPECT_EQ(texts[2].constData(), texts[1].constData() + texts[1].size() + 1);
 
-    QString name = SharedTail(texts[3], 3);
+    QString name = PackedTexts::tail(texts[3], 3);
     QString last = texts[4];
     texts.clear();
     EXPECT_EQ(name, QStringLiteral("ä€😀"));
@@ -35,30 +35,30 @@ TEST(PackedText, PackedTextsBehaveAsTheTextsTheyReplace) {
     EXPECT_EQ(last, QStringLiteral("/f/b"));
 
     QStringList none;
-    PackTexts(none);
+    PackedTexts::pack(none);
     EXPECT_TRUE(none.isEmpty());
 }
 
 // Texts reached through pointers (names scattered over preview rows) are
 // packed in the order of the pointers; the others stay untouched.
-TEST(PackedText, PackedThroughPointersInPointerOrder) {
+TEST(PackedTexts, PackedThroughPointersInPointerOrder) {
     QString rows[3] = {QStringLiteral("b.txt"), QStringLiteral("untouched"), QStringLiteral("a")};
     QString* picked[] = {&rows[2], &rows[0]};
     const QChar* untouched = rows[1].constData();
-    PackTexts(picked, 2);
+    PackedTexts::pack(picked, 2);
     EXPECT_EQ(rows[0], QStringLiteral("b.txt"));
     EXPECT_EQ(rows[2], QStringLiteral("a"));
     EXPECT_EQ(rows[0].constData(), rows[2].constData() + 2);
     EXPECT_EQ(rows[1].constData(), untouched);
-    PackTexts(picked, 0);
+    PackedTexts::pack(picked, 0);
     EXPECT_EQ(rows[0], QStringLiteral("b.txt"));
 }
 
 // Groups packed by several threads into the blocks of a large pool come out
 // as they went in, outlive the pool and one another, and change alone; a
-// small pool packs as PackTexts does.
-TEST(PackedText, PoolsKeepEveryTextOfEveryThread) {
-    for (const qsizetype count : {qsizetype(100), TextPool::kHugeFrom + 5000}) {
+// small pool packs as PackedTexts::pack does.
+TEST(PackedTexts, PoolsKeepEveryTextOfEveryThread) {
+    for (const qsizetype count : {qsizetype(100), PackedTexts::Pool::kHugeFrom + 5000}) {
         QStringList expected;
         for (qsizetype i = 0; i < count; ++i)
             expected << QStringLiteral("%1-ä€😀-name").arg(i).repeated(1 + int(i % 3));
@@ -66,7 +66,7 @@ TEST(PackedText, PoolsKeepEveryTextOfEveryThread) {
         for (QString& text : texts)
             text.detach();
         {
-            TextPool pool(count);
+            PackedTexts::Pool pool(count);
             constexpr qsizetype kGroup = 64;
             const auto work = [&](int thread) {
                 for (qsizetype at = thread * kGroup; at < count; at += 2 * kGroup) {
@@ -96,13 +96,13 @@ TEST(PackedText, PoolsKeepEveryTextOfEveryThread) {
 
 // A pool fills a spare block again once none of its texts is left, and never
 // one that a text still lies in.
-TEST(PackedText, PoolsFillSpareBlocksOnlyOnceTheirTextsAreGone) {
-    TextBlocks spare;
+TEST(PackedTexts, PoolsFillSpareBlocksOnlyOnceTheirTextsAreGone) {
+    PackedTexts::SpareBlocks spare;
     const auto pack = [&spare](const char* word) {
         std::vector<QString> texts;
-        for (qsizetype i = 0; i < TextPool::kHugeFrom; ++i)
+        for (qsizetype i = 0; i < PackedTexts::Pool::kHugeFrom; ++i)
             texts.push_back(QStringLiteral("%1-%2").arg(QLatin1String(word)).arg(i));
-        TextPool pool(qsizetype(texts.size()), &spare);
+        PackedTexts::Pool pool(qsizetype(texts.size()), &spare);
         for (size_t at = 0; at < texts.size(); at += 64) {
             QString* group[64];
             const size_t n = std::min<size_t>(64, texts.size() - at);
@@ -132,48 +132,6 @@ TEST(PackedText, PoolsFillSpareBlocksOnlyOnceTheirTextsAreGone) {
     EXPECT_EQ(third[0].constData(), firstBlock);
     EXPECT_TRUE(intact(second, "second"));
     EXPECT_TRUE(intact(third, "third"));
-}
-
-// Copies counted a group at a time by several threads, of more texts than a
-// group keeps apart, hold their texts after the originals are gone and
-// change alone.
-TEST(PackedText, SharedCopiesHoldTheirTextsLikeCopies) {
-    QStringList originals;
-    for (int i = 0; i < 6; ++i)
-        originals << QStringLiteral("/folder %1/").arg(i).repeated(i + 1);
-    originals << QStringLiteral("raw"); // no buffer of its own to share
-    constexpr int kCopies = 5000;
-    std::vector<QString> copies(2 * kCopies);
-    const auto work = [&](int thread) {
-        SharedCopies shares;
-        for (int i = 0; i < kCopies; ++i) {
-            const QString& text = originals[(i * 5 + thread) % originals.size()];
-            copies[size_t(thread * kCopies + i)] = i % 2 ? shares.copy(text) : shares.tail(text, 1);
-            if (i % 64 == 63)
-                shares.flush();
-        }
-    };
-    std::thread helper(work, 1);
-    work(0);
-    helper.join();
-    const QStringList expected = [&] {
-        QStringList texts;
-        for (int thread = 0; thread < 2; ++thread) {
-            for (int i = 0; i < kCopies; ++i) {
-                const QString& text = originals[(i * 5 + thread) % originals.size()];
-                texts << (i % 2 ? text : text.mid(1));
-            }
-        }
-        return texts;
-    }();
-    originals.clear();
-    copies[3][0] = u'x';
-    for (size_t i = 0; i < copies.size(); ++i) {
-        QString want = expected[qsizetype(i)];
-        if (i == 3)
-            want[0] = u'x';
-        ASSERT_EQ(copies[i], want) << i;
-    }
 }
 
 } // namespace
