@@ -130,8 +130,12 @@ int Cli::run() {
         PrintError(HelpText(std::nullopt));
         return kRefused;
     }
-    if (IsUndoCommand(m_args) && !m_args.contains(QStringLiteral("--help")) &&
-        !m_args.contains(QStringLiteral("-h")))
+    if (IsUndoHelp(m_args)) {
+        OutputWriter out(STDOUT_FILENO);
+        out << UndoHelpText();
+        return kOk;
+    }
+    if (IsUndoCommand(m_args))
         return undo();
     CliParseResult parsed =
         ParseCommandLine(m_args, [this]() -> const SettingsStore& { return store(); });

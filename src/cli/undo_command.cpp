@@ -60,7 +60,8 @@ void WriteRunList(OutputWriter& out, const std::vector<RunEntry>& runs, bool jso
             << "  " << FolderText(run.head) << "  " << run.head.files << " file(s)  "
             << RunStateWord(run.state);
         if (!run.head.parent.isEmpty())
-            out << " (of " << run.head.parent << ')';
+            out << (run.head.kind == RunKind::Finish ? " (finishes " : " (undoes ")
+                << run.head.parent << ')';
         out << '\n';
     }
 }
@@ -76,7 +77,61 @@ void WriteRefused(OutputWriter& out, const std::vector<ResultRow>& refused) {
     }
 }
 
+const char* const kUndoHelp = R"(zarnex-cli undo, finish - take runs back, finish interrupted ones
+
+Usage: zarnex-cli undo [--dry-run] [--json] [RUN]
+       zarnex-cli undo --list [--json]
+       zarnex-cli finish [--dry-run] [--json] RUN
+
+Before a run moves its first file it writes a journal beside the protocols
+(in the folder Journals of the data folder): every planned move with the
+exact old and new name and the identity of the file. So every run can be
+taken back later, any number of runs back, also after the program was
+closed, killed or the computer lost power in the middle of it.
+
+  undo           takes back the newest run that is not undone yet (undo
+                 runs themselves are passed over, so undo after undo goes
+                 further back)
+  undo RUN       takes back that run; RUN is the name 'undo --list' shows
+                 (the name of its protocol without .html); an undo is a
+                 run of its own, so the undo of an undo renames again
+  undo --list    the runs, newest first: name, time, mode, first folder,
+                 files, state (done, interrupted, undone, running)
+  finish RUN     carries an interrupted run to its end
+
+A file goes back only if it is still the very file the run renamed (same
+inode and birth time, or size) and only onto a free name: a file that is
+not the run's is never replaced. Every file that cannot go back is listed
+with the reason. An undo writes its own protocol and journal.
+
+When a run was interrupted, every command says so on standard error and
+names the two commands that settle it; no file is ever left under a hidden
+temporary name by either.
+
+Options:
+  -n, --dry-run          show what would move, move nothing
+      --json             print the rows as JSON
+  -q, --quiet            print only the files that could not move
+      --no-protocol      keep no protocol of this undo (its journal stays)
+      --lang CODE        language of the messages
+
+Exit status: 0 every file moved (or was already in place), 1 some could
+not, 2 usage error or no such run.
+)";
+
 } // namespace
+
+QString UndoHelpText() {
+    return QString::fromUtf8(kUndoHelp);
+}
+
+bool IsUndoHelp(const QStringList& args) {
+    const bool help =
+        args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    if (IsUndoCommand(args))
+        return help;
+    return args.size() >= 2 && args[0] == u"help" && (args[1] == u"undo" || args[1] == u"finish");
+}
 
 bool IsUndoCommand(const QStringList& args) {
     for (const QString& a : args) {
@@ -216,7 +271,8 @@ int RunUndoCommand(const UndoRequest& request, const MessageTable& messages, boo
     {
         OutputWriter out(STDOUT_FILENO);
         WriteRunResult(out,
-                       RunReport{result, mode, PlainText(RunSummaryText(messages, result)).simplified(),
+                       RunReport{result, mode,
+                                 PlainText(RunSummaryText(messages, result)).simplified(),
                                  outcome.protocol, request.quiet},
                        request.json);
         out.flush();

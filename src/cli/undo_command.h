@@ -25,6 +25,9 @@ struct UndoRequest {
 
 // True when the arguments ask for undo or finish.
 bool IsUndoCommand(const QStringList& args);
+// True when they ask for its help: "help undo", "help finish", "undo --help".
+bool IsUndoHelp(const QStringList& args);
+QString UndoHelpText();
 
 // The request, or a usage error in error.
 std::optional<UndoRequest> ParseUndoCommand(const QStringList& args, QString& error);

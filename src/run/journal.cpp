@@ -1,5 +1,6 @@
 #include "run/journal.h"
 
+#include "base/app_paths.h"
 #include "base/native_name.h"
 
 #include <QDir>
@@ -319,6 +320,26 @@ bool JournalWriter::end(int renamed, int failed) {
     ::close(m_fd);
     m_fd = -1;
     return ok;
+}
+
+QString JournalFolderFor(const QString& protocolFolder) {
+    QString folder = protocolFolder.isEmpty() ? ProtocolFolder() : protocolFolder;
+    while (folder.endsWith(u'/') && folder.size() > 1)
+        folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    return folder.left(slash + 1) + QStringLiteral("Journals/");
+}
+
+int DeleteAllJournals(const QString& protocolFolder) {
+    const QString folder = JournalFolderFor(protocolFolder);
+    int failed = 0;
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.journal")}, QDir::Files, QDir::NoSort)) {
+        const QString path = folder + name;
+        if (!JournalInUse(path) && !QFile::remove(path))
+            ++failed;
+    }
+    return failed;
 }
 
 bool MarkJournal(const QString& path, const QByteArray& word, const QString& stem) {

@@ -114,6 +114,14 @@ private:
     int m_folderCount = 0;
 };
 
+// Where the journals of runs whose protocols go to protocolFolder are kept:
+// the folder "Journals" beside it (ProtocolFolder() when empty).
+QString JournalFolderFor(const QString& protocolFolder = QString());
+
+// Deletes every journal there but those of runs going on; returns how many
+// could not be deleted.
+int DeleteAllJournals(const QString& protocolFolder = QString());
+
 // Appends a mark to the journal of an earlier run: "undone STEM" or
 // "finished STEM". False when it could not be written.
 bool MarkJournal(const QString& path, const QByteArray& word, const QString& stem);

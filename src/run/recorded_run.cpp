@@ -1,18 +1,8 @@
 #include "run/recorded_run.h"
 
-#include "base/app_paths.h"
-
 #include <QDateTime>
 
 namespace zarnex {
-
-QString JournalFolderFor(const QString& protocolFolder) {
-    QString folder = protocolFolder.isEmpty() ? ProtocolFolder() : protocolFolder;
-    while (folder.endsWith(u'/') && folder.size() > 1)
-        folder.chop(1);
-    const qsizetype slash = folder.lastIndexOf(u'/');
-    return folder.left(slash + 1) + QStringLiteral("Journals/");
-}
 
 RunOutcome RunRecorded(const std::vector<PreviewRow>& rows, const RecordedRunKind& what,
                        const RunRequest& request, OverwriteAsker& asker, Job& job,

@@ -20,10 +20,6 @@ struct RecordedRunKind {
     const std::vector<FileIdentity>* expected = nullptr; // see RunSettings
 };
 
-// Where the journals of runs whose protocols go to protocolFolder are kept:
-// the folder "Journals" beside it (ProtocolFolder() when empty).
-QString JournalFolderFor(const QString& protocolFolder);
-
 // Every run goes this way: its journal made durable before the first move,
 // the run, its protocol under the journal's name, its end marked. refused:
 // rows that failed before the run (an undo's files that cannot go back); they

@@ -189,6 +189,11 @@ JournalInspection InspectJournal(const Journal& journal) {
                     break;
                 }
             }
+            struct stat st;
+            if (found.at[i] == FileAt::Missing &&
+                (::fstatat(dir, move.newName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+                 ::fstatat(dir, move.oldName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0))
+                found.at[i] = FileAt::Replaced;
         }
         switch (found.at[i]) {
         case FileAt::NewName:
@@ -200,6 +205,7 @@ JournalInspection InspectJournal(const Journal& journal) {
         case FileAt::Temporary:
             ++found.atTemporary;
             break;
+        case FileAt::Replaced:
         case FileAt::Missing:
         case FileAt::FolderChanged:
             ++found.lost;
@@ -238,13 +244,16 @@ ReturnRows PlanReturn(const Journal& journal, const JournalInspection& found, Di
         case FileAt::Temporary:
             from = found.temporary[i];
             break;
+        case FileAt::Replaced:
         case FileAt::Missing:
-        case FileAt::FolderChanged:
-            out.refused.push_back(
-                {RowStatus::Failed, folder, NameToText(other), NameToText(target),
-                 messages.text(found.at[i] == FileAt::Missing ? Msg::NotAtItsName
-                                                              : Msg::RunFolderChanged)});
+        case FileAt::FolderChanged: {
+            const Msg why = found.at[i] == FileAt::Replaced  ? Msg::NotTheRunsFile
+                            : found.at[i] == FileAt::Missing ? Msg::NotAtItsName
+                                                             : Msg::RunFolderChanged;
+            out.refused.push_back({RowStatus::Failed, folder, NameToText(other), NameToText(target),
+                                   messages.text(why)});
             continue;
+        }
         }
         if (from.isEmpty()) {
             ++out.inPlace;

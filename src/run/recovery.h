@@ -41,13 +41,20 @@ std::optional<RunEntry> FindRun(const std::vector<RunEntry>& runs, const QString
 // (so that undo after undo goes further back); none when there is none.
 std::optional<RunEntry> NewestToUndo(const std::vector<RunEntry>& runs);
 
-enum class FileAt : quint8 { NewName, OldName, Temporary, Missing, FolderChanged };
+enum class FileAt : quint8 {
+    NewName,
+    OldName,
+    Temporary,
+    Replaced, // not found, and another file holds its new or old name
+    Missing,
+    FolderChanged,
+};
 
 // Where each planned move's file is now, found by its identity.
 struct JournalInspection {
     std::vector<FileAt> at;            // per move of the journal
     std::vector<QByteArray> temporary; // per move: the hidden name it is under, when Temporary
-    int atNew = 0, atOld = 0, atTemporary = 0, lost = 0; // lost: Missing or FolderChanged
+    int atNew = 0, atOld = 0, atTemporary = 0, lost = 0; // lost: any other place
 };
 JournalInspection InspectJournal(const Journal& journal);
 
