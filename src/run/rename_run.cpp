@@ -361,6 +361,11 @@ private:
         // Most new names are free: the no-replace move itself finds out, and
         // only a name it finds taken is looked at (one look-up less per file).
         const int error = RenameNoReplace(m_dirFd, m_oldName.constData(), m_newName.constData());
+        if (error == ENOENT) {
+            // Gone since it was looked at (the journal looked before the first move).
+            fail(i, m_messages.text(Msg::SourceNotFound));
+            return true;
+        }
         if (error != EEXIST) {
             record(i, error);
             return true;
