@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/pages/reports_page.h"
 #include "app/start_request.h"
+#include "app/pages/run_undo.h"
 #include "app/theme.h"
 #include "app/update_check_install.h"
 #include "app/update_controller.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -56,5 +58,7 @@ int main(int argc, char** argv) {
     // A second start opens a window of its own: each run keeps its own
     // selection, and the settings store copes with two writers.
     zarnex::ApplyStartRequest(window, request);
+    // A run cut short by a crash is settled before anything else is done.
+    QTimer::singleShot(0, &window, [&window] { zarnex::AskAboutInterruptedRuns(window); });
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "cli/output.h"
 #include "cli/render.h"
 #include "cli/terminal.h"
+#include "cli/undo_command.h"
 #include "facts/file_facts.h"
 #include "i18n/language_file.h"
 #include "i18n/language_manager.h"
@@ -84,6 +85,7 @@ public:
 private:
     bool loadLanguage(const QString& wanted);
     int reports();
+    int undo();
     int rename();
     QStringList tickedEntries() const;
     bool saveDefaults();
@@ -126,6 +128,13 @@ int Cli::run() {
         PrintError(HelpText(std::nullopt));
         return kRefused;
     }
+    if (IsUndoHelp(m_args)) {
+        OutputWriter out(STDOUT_FILENO);
+        out << UndoHelpText();
+        return kOk;
+    }
+    if (IsUndoCommand(m_args))
+        return undo();
     CliParseResult parsed =
         ParseCommandLine(m_args, [this]() -> const SettingsStore& { return store(); });
     m_req = std::move(parsed.request);
@@ -147,8 +156,10 @@ int Cli::run() {
         return kOk;
     }
     case CliCommand::Reports:
+        WarnAboutInterruptedRuns();
         return reports();
     case CliCommand::Rename:
+        WarnAboutInterruptedRuns();
         break;
     }
     InstallInterruptHandler(&m_cancel);
@@ -198,6 +209,24 @@ int Cli::reports() {
     if (entries.isEmpty() && !m_req.json)
         PrintError(QStringLiteral("No protocols in %1\n").arg(ProtocolFolder()));
     return kOk;
+}
+
+int Cli::undo() {
+    QString error;
+    const std::optional<UndoRequest> request = ParseUndoCommand(m_args, error);
+    if (!request) {
+        Error(error);
+        PrintError(QStringLiteral("Try 'zarnex-cli help undo'.\n"));
+        return kRefused;
+    }
+    WarnAboutInterruptedRuns();
+    InstallInterruptHandler(&m_cancel);
+    if (!loadLanguage(request->language))
+        return kRefused;
+    // Nothing is ever replaced on the way back, so no question comes up.
+    SkipAsker skip;
+    return RunUndoCommand(*request, messages(), store().programSettings().createProtocols,
+                          QLocale(m_language->currentCode()), skip);
 }
 
 QStringList Cli::tickedEntries() const {
@@ -357,6 +386,11 @@ int Cli::renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int
     const RunResult& result = outcome.result;
     const ProtocolOutcome& protocol = outcome.protocol;
     m_progress.clear();
+    if (!result.journalError.isEmpty()) {
+        Error(PlainText(m.text(Msg::JournalFailed)).trimmed() + QLatin1Char(' ') +
+              result.journalError);
+        return kSomeFailed;
+    }
 
     const QString summary = PlainText(RunSummaryText(m, result)).simplified();
     {
@@ -368,8 +402,11 @@ int Cli::renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int
             Error(QStringLiteral("could not write the results to standard output; the "
                                  "protocol holds them"));
     }
-    if (!protocol.error.isEmpty())
+    // The protocol is the record of the old names: a run without it did not go well.
+    if (!protocol.error.isEmpty()) {
         Error(QStringLiteral("the protocol could not be written: %1").arg(protocol.error));
+        exitCode = kSomeFailed;
+    }
 
     if (WasInterrupted()) {
         Error(

@@ -14,7 +14,9 @@ const char* const kOverview = R"(zarnex-cli - rename many files at once
 Usage:
   zarnex-cli <mode> [options] PATH...
   zarnex-cli reports [--delete-all]
-  zarnex-cli help <mode>
+  zarnex-cli undo [--list] [RUN]
+  zarnex-cli finish RUN
+  zarnex-cli help <mode>|undo
 
 Modes:
   number       give every file a running number
@@ -25,7 +27,8 @@ Modes:
 
 A PATH is a file or a folder; a folder stands for every file below it.
 Files never leave their folder, and no file is replaced unless you agree.
-Try --dry-run first to see every old and new name.
+Try --dry-run first to see every old and new name. Every run can be taken
+back with 'zarnex-cli undo', also after a crash ('zarnex-cli help undo').
 
 )";
 

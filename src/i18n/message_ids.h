@@ -86,6 +86,22 @@ enum class Msg : int {
     ManualMissingText = 109,      // + CRLF CRLF + the program's folder
     UpdateCheckFailedTitle = 110, // a check the user asked for reached no server
     UpdateCheckFailedText = 111,
+    // Undo and recovery of runs.
+    NotTheRunsFile = 112,      // a row of an undo or finish fails: another file holds the name
+    NotAtItsName = 113,        // ... the run's file is no longer where the run left it
+    RunFolderChanged = 114,    // ... the folder is no longer the one of the run
+    ProtocolTitleUndo = 115,   // protocol title of an undo (like ProtocolTitleNumbering)
+    ProtocolTitleFinish = 116, // protocol title of an interrupted run carried to its end
+    MovedAside = 117,          // + the name: the file went to a free name beside its target
+    RecoveryTitle = 118,       // the question after an interrupted run
+    RecoveryText = 119,        // %1 date and time, %2 files at new names, %3 at old names
+    RecoveryUndo = 120,        // its three buttons
+    RecoveryFinish = 121,
+    RecoveryLater = 122,
+    UndoRunTitle = 123, // the question before an undo from the Reports page
+    UndoRunText = 124,
+    UndoAction = 125,    // the Undo button of a report tile
+    JournalFailed = 126, // + the reason: the run's journal could not be written
 };
 
 } // namespace zarnex

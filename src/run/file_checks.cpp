@@ -32,7 +32,20 @@ bool FolderExists(const QString& path) {
     return ::stat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+MoveHook g_moveHook = nullptr;
+inline void BeforeMove() {
+    if (g_moveHook)
+        g_moveHook();
+}
+} // namespace
+
+void SetMoveHook(MoveHook hook) {
+    g_moveHook = hook;
+}
+
 int RenameByLink(int dir, const char* from, const char* to) {
+    BeforeMove();
     if (::linkat(dir, from, dir, to, 0) != 0)
         return errno;
     if (::unlinkat(dir, from, 0) != 0) {
@@ -44,6 +57,7 @@ int RenameByLink(int dir, const char* from, const char* to) {
 }
 
 int RenameNoReplace(int dir, const char* from, const char* to) {
+    BeforeMove();
     if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;
@@ -62,18 +76,24 @@ int RenameNoReplace(int dir, const char* from, const char* to) {
 }
 
 int RenameReplace(int dir, const char* from, const char* to) {
+    BeforeMove();
     return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
 }
 
 int RenameExchange(int dir, const char* a, const char* b) {
+    BeforeMove();
     return ::renameat2(dir, a, dir, b, RENAME_EXCHANGE) == 0 ? 0 : errno;
 }
 
-int RenameToTemporary(int dir, const char* from, QByteArray& temporary) {
+QByteArray NextTemporaryName() {
     static std::atomic<unsigned> counter{0};
+    return ".zarnex-" + QByteArray::number(qint64(::getpid())) + '-' +
+           QByteArray::number(counter.fetch_add(1)) + ".tmp";
+}
+
+int RenameToTemporary(int dir, const char* from, QByteArray& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = ".zarnex-" + QByteArray::number(qint64(::getpid())) + '-' +
-                    QByteArray::number(counter.fetch_add(1)) + ".tmp";
+        temporary = NextTemporaryName();
         const int error = RenameNoReplace(dir, from, temporary.constData());
         if (error != EEXIST) {
             if (error)

@@ -18,6 +18,11 @@ bool FolderExists(const QString& path);
 // The three moves below rename an entry of the folder dir (a descriptor, or
 // AT_FDCWD for paths) from one name to another. Each returns 0 or an errno value.
 
+// For tests that cut a run short at a chosen move (a kill, a crash): called
+// just before every move below; none by default.
+using MoveHook = void (*)();
+void SetMoveHook(MoveHook hook);
+
 // Never replaces an existing entry, for file systems that refuse the
 // no-replace flag: link the new name, then drop the old one.
 int RenameByLink(int dir, const char* from, const char* to);
@@ -34,6 +39,10 @@ int RenameReplace(int dir, const char* from, const char* to);
 // Swaps two entries of the folder in one step; EINVAL, ENOSYS or EOPNOTSUPP
 // where the file system cannot.
 int RenameExchange(int dir, const char* a, const char* b);
+
+// A hidden name for a file on its way through a cycle, new at each call
+// within this process (its number rises); the process id makes it its own.
+QByteArray NextTemporaryName();
 
 // Moves from to a new hidden name of the folder that nothing holds and
 // returns that name in temporary (empty on failure). Returns 0 or an errno value.

@@ -5,6 +5,7 @@
 #include "run/facts_cache.h"
 #include "run/folder_view.h"
 #include "run/preview.h"
+#include "run/recorded_run.h"
 #include "run/rename_plan.h"
 #include "run/selection.h"
 
@@ -166,20 +167,12 @@ PlanOutcome RenamePipeline::checkPlan(std::vector<PreviewRow>& rows) {
 
 RunOutcome RenamePipeline::run(const std::vector<PreviewRow>& rows, const RunRequest& request,
                                OverwriteAsker& asker, Job& job) const {
-    RunOutcome out;
-    const MessageTable& m = job.messages();
-    const RunSettings settings{m_mode->mode, request.overwrite,
-                               m_listedFolders.isEmpty() ? nullptr : &m_listedFolders};
-    out.result = RenameRun(rows, settings, m, asker, job.cancelFlag(), job.progress());
-    // A stopped run still leaves its record: every file it renamed is in the protocol.
-    if (request.writeProtocol) {
-        const QStringList captions{m.text(Msg::ColumnFolder), m.text(Msg::ColumnOldName),
-                                   m.text(Msg::ColumnNewName), m.text(Msg::ColumnError)};
-        out.protocol =
-            WriteProtocol(out.result, m_mode->mode, m, captions, QDateTime::currentDateTime(),
-                          request.protocolFolder, request.locale);
-    }
-    return out;
+    RecordedRunKind what;
+    what.mode = m_mode->mode;
+    what.kind = RunKind(int(m_mode->mode));
+    what.title = m_mode->protocolTitle;
+    what.listedFolders = m_listedFolders.isEmpty() ? nullptr : &m_listedFolders;
+    return RunRecorded(rows, what, request, asker, job);
 }
 
 QString RunSummaryText(const MessageTable& m, const RunResult& result, qsizetype planned) {

@@ -81,13 +81,14 @@ struct PlanOutcome {
 struct RunRequest {
     OverwriteMode overwrite = OverwriteMode::Ask; // the standing answer at the start
     bool writeProtocol = true;                    // the CreateProtocols setting
-    QString protocolFolder;                       // empty: ProtocolFolder()
+    QString protocolFolder;                       // empty: ProtocolFolder(); journals beside it
     QLocale locale;                               // the messages' language (month name)
 };
 
 struct RunOutcome {
     RunResult result;         // result rows (failures first) and totals
     ProtocolOutcome protocol; // the protocol written, or why not (empty when none was asked)
+    QString journal;          // the run's journal; empty when none could be made
 };
 
 class RenamePipeline {

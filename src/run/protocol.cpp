@@ -136,6 +136,13 @@ QString ErrorText(const QString& path, int error) {
 ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const MessageTable& messages,
                               const QStringList& captions, const QDateTime& finished,
                               const QString& folder, const QLocale& locale) {
+    return WriteProtocol(run, Describe(mode).protocolTitle, messages, captions, finished, folder,
+                         locale, QString());
+}
+
+ProtocolOutcome WriteProtocol(const RunResult& run, Msg title, const MessageTable& messages,
+                              const QStringList& captions, const QDateTime& finished,
+                              const QString& folder, const QLocale& locale, const QString& named) {
     ProtocolOutcome outcome;
     QString dir = folder.isEmpty() ? ProtocolFolder() : folder;
     if (!dir.endsWith(QLatin1Char('/')))
@@ -150,9 +157,14 @@ ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const Messa
 
     // A run that ends in the same second as the one before gets a name of its
     // own, so the record of the earlier run stays.
-    const QString stamp = finished.toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString stamp =
+        named.isEmpty() ? finished.toString(QStringLiteral("yyyyMMddhhmmss")) : named;
     QString path;
     int fd = -1;
+    if (!named.isEmpty()) {
+        path = dir + named + QStringLiteral(".html");
+        fd = ::open(NativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
     for (int n = 1; fd < 0; ++n) {
         path = dir + stamp + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n)) +
                QStringLiteral(".html");
@@ -165,7 +177,7 @@ ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const Messa
 
     ProtocolFile file(fd);
     file.line(QByteArray(kProtocolCharsetLine));
-    file.line(messages.text(Describe(mode).protocolTitle) +
+    file.line(messages.text(title) +
               locale.toString(finished.date(), QStringLiteral("dd. MMMM yyyy")) +
               messages.text(Msg::ProtocolAfterDate) + finished.toString(QStringLiteral("hh:mm")) +
               messages.text(Msg::ProtocolAfterTime) + QString::number(run.successCount) +

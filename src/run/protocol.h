@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/message_ids.h"
 #include "run/rename_run.h"
 #include "run/rows.h"
 
@@ -30,5 +31,11 @@ inline constexpr char kProtocolCharsetLine[] = "<head><meta charset=\"utf-8\"></
 ProtocolOutcome WriteProtocol(const RunResult& run, RenameMode mode, const MessageTable& messages,
                               const QStringList& captions, const QDateTime& finished,
                               const QString& folder = QString(), const QLocale& locale = QLocale());
+
+// The same with the title message given (an undo has its own), named stem.html
+// where stem is given and free (a run is named when its journal is made).
+ProtocolOutcome WriteProtocol(const RunResult& run, Msg title, const MessageTable& messages,
+                              const QStringList& captions, const QDateTime& finished,
+                              const QString& folder, const QLocale& locale, const QString& stem);
 
 } // namespace zarnex

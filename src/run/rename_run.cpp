@@ -3,7 +3,10 @@
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
 #include "run/folder_view.h"
+#include "run/journal.h"
 #include "run/rename_plan.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +61,55 @@ FileId Identify(int dir, const char* name) {
     return id;
 }
 
+// The file under name in dir, as the run and its journal see it.
+FileId IdentifySource(int dir, const char* name, FileIdentity& identity) {
+    FileId id;
+    quint64 device = 0;
+    identity = IdentifyFile(dir, name, &device);
+    if (!identity.valid()) {
+        // A folder of that name is an entry all the same.
+        struct stat st;
+        id.exists = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        id.isFolder = id.exists && S_ISDIR(st.st_mode);
+        return id;
+    }
+    id.exists = true;
+    id.device = dev_t(device);
+    id.inode = ino_t(identity.inode);
+    id.links = 1;
+    return id;
+}
+
+// The visible name beside target that a file takes when its own is taken:
+// "name (2).ext", "name (3).ext", ...
+QByteArray NameBeside(const QByteArray& target, int n) {
+    qsizetype dot = target.lastIndexOf('.');
+    if (dot <= 0)
+        dot = target.size();
+    QByteArray stem = target.left(dot);
+    while (stem.startsWith('.'))
+        stem.remove(0, 1); // never a hidden name
+    if (stem.isEmpty())
+        stem = "file";
+    return stem + " (" + QByteArray::number(n) + ")" + target.mid(dot);
+}
+
+// Moves a file from a hidden temporary name to the first free visible name
+// beside target; returns that name, or an empty one when none could be taken.
+QByteArray MoveAside(int dir, const QByteArray& from, const QByteArray& target) {
+    for (int n = 2; n < 10000; ++n) {
+        const QByteArray name = NameBeside(target, n);
+        if (name.size() > NAME_MAX)
+            return QByteArray();
+        const int error = RenameNoReplace(dir, from.constData(), name.constData());
+        if (error == 0)
+            return name;
+        if (error != EEXIST)
+            return QByteArray();
+    }
+    return QByteArray();
+}
+
 struct IdHash {
     size_t operator()(const std::pair<quint64, quint64>& id) const {
         return std::hash<quint64>()(id.second * 1000003ULL ^ id.first);
@@ -88,6 +140,11 @@ public:
             for (const FolderView::Entry& source : m_plan.sources)
                 if (source.exists)
                     m_runFiles.insert({source.device, source.inode});
+            if (m_settings.journal && !writeJournal()) {
+                // No record, no move: a crash could leave files nobody can trace.
+                m_stopped = true;
+                m_plan.steps.clear();
+            }
         }
         const std::vector<PlanStep>& steps = m_plan.steps;
         qint64 done = 0;
@@ -172,6 +229,7 @@ private:
         RunResult result;
         result.stopped = m_stopped;
         result.cancelledByAnswer = m_cancelledByAnswer;
+        result.journalError = m_journalError;
         result.failureCount =
             int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Failed));
         result.successCount =
@@ -218,10 +276,22 @@ private:
             return Check::Failed;
         }
         // A folder that cannot be opened holds no file we can reach: the same
-        // answer a look-up of the full path would give.
-        m_source = Identify(dir, oldName.constData());
+        // answer a look-up of the full path would give. The journal looked at
+        // the file a moment ago, just before the first move.
+        if (size_t(i) < m_journaled.size() && m_journaled[size_t(i)]) {
+            m_journaled[size_t(i)] = 0;
+            m_source = m_journaledSources[size_t(i)];
+            m_sourceIdentity = m_journaledIds[size_t(i)];
+        } else {
+            m_source = IdentifySource(dir, oldName.constData(), m_sourceIdentity);
+        }
         if (!m_source.exists || m_source.isFolder || !sourceAsPlanned(i)) {
             fail(i, m_messages.text(Msg::SourceNotFound));
+            return Check::Failed;
+        }
+        if (m_settings.expected && (*m_settings.expected)[size_t(i)].valid() &&
+            !m_sourceIdentity.sameFile((*m_settings.expected)[size_t(i)])) {
+            fail(i, m_messages.text(Msg::NotTheRunsFile));
             return Check::Failed;
         }
         if (const int problem = EntryNameProblem(r.newName)) {
@@ -291,6 +361,11 @@ private:
         // Most new names are free: the no-replace move itself finds out, and
         // only a name it finds taken is looked at (one look-up less per file).
         const int error = RenameNoReplace(m_dirFd, m_oldName.constData(), m_newName.constData());
+        if (error == ENOENT) {
+            // Gone since it was looked at (the journal looked before the first move).
+            fail(i, m_messages.text(Msg::SourceNotFound));
+            return true;
+        }
         if (error != EEXIST) {
             record(i, error);
             return true;
@@ -363,10 +438,17 @@ private:
     }
 
     void record(int i, int error) {
-        if (error)
+        if (!m_aside.isEmpty()) {
+            const QString aside = NameToText(m_aside);
+            m_aside.clear();
+            fail(i,
+                 systemError(error) + QLatin1Char(' ') + m_messages.text(Msg::MovedAside) + aside,
+                 aside);
+        } else if (error) {
             fail(i, systemError(error));
-        else
+        } else {
             succeed(i);
+        }
     }
 
     // A change of letter case where the file system takes both spellings for one
@@ -376,8 +458,8 @@ private:
         if (const int error = RenameToTemporary(dir, from, temporary))
             return error;
         const int error = RenameNoReplace(dir, temporary.constData(), to);
-        if (error)
-            RenameNoReplace(dir, temporary.constData(), from);
+        if (error && RenameNoReplace(dir, temporary.constData(), from) != 0)
+            m_aside = MoveAside(dir, temporary, QByteArray(to));
         return error;
     }
 
@@ -434,7 +516,16 @@ private:
             int error = 0;
             QByteArray to;
             if (k == 0) {
-                error = RenameToTemporary(dir, from.constData(), temporary);
+                // The journal named the temporary before the run; where that
+                // name was taken since, another one (found by its prefix).
+                const auto planned = m_temporaries.find(i);
+                error = EEXIST;
+                if (planned != m_temporaries.end()) {
+                    temporary = planned->second;
+                    error = RenameNoReplace(dir, from.constData(), temporary.constData());
+                }
+                if (error == EEXIST)
+                    error = RenameToTemporary(dir, from.constData(), temporary);
                 to = temporary;
             } else {
                 to = NativePath(row(i).newName);
@@ -466,11 +557,84 @@ private:
             if (std::find(m_undoFailed.begin(), m_undoFailed.end(), i) != m_undoFailed.end()) {
                 succeed(i); // its move stands
             } else if (i == cycle.front() && !stranded.isEmpty()) {
-                fail(i, failure, QString::fromUtf8(stranded));
+                // Never left under a hidden name: beside its new name, in sight.
+                const QByteArray aside = MoveAside(dir, stranded, NativePath(row(i).newName));
+                if (aside.isEmpty())
+                    fail(i, failure, NameToText(stranded));
+                else
+                    fail(i,
+                         failure + QLatin1Char(' ') + m_messages.text(Msg::MovedAside) +
+                             NameToText(aside),
+                         NameToText(aside));
             } else {
                 fail(i, i == failedRow ? failure : m_messages.text(Msg::NameHeldInRun));
             }
         }
+    }
+
+    // The planned moves into the journal, with the identity of every file
+    // that moves: written once, synced once, before the first move.
+    bool writeJournal() {
+        const size_t n = m_rows->size();
+        m_journaled.assign(n, 0);
+        m_journaledSources.assign(n, FileId());
+        m_journaledIds.assign(n, FileIdentity());
+        for (const PlanStep& step : m_plan.steps) {
+            switch (step.kind) {
+            case StepKind::Move:
+                journalRow(step.row, QByteArray());
+                break;
+            case StepKind::Exchange:
+                journalRow(step.row, QByteArray());
+                journalRow(step.other, QByteArray());
+                break;
+            case StepKind::ToTemporary: {
+                const QByteArray temporary = NextTemporaryName();
+                m_temporaries[step.row] = temporary;
+                journalRow(step.row, temporary);
+                break;
+            }
+            case StepKind::FromTemporary:
+            case StepKind::Refuse:
+                break;
+            }
+        }
+        return m_settings.journal->commit(m_journalError);
+    }
+
+    void journalRow(int i, const QByteArray& temporary) {
+        const PreviewRow& r = row(i);
+        if (r.noValue() || !m_plan.sources[size_t(i)].exists || EntryNameProblem(r.oldName) ||
+            EntryNameProblem(r.newName))
+            return;
+        nativeName(m_oldName, r.oldName);
+        nativeName(m_newName, r.newName);
+        if (m_oldName == m_newName)
+            return; // nothing moves
+        const int dir = folderFd(folderOf(r));
+        if (dir < 0 || m_folderReplaced)
+            return;
+        if (m_journalFolderText != m_folder) {
+            m_journalFolderText = m_folder;
+            auto known = m_journalFolders.find(m_folder);
+            if (known == m_journalFolders.end()) {
+                struct stat st;
+                if (::fstat(dir, &st) != 0)
+                    return;
+                known = m_journalFolders.insert(
+                    m_folder,
+                    m_settings.journal->addFolder(NativePath(m_folder), st.st_dev, st.st_ino));
+            }
+            m_journalFolder = *known;
+        }
+        FileIdentity id;
+        const FileId source = IdentifySource(dir, m_oldName.constData(), id);
+        if (!id.valid())
+            return;
+        m_journaled[size_t(i)] = 1;
+        m_journaledSources[size_t(i)] = source;
+        m_journaledIds[size_t(i)] = id;
+        m_settings.journal->addMove(m_journalFolder, id, m_oldName, temporary, m_newName);
     }
 
     QString systemError(int error) const {
@@ -520,6 +684,17 @@ private:
     std::unordered_map<int, Failure> m_failures;
     std::vector<int> m_undoFailed;
     FileId m_source;
+    FileIdentity m_sourceIdentity;
+    // Per row: the file as the journal found it, until the row's first check.
+    std::vector<char> m_journaled;
+    std::vector<FileId> m_journaledSources;
+    std::vector<FileIdentity> m_journaledIds;
+    std::unordered_map<int, QByteArray> m_temporaries; // rows that open a cycle
+    QHash<QString, int> m_journalFolders;
+    QString m_journalFolderText;
+    int m_journalFolder = 0;
+    QString m_journalError;
+    QByteArray m_aside; // where a stranded file went, for its row
     QString m_folder;
     int m_dirFd = -1;
     bool m_folderReplaced = false;

@@ -10,7 +10,9 @@
 
 namespace zarnex {
 
+class JournalWriter;
 class MessageTable;
+struct FileIdentity;
 
 // The standing answer to the overwrite question.
 enum class OverwriteMode { Ask = 0, All = 1, None = 2 };
@@ -34,6 +36,7 @@ struct RunResult {
     int failureCount = 0;
     bool stopped = false;           // ended by the cancel flag or the cancel answer
     bool cancelledByAnswer = false; // the cancel answer of the overwrite question ended it
+    QString journalError;           // the journal could not be written, so nothing moved
 };
 
 struct RunSettings {
@@ -42,6 +45,12 @@ struct RunSettings {
     // The folders as the listing found them: a row whose folder is no longer
     // that folder fails. None: folders are taken as they are found now.
     const ListedFolders* listedFolders = nullptr;
+    // Where the planned moves are written, durably, before the first file
+    // moves; nothing moves when they cannot be. None: no journal.
+    JournalWriter* journal = nullptr;
+    // Per row: the file the row is to move (an undo moves back only the file
+    // the run moved); an invalid identity or none: any file of the old name.
+    const std::vector<FileIdentity>* expected = nullptr;
 };
 
 // Renames every preview row inside its folder. Never replaces a file unless

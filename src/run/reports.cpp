@@ -3,6 +3,7 @@
 #include "base/app_paths.h"
 #include "base/ascii_fold.h"
 #include "facts/regular_file.h"
+#include "run/journal.h"
 #include "run/protocol.h"
 
 #include <QDir>
@@ -141,7 +142,8 @@ QVector<ReportEntry> ListReports(const QString& folder) {
 }
 
 int DeleteAllReports(const QString& folder) {
-    int failed = 0;
+    // With the protocols go the journals: what is not listed cannot be undone.
+    int failed = DeleteAllJournals(folder);
     for (const QFileInfo& file : ProtocolFiles(FolderOrDefault(folder)))
         if (!QFile::remove(file.filePath()))
             ++failed;

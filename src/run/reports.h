@@ -49,7 +49,8 @@ private:
 // a protocol header, newest first; reads every file.
 QVector<ReportEntry> ListReports(const QString& folder = QString());
 
-// Deletes every visible *.html file of the folder; returns how many could not be deleted.
+// Deletes every visible *.html file of the folder and the journals of the
+// runs beside it; returns how many could not be deleted.
 int DeleteAllReports(const QString& folder = QString());
 
 } // namespace zarnex

@@ -837,8 +837,9 @@ TEST_F(FaultTest, FullDiskWhileWritingTheProtocolKeepsTheRenames) {
     ASSERT_TRUE(QDir().mkpath(cli.protocolFolder()));
     inject("ZARNEX_FAULT_FULL_FOLDER", cli.protocolFolder());
 
+    // The renames stand; the status says their protocol is missing.
     CliOutcome r = cli.run({"number", "--json", d});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     const QJsonObject json = Json(r.out);
     EXPECT_EQ(json[QStringLiteral("renamed")].toInt(), 20);
     EXPECT_TRUE(json[QStringLiteral("protocol")].isNull());
@@ -847,7 +848,7 @@ TEST_F(FaultTest, FullDiskWhileWritingTheProtocolKeepsTheRenames) {
         << r.out.toStdString();
 
     r = cli.run({"number", d});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(EnglishSummary(20, 0))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(u"Protocol: ")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
@@ -1041,7 +1042,8 @@ TEST_F(CliTest, ProtocolTroubleDoesNotHideTheResult) {
     // The protocol folder is taken by a file.
     cli.dir().write(QStringLiteral("data/Brisko Software/Zarnex/Logs"), "not a folder");
     CliOutcome r = cli.run({"number", d});
-    EXPECT_EQ(r.exitCode, 0);
+    // The renames stand, and the status says that their record is missing.
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(EnglishSummary(1, 0))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/a_(1).txt")));
@@ -1086,11 +1088,13 @@ TEST_F(CliTest, FullDiskWhileWritingTheProtocol) {
         names << QStringLiteral("file%1.txt").arg(i);
     const QString d = folder(QStringLiteral("d"), names);
     cli.environment().insert(QStringLiteral("XDG_DATA_HOME"), mountPoint);
+    const QMap<QString, QByteArray> before = Tree(d);
     const CliOutcome r = cli.run({"number", "--quiet", d});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.contains(EnglishSummary(50, 0))) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(u"the protocol could not be written")) << r.err.toStdString();
-    EXPECT_EQ(Tree(d).size(), 50);
+    // No room for the run's journal: nothing moves, and the status says why.
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(u"could not be written, so nothing was renamed"))
+        << r.err.toStdString();
+    EXPECT_EQ(Tree(d), before);
 }
 
 TEST_F(CliTest, HundredThousandFilesInOneFolder) {

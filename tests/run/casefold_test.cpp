@@ -177,5 +177,12 @@ TEST_P(CaseFreeFolder, GeneratedPlansKeepEveryFile) {
     EXPECT_EQ(f.plans, 200);
 }
 
+TEST_P(CaseFreeFolder, KilledRunsCanBeUndoneOrFinished) {
+    const test::KillFigures f = test::CheckKilledPlans(20261215, 15, root, true);
+    std::cout << "plans " << f.plans << ", kills " << f.kills << ", files moved back " << f.undone
+              << ", moved on " << f.finished << '\n';
+    EXPECT_EQ(f.plans, 15);
+}
+
 } // namespace
 } // namespace zarnex

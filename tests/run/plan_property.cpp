@@ -1,7 +1,11 @@
 #include "plan_property.h"
 
+#include "run/file_checks.h"
 #include "run/folder_view.h"
+#include "run/journal.h"
 #include "run/protocol.h"
+#include "run/recorded_run.h"
+#include "run/recovery.h"
 #include "run/rename_plan.h"
 #include "run/rename_run.h"
 #include "run_support.h"
@@ -15,6 +19,10 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zarnex::test {
 namespace {
@@ -393,6 +401,174 @@ bool RunFindings::clean() const {
     return checkAgainstPlan.isEmpty() && resultRows.isEmpty() && filesLost.isEmpty() &&
            contentsTwice.isEmpty() && leftUnderTemporaryNames.isEmpty() && wrongNames.isEmpty() &&
            replacedWithoutConsent.isEmpty() && protocol.isEmpty();
+}
+
+} // namespace zarnex::test
+
+namespace zarnex::test {
+namespace {
+
+int g_movesLeft = -1;
+
+void KillAtMove() {
+    if (g_movesLeft-- == 0)
+        ::kill(::getpid(), SIGKILL);
+}
+
+class KillChecker {
+public:
+    KillChecker(const QString& root, bool foldsCase, KillFigures& figures)
+        : m_root(root)
+        , m_foldsCase(foldsCase)
+        , m_figures(figures) {}
+
+    // Lays the plan out, runs it in a child killed before move kill; false when
+    // the run got through without reaching that move.
+    bool runKilled(const Plan& plan, int kill) {
+        lay(plan);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            g_movesLeft = kill;
+            SetMoveHook(&KillAtMove);
+            JournalWriter journal;
+            QString error;
+            if (!journal.open(journals(), RunKind::Dating, QString(), error))
+                ::_exit(3);
+            ScriptedAsker asker(OverwriteAnswer::SkipThis);
+            CancelFlag cancel{false};
+            RunSettings settings{RenameMode::Dating, OverwriteMode::None, nullptr, &journal};
+            const RunResult r = RenameRun(plan.rows, settings, m_messages, asker, cancel);
+            journal.end(r.successCount, r.failureCount);
+            ::_exit(r.journalError.isEmpty() ? 0 : 4);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            return false;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++m_figures.kills;
+        return true;
+    }
+
+    void check(const Plan& plan) {
+        // Where the files end when the run is not cut short: a finish ends there too.
+        lay(plan);
+        {
+            ScriptedAsker asker(OverwriteAnswer::SkipThis);
+            CancelFlag cancel{false};
+            RenameRun(plan.rows, {RenameMode::Dating, OverwriteMode::None}, m_messages, asker,
+                      cancel);
+        }
+        const QHash<QString, QStringList> uncut = contents();
+        for (int kill = 0;; ++kill) {
+            SCOPED_TRACE("killed before move " + std::to_string(kill));
+            for (const Direction direction : {Direction::Back, Direction::Forward}) {
+                if (!runKilled(plan, kill))
+                    return;
+                const std::vector<RunEntry> runs = ListRuns(protocols());
+                ASSERT_FALSE(runs.empty());
+                ASSERT_EQ(runs.front().state, RunState::Interrupted);
+                QString error;
+                const std::optional<Journal> journal = ReadJournal(runs.front().head.path, error);
+                ASSERT_TRUE(journal) << qPrintable(error);
+                const JournalInspection found = InspectJournal(*journal);
+                EXPECT_EQ(found.lost, 0);
+                m_figures.temporary += found.atTemporary;
+                ScriptedAsker asker;
+                Job job(m_messages);
+                RunRequest request;
+                request.protocolFolder = protocols();
+                const RunOutcome out = ReturnRun(*journal, direction, request, asker, job);
+                if (direction == Direction::Back) {
+                    EXPECT_EQ(out.result.failureCount, 0);
+                    m_figures.undone += out.result.successCount;
+                    expectAtOldNames(plan);
+                } else {
+                    m_figures.finished += out.result.successCount;
+                    EXPECT_EQ(contents(), uncut);
+                }
+                const std::vector<RunEntry> after = ListRuns(protocols());
+                const std::optional<RunEntry> killed = FindRun(after, journal->stem);
+                ASSERT_TRUE(killed);
+                EXPECT_EQ(killed->state,
+                          direction == Direction::Back ? RunState::Undone : RunState::Done);
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+        }
+    }
+
+private:
+    QString folder() const { return m_root + QStringLiteral("/plan"); }
+    QString protocols() const { return m_root + QStringLiteral("/records/Logs"); }
+    QString journals() const { return JournalFolderFor(protocols()); }
+
+    void lay(const Plan& plan) {
+        QDir(m_root + QStringLiteral("/records")).removeRecursively();
+        QDir dir(folder());
+        dir.mkpath(folder());
+        for (const QString& e : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            dir.remove(e);
+        for (const QString& f : plan.runFiles)
+            if (!plan.gone.contains(f))
+                Write(folder() + u'/' + f, RunContent(f));
+        for (const QString& f : plan.outsideFiles)
+            Write(folder() + u'/' + f, OutsideContent(f));
+    }
+
+    static void Write(const QString& path, const QString& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+    }
+
+    // Content -> the names it is under; no hidden name anywhere.
+    QHash<QString, QStringList> contents() const {
+        QHash<QString, QStringList> where;
+        for (const QString& e :
+             QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            EXPECT_FALSE(e.startsWith(u'.')) << "left under a hidden name: " << qPrintable(e);
+            where[QString::fromUtf8(TempDir::read(folder() + u'/' + e))] << e;
+        }
+        return where;
+    }
+
+    void expectAtOldNames(const Plan& plan) {
+        const QHash<QString, QStringList> where = contents();
+        for (const QString& f : plan.runFiles) {
+            if (plan.gone.contains(f))
+                continue;
+            EXPECT_EQ(where.value(RunContent(f)), QStringList{f}) << qPrintable(f);
+        }
+        for (const QString& f : plan.outsideFiles)
+            EXPECT_EQ(where.value(OutsideContent(f)), QStringList{f}) << qPrintable(f);
+    }
+
+    QString m_root;
+    bool m_foldsCase;
+    KillFigures& m_figures;
+    MessageTable m_messages = RunMessages();
+};
+
+} // namespace
+
+KillFigures CheckKilledPlans(unsigned seed, int plans, const QString& root, bool foldsCase) {
+    KillFigures figures;
+    KillChecker checker(root, foldsCase, figures);
+    const QString folder = root + QStringLiteral("/plan/");
+    for (int p = 0; p < plans; ++p) {
+        Generator generator(seed + unsigned(p), foldsCase);
+        const Plan plan = generator.make(folder);
+        ++figures.plans;
+        SCOPED_TRACE("seed " + std::to_string(seed + unsigned(p)));
+        checker.check(plan);
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    SetMoveHook(nullptr);
+    return figures;
 }
 
 } // namespace zarnex::test

@@ -48,4 +48,20 @@ struct RunFindings {
 PlanFigures RunGeneratedPlans(unsigned seed, int plans, const QString& root, bool foldsCase,
                               const std::function<bool(const RunFindings&)>& eachRun);
 
+// What a batch of killed runs did.
+struct KillFigures {
+    int plans = 0;
+    int kills = 0;      // runs killed before one of their moves
+    long undone = 0;    // files an undo after a kill moved back
+    long finished = 0;  // files a finish after a kill moved on
+    long temporary = 0; // files found under a hidden name after a kill
+};
+
+// Generates plans as above and kills the run (in a child process, SIGKILL)
+// just before each of its moves in turn, both ways: an undo from the journal
+// then puts every file back at its old name with its content; a finish
+// leaves every file where the run would have left it, had it not been cut
+// short. Neither leaves a hidden name behind.
+KillFigures CheckKilledPlans(unsigned seed, int plans, const QString& root, bool foldsCase);
+
 } // namespace zarnex::test

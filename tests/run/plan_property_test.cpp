@@ -38,5 +38,17 @@ TEST(GeneratedPlans, EveryFileSurvivesEveryAnswerAndStop) {
     EXPECT_EQ(f.plans, 300);
 }
 
+// A run killed before any one of its moves is taken back, or carried to its
+// end, from its journal alone.
+TEST(GeneratedPlans, EveryKilledRunCanBeUndoneOrFinished) {
+    TempDir tmp;
+    const KillFigures f = CheckKilledPlans(20261214, 40, tmp.path(), false);
+    std::cout << "plans " << f.plans << ", kills " << f.kills << ", files moved back " << f.undone
+              << ", moved on " << f.finished << ", found under a hidden name " << f.temporary
+              << '\n';
+    EXPECT_EQ(f.plans, 40);
+    EXPECT_GT(f.temporary, 0);
+}
+
 } // namespace
 } // namespace zarnex::test

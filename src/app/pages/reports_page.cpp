@@ -1,18 +1,23 @@
 #include "app/pages/reports_page.h"
 
 #include "app/main_window.h"
+#include "app/pages/run_undo.h"
 #include "app/theme.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/task_dialog.h"
 #include "app/widgets/tile.h"
 #include "base/app_paths.h"
 #include "i18n/message_ids.h"
+#include "run/recovery.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -127,6 +132,11 @@ void ReportsPage::rebuildTiles(const QVector<ReportEntry>& reports) {
     m_tiles.clear();
     m_shown = reports;
     m_tiles.reserve(reports.size());
+    // The runs that can be taken back, by the name their protocol shares.
+    QSet<QString> undoable;
+    for (const RunEntry& run : ListRuns(m_folder))
+        if (run.state == RunState::Done || run.state == RunState::Interrupted)
+            undoable.insert(run.head.stem);
     for (const ReportEntry& report : reports) {
         auto* tile =
             new Tile(QStringLiteral("AdvMetroTileLog") + QString::number(m_tiles.size() + 1),
@@ -138,6 +148,17 @@ void ReportsPage::rebuildTiles(const QVector<ReportEntry>& reports) {
         tile->setToolTip(report.path);
         tile->setProperty("reportPath", report.path);
         connect(tile, &Tile::clicked, this, [this, tile] { openReport(tile); });
+        if (undoable.contains(QFileInfo(report.path).completeBaseName())) {
+            auto* undo = new QPushButton(m_window.messages().text(Msg::UndoAction), tile);
+            undo->setObjectName(tile->objectName() + QStringLiteral("Undo"));
+            undo->setCursor(Qt::PointingHandCursor);
+            connect(undo, &QPushButton::clicked, this, [this, path = report.path] {
+                if (UndoReport(m_window, path, m_folder)) {
+                    m_shown.clear(); // the states of the runs changed with it
+                    refresh();
+                }
+            });
+        }
         tile->show();
         m_tiles.append(tile);
     }
@@ -151,9 +172,17 @@ void ReportsPage::layoutTiles() {
     // As many columns as the box is wide, counting a gap after each tile;
     // the last gap leaves room for the scroll bar.
     const int columns = std::max(1, (m_scroll->width() - stepX) / stepX + 1);
-    for (int i = 0; i < m_tiles.size(); ++i)
+    for (int i = 0; i < m_tiles.size(); ++i) {
         m_tiles[i]->setGeometry((i % columns) * stepX, (i / columns) * stepY, tileWidth,
                                 tileHeight);
+        // The tile's Undo button sits in its lower right corner.
+        if (auto* undo = m_tiles[i]->findChild<QPushButton*>()) {
+            const QSize size = undo->sizeHint();
+            undo->setGeometry(tileWidth - size.width() - Scaled(6, this),
+                              tileHeight - size.height() - Scaled(6, this), size.width(),
+                              size.height());
+        }
+    }
     const int rows = (int(m_tiles.size()) + columns - 1) / columns;
     const int height = rows > 0 ? (rows - 1) * stepY + tileHeight : 0;
     m_grid->resize(m_scroll->viewport()->width(), height);

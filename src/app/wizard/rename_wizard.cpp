@@ -17,6 +17,7 @@
 #include "app/wizard/wizard_pages.h"
 #include "base/native_name.h"
 #include "i18n/markup_value.h"
+#include "i18n/plain_text.h"
 #include "run/job.h"
 
 #include <QCheckBox>
@@ -417,6 +418,15 @@ void RenameWizard::startRun() {
 void RenameWizard::runEnded(RunOutcome outcome) {
     // The totals are read from the rows before the list takes them.
     const QString summary = RunSummaryText(m_window.messages(), outcome.result, m_runPlanned);
+    // Without its journal or protocol a run has no record of the old names: say so.
+    const MessageTable& m = m_window.messages();
+    if (!outcome.result.journalError.isEmpty())
+        m_window.errorDialog()->ask(PlainText(m.text(Msg::RunDoneStepLabel)).simplified(),
+                                    PlainText(m.text(Msg::JournalFailed)).trimmed() +
+                                        QLatin1Char(' ') + outcome.result.journalError);
+    else if (!outcome.protocol.error.isEmpty())
+        m_window.errorDialog()->ask(PlainText(m.text(Msg::RunDoneStepLabel)).simplified(),
+                                    outcome.protocol.error);
     m_result->model()->setRows(std::move(outcome.result.rows));
     m_result->waitLabel()->setText(summary);
     m_result->stepLabel()->setText(m_window.messages().text(Msg::RunDoneStepLabel));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace zarnex {
+
+class MainWindow;
+
+// The window's side of taking runs back: the question after an interrupted
+// run at start-up, and the undo of a run from its report tile.
+
+// Asks, for every run that was interrupted (a crash, a kill, a power loss),
+// whether to undo it, finish it or decide later, and does what the user
+// chose. protocolFolder: where the protocols lie; ProtocolFolder() when empty.
+void AskAboutInterruptedRuns(MainWindow& window, const QString& protocolFolder = QString());
+
+// True when the run of the protocol at path has a journal and can be undone now.
+bool CanUndoReport(const QString& reportPath, const QString& protocolFolder = QString());
+
+// Asks first, then gives every file of that run its old name back; false
+// when the user said no or nothing could be done.
+bool UndoReport(MainWindow& window, const QString& reportPath,
+                const QString& protocolFolder = QString());
+
+} // namespace zarnex
