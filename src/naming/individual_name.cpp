@@ -27,15 +27,16 @@ enum Slot {
     kImgWidth = 49,
     kImgHeight = 50,
     kImgAuthor = 51,
-    kVideo = 52, // width, height, duration
-    kSlotCount = 55,
+    kVideo = 52,   // width, height, duration
+    kMoreId3 = 55, // album artist, disc, genre, composer, total tracks
+    kSlotCount = 60,
 };
 
 enum DateFamily { kCreation = 0, kChange = 1, kImage = 2, kCurrent = 3, kMedia = 4 };
 
 // The values of one file, by slot. Only the slots the templates use are
 // filled, and emptied again once the name is made: a preview names a million
-// files, and a table of 55 texts made and dropped per file would cost more
+// files, and a table of 60 texts made and dropped per file would cost more
 // than the name itself.
 using Values = std::array<QString, kSlotCount>;
 
@@ -78,9 +79,14 @@ const Detection& DetectionFor(const IndividualOptions& o) {
         cached.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
         // Exactly the slots the filling substitutes (matched as it matches them).
         const auto markUsed = [](const std::vector<TemplatePiece>& pieces) {
+            const auto mark = [](int slot) {
+                if (slot >= 0 && slot < kSlotCount)
+                    cached.used[size_t(slot)] = true;
+            };
             for (const TemplatePiece& p : pieces) {
-                if (p.slot >= 0 && p.slot < kSlotCount)
-                    cached.used[size_t(p.slot)] = true;
+                mark(p.slot);
+                for (int slot : p.orElse)
+                    mark(slot);
             }
         };
         if (o.newOn)
@@ -95,6 +101,9 @@ const Detection& DetectionFor(const IndividualOptions& o) {
             if (FamilyRequested(cached.text, PlaceholderFamily(f)))
                 cached.families |= 1u << f;
         }
+        // A name inside a fallback has no brackets of its own for the detection text.
+        for (int slot : cached.usedSlots)
+            cached.families |= 1u << int(IndividualPlaceholders()[size_t(slot)].family);
         valid = true;
     }
     return cached;
@@ -182,8 +191,9 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
     if (wanted(PlaceholderFamily::Change))
         SetDates(v, kChange, facts.changeTime(path), used);
     if (wanted(PlaceholderFamily::Image)) {
-        const ImageFacts image = facts.imageFacts(path, detection.contains(u"<img_width>"),
-                                                  detection.contains(u"<img_height>"));
+        const ImageFacts image =
+            facts.imageFacts(path, detection.contains(u"<img_width>") || used[kImgWidth],
+                             detection.contains(u"<img_height>") || used[kImgHeight]);
         if (image.readable)
             SetDates(v, kImage, image.captureTime, used);
         put(kImgWidth, [&] { return image.width; });
@@ -195,10 +205,13 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
     if (wanted(PlaceholderFamily::Media))
         SetDates(v, kMedia, facts.mediaDate(path), used);
     if (wanted(PlaceholderFamily::Id3)) {
-        const AudioTags t = facts.audioTags(path).tags;
+        const AudioTags t = facts.audioTags(path, TagSource::All).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
             put(kId3 + i, [&] { return CleanFileValue(*tags[i]); });
+        const QString* more[] = {&t.albumArtist, &t.disc, &t.genre, &t.composer, &t.totalTracks};
+        for (int i = 0; i < 5; ++i)
+            put(kMoreId3 + i, [&] { return CleanFileValue(*more[i]); });
     }
     if (wanted(PlaceholderFamily::Video)) {
         const VideoFacts video = facts.videoFacts(path);
