@@ -340,7 +340,7 @@ TEST_F(CliTest, RefusedTemplatesStopBeforeAnythingHappens) {
         {{"date", "--template", "abc"}, 38, 39},
         {{"date", "--template", "<YEAR> <x>"}, 38, 40},
         {{"date", "--template", ""}, 38, 39},
-        {{"tag", "--template", "<ID3_GENRE>"}, 44, 45},
+        {{"tag", "--template", "<ID3_MOOD>"}, 44, 45},
         {{"individual", "--template", "<nope>"}, 44, 46},
         {{"individual", "--no-new", "--replace-old", "a", "--replace-new", "<FILENAME"}, 44, 45},
     };

@@ -258,7 +258,7 @@ TEST_F(ModesTest, RefusedTemplatesKeepThePageWithTheModesMessage) {
          Msg::DateTemplateHint},
         {RenameMode::Dating, "abc", Msg::DateTemplateTitle, Msg::DateTemplateText,
          Msg::DateTemplateHint},
-        {RenameMode::Tagging, "<ID3_GENRE>", Msg::NameTemplateTitle, Msg::NameTemplateText,
+        {RenameMode::Tagging, "<ID3_MOOD>", Msg::NameTemplateTitle, Msg::NameTemplateText,
          Msg::NameTemplateHint},
         {RenameMode::Individual, "<FILENAME>>", Msg::NameTemplateTitle, Msg::NameTemplateText,
          Msg::NameTemplateHint},
