@@ -258,6 +258,9 @@ TEST(ReadAudioTags, EveryFormatTagLibReads) {
         const QString path = dir.write(QString::fromUtf8(c.fileName), c.blank);
         if (c.tag)
             c.tag(Native(path));
+        // The seeds of the tag reading fuzz target are these files.
+        if (const QString seeds = qEnvironmentVariable("ZARNEX_TAG_SEEDS"); !seeds.isEmpty())
+            QFile::copy(path, seeds + u'/' + QString::fromUtf8(c.fileName));
         const AudioTagsResult all = ReadAudioTags(path, TagSource::All);
         EXPECT_FALSE(all.failed);
         ExpectTags(all.tags, c.all);

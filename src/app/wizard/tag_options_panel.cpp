@@ -22,7 +22,15 @@ TagOptionsPanel::TagOptionsPanel(QWidget* parent)
            {QStringLiteral("Title"), QStringLiteral("Titel"), QStringLiteral("<ID3_TITLE>")},
            {QStringLiteral("Comment"), QStringLiteral("Kommentar"),
             QStringLiteral("<ID3_COMMENT>")},
-           {QStringLiteral("Year"), QStringLiteral("Jahr"), QStringLiteral("<ID3_YEAR>")}})) {
+           {QStringLiteral("Year"), QStringLiteral("Jahr"), QStringLiteral("<ID3_YEAR>")},
+           {QStringLiteral("AlbumArtist"), QStringLiteral("Album-Künstler"),
+            QStringLiteral("<ID3_ALBUMARTIST>")},
+           {QStringLiteral("Disc"), QStringLiteral("Disc"), QStringLiteral("<ID3_DISC>")},
+           {QStringLiteral("Genre"), QStringLiteral("Genre"), QStringLiteral("<ID3_GENRE>")},
+           {QStringLiteral("Composer"), QStringLiteral("Komponist"),
+            QStringLiteral("<ID3_COMPOSER>")},
+           {QStringLiteral("TotalTracks"), QStringLiteral("Tracks gesamt"),
+            QStringLiteral("<ID3_TOTALTRACKS>")}})) {
     setObjectName(QStringLiteral("PanelTag2Options"));
 
     PlaceBesideFilenameBlock(this, m_filename, m_tagsPanel);
