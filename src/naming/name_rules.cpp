@@ -513,7 +513,8 @@ QString FillTemplate(QStringView text, const QStringList& names, const QStringLi
 bool OnlyKnownPlaceholders(QStringView text, const QStringList& names) {
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text[i] == u'>')
+        // A bar belongs to a fallback: anywhere else it would reach the name.
+        if (text[i] == u'>' || text[i] == u'|')
             return false;
         if (text[i] == u'<') {
             const qsizetype len = PlaceholderOrFallbackAt(text, i, names).length;

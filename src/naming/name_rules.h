@@ -104,7 +104,8 @@ QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStri
 QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QString* values,
                            qsizetype count, QStringView tail = {});
 
-// True when nothing of the text but its placeholders and fallbacks holds '<' or '>'.
+// True when nothing of the text but its placeholders and fallbacks holds '<',
+// '>' or '|'.
 bool OnlyKnownPlaceholders(QStringView text, const QStringList& names);
 
 } // namespace zarnex

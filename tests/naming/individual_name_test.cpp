@@ -427,6 +427,8 @@ TEST(IndividualTemplateAccepted, RefusesStrayAngleBrackets) {
         {true, u"<ID3_MOOD>", false, u"", false},
         {true, u"<ID3_DISC|NOPE>", false, u"", false},
         {true, u"<ID3_DISC|>", false, u"", false},
+        // A bar outside a fallback would reach the name.
+        {true, u"<ID3_DISC>|<ID3_ARTIST>", false, u"", false},
         {false, u"", true, u"<id3_disc|filenumber>", true},
         {true, u"<FILENAME> <WORD>", false, u"", false},
         {true, u"a > b", false, u"", false},
