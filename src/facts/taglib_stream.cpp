@@ -6,10 +6,11 @@
 
 namespace zarnex {
 
-TagLibStream::TagLibStream(const RegularFile& file, QByteArray name)
+TagLibStream::TagLibStream(const RegularFile& file, QByteArray name, qint64 start)
     : m_file(file)
     , m_name(std::move(name))
-    , m_size(long(file.size())) {}
+    , m_start(long(start))
+    , m_size(long(file.size() - start)) {}
 
 TagLib::FileName TagLibStream::name() const {
     return m_name.constData();
@@ -36,7 +37,7 @@ TagLib::ByteVector TagLibStream::readBlock(unsigned long length) {
         // The block that holds the read, ending at the end of the file where it is near.
         m_blockStart = std::max(0L, std::min(start, m_size - kBlockSize));
         m_block.resize(std::min(kBlockSize, m_size - m_blockStart));
-        if (!m_file.readAt(m_blockStart, m_block.data(), std::size_t(m_block.size()))) {
+        if (!m_file.readAt(m_start + m_blockStart, m_block.data(), std::size_t(m_block.size()))) {
             m_block.clear();
             m_failed = true;
             return {};
@@ -45,7 +46,7 @@ TagLib::ByteVector TagLibStream::readBlock(unsigned long length) {
     if (cached())
         return TagLib::ByteVector(m_block.constData() + (start - m_blockStart), (unsigned int)n);
     TagLib::ByteVector bytes((unsigned int)n, '\0');
-    if (!m_file.readAt(start, bytes.data(), std::size_t(n))) {
+    if (!m_file.readAt(m_start + start, bytes.data(), std::size_t(n))) {
         m_failed = true;
         return {};
     }

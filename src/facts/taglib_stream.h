@@ -17,7 +17,8 @@ class RegularFile;
 class TagLibStream : public TagLib::IOStream {
 public:
     // name: the file's name as bytes; TagLib picks the file type by its ending.
-    TagLibStream(const RegularFile& file, QByteArray name);
+    // TagLib sees the file from byte start on, as if it began there.
+    TagLibStream(const RegularFile& file, QByteArray name, qint64 start = 0);
 
     TagLib::FileName name() const override;
     TagLib::ByteVector readBlock(unsigned long length) override;
@@ -39,6 +40,7 @@ private:
 
     const RegularFile& m_file;
     QByteArray m_name;
+    long m_start;
     long m_size;
     long m_position = 0;
     QByteArray m_block;

@@ -237,6 +237,10 @@ TEST(ReadAudioTags, EveryFormatTagLibReads) {
              f.save(RIFF::WAV::File::AllTags);
          },
          wav, none},
+        // One frame header and nothing TagLib trusts up to the ID3v1 tag at the end.
+        {"a lone frame header", "lone.mp3",
+         QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(200000, '\0') + Id3v1(old), nullptr, v1Only,
+         v1Only},
         // A type TagLib does not know by the name is known by its first bytes.
         {"MP3 under another name", "song.bin", MpegFrames(),
          [](const char* p) {
