@@ -217,6 +217,7 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "TagUseClamps",
         "TagClamps",
         "TagFormat",
+        "TagOnlyId3v1",
 
         "IndividualNew",
         "IndividualNewFilename",
