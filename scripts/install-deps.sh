@@ -9,7 +9,7 @@ set -euo pipefail
 build_pkgs=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libgl-dev
-  libexiv2-dev libssl-dev libmediainfo0v5
+  libexiv2-dev libssl-dev libtag1-dev libmediainfo0v5
   libgtest-dev clang libclang-rt-14-dev
   binutils-mingw-w64-x86-64 libz-mingw-w64
   xvfb xauth desktop-file-utils

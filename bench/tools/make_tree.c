@@ -8,6 +8,8 @@
 //   make_tree jpegs DIR COUNT         small JPEGs with EXIF DateTimeOriginal, varied dates
 //   make_tree mp3s  DIR COUNT SIZE    sparse MP3s of SIZE bytes: a frame header in front,
 //                                     an ID3v1.1 tag at the end
+//   make_tree mp3v24s DIR COUNT SIZE  the same with an ID3v2.4 tag (UTF-8 texts) in front
+//                                     and no ID3v1 tag
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -179,6 +181,53 @@ static void make_mp3s(const char* dir, long count, long size) {
     close(dfd);
 }
 
+// One ID3v2.4 text frame in UTF-8 at out; returns its length.
+static size_t put_v24_frame(unsigned char* out, const char* id, const char* text) {
+    size_t len = strlen(text) + 1;
+    memcpy(out, id, 4);
+    out[4] = (unsigned char)((len >> 21) & 0x7F);
+    out[5] = (unsigned char)((len >> 14) & 0x7F);
+    out[6] = (unsigned char)((len >> 7) & 0x7F);
+    out[7] = (unsigned char)(len & 0x7F);
+    out[8] = out[9] = 0;
+    out[10] = 3; // UTF-8
+    memcpy(out + 11, text, len - 1);
+    return 10 + len;
+}
+
+static void make_mp3v24s(const char* dir, long count, long size) {
+    int dfd = open_dir(dir);
+    // A tag of 1 KiB with its padding, then the first frame header.
+    enum { kTagSize = 1024 };
+    unsigned char head[kTagSize + 4];
+    char name[64], text[64];
+    for (long i = 1; i <= count; i++) {
+        memset(head, 0, sizeof head);
+        memcpy(head, "ID3\x04\x00\x00", 6);
+        size_t body = kTagSize - 10;
+        head[6] = (unsigned char)((body >> 21) & 0x7F);
+        head[7] = (unsigned char)((body >> 14) & 0x7F);
+        head[8] = (unsigned char)((body >> 7) & 0x7F);
+        head[9] = (unsigned char)(body & 0x7F);
+        size_t at = 10;
+        snprintf(text, sizeof text, "Song %ld", i);
+        at += put_v24_frame(head + at, "TIT2", text);
+        snprintf(text, sizeof text, "Artist %ld", i % 97);
+        at += put_v24_frame(head + at, "TPE1", text);
+        snprintf(text, sizeof text, "Album %ld", i % 389);
+        at += put_v24_frame(head + at, "TALB", text);
+        snprintf(text, sizeof text, "%ld/20", 1 + i % 20);
+        at += put_v24_frame(head + at, "TRCK", text);
+        snprintf(text, sizeof text, "%04ld", 1960 + i % 60);
+        at += put_v24_frame(head + at, "TDRC", text);
+        at += put_v24_frame(head + at, "TCON", "Bench");
+        memcpy(head + kTagSize, "\xFF\xFB\x90\x64", 4);
+        snprintf(name, sizeof name, "track%05ld.mp3", i);
+        write_file(dfd, name, head, sizeof head, NULL, 0, size);
+    }
+    close(dfd);
+}
+
 int main(int argc, char** argv) {
     if (argc >= 5 && strcmp(argv[1], "files") == 0) {
         make_files(argv[2], atol(argv[3]), atol(argv[4]), argc >= 6 ? atol(argv[5]) : 0);
@@ -186,9 +235,11 @@ int main(int argc, char** argv) {
         make_jpegs(argv[2], atol(argv[3]));
     } else if (argc >= 5 && strcmp(argv[1], "mp3s") == 0) {
         make_mp3s(argv[2], atol(argv[3]), atol(argv[4]));
+    } else if (argc >= 5 && strcmp(argv[1], "mp3v24s") == 0) {
+        make_mp3v24s(argv[2], atol(argv[3]), atol(argv[4]));
     } else {
         fprintf(stderr, "usage: make_tree files DIR COUNT SIZE [FOLDERS] | jpegs DIR COUNT | "
-                        "mp3s DIR COUNT SIZE\n");
+                        "mp3s DIR COUNT SIZE | mp3v24s DIR COUNT SIZE\n");
         return 2;
     }
     return 0;

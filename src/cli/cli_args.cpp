@@ -54,14 +54,16 @@ struct Parse {
             QStringLiteral("invalid value '%1' for %2 (expected %3)").arg(value, option, expected));
     }
     // Field texts refuse what no file name may hold; templates keep < and >.
-    bool refuseChars(const QString& value, bool allowAngles) {
+    // A template (allowTemplate) keeps < > and |, which its placeholders and
+    // fallbacks need; the template check refuses them anywhere else.
+    bool refuseChars(const QString& value, bool allowTemplate) {
         static const QString all = QStringLiteral("\\/:*?\"<>|");
         for (QChar c : value) {
-            if (all.contains(c) && !(allowAngles && (c == u'<' || c == u'>')))
+            if (all.contains(c) && !(allowTemplate && (c == u'<' || c == u'>' || c == u'|')))
                 return fail(QStringLiteral("%1 may not contain '%2' (none of %3)")
                                 .arg(option, c,
-                                     allowAngles ? QStringLiteral("\\ / : * ? \" |")
-                                                 : QStringLiteral("\\ / : * ? \" < > |")));
+                                     allowTemplate ? QStringLiteral("\\ / : * ? \"")
+                                                   : QStringLiteral("\\ / : * ? \" < > |")));
         }
         return true;
     }

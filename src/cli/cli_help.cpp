@@ -21,7 +21,7 @@ Usage:
 Modes:
   number       give every file a running number
   date         put a date of each file into its name
-  tag          name MP3 files after their ID3 tags
+  tag          name music files after their tags
   individual   build names from a template with placeholders, then
                replace text, change letter case and remove characters
 
@@ -184,7 +184,7 @@ Examples:
       -> 20151231_1200.jpg
 )";
 
-const char* const kTag = R"(zarnex-cli tag - name MP3 files after their ID3 tags
+const char* const kTag = R"(zarnex-cli tag - name music files after their tags
 
 Usage: zarnex-cli tag [options] PATH...
 
@@ -197,6 +197,15 @@ Tags:
       --template TEXT    default '<ID3_ARTIST> - <ID3_ALBUM> - <ID3_TRACK> -
                          <ID3_TITLE>'; placeholders <ID3_ARTIST> <ID3_ALBUM>
                          <ID3_TRACK> <ID3_TITLE> <ID3_COMMENT> <ID3_YEAR>
+                         <ID3_ALBUMARTIST> <ID3_DISC> <ID3_GENRE>
+                         <ID3_COMPOSER> <ID3_TOTALTRACKS>; a fallback such as
+                         <ID3_ALBUMARTIST|ID3_ARTIST> gives the first value
+                         that is not empty
+      --tag-source FROM  all (default): every tag of MP3 (ID3v2, APE, ID3v1),
+                         FLAC, Ogg Vorbis, Opus, MP4/M4A, WMA, WAV and more,
+                         the fullest first and the others filling its gaps;
+                         id3v1: only the ID3v1 tag at the end of an MP3 file,
+                         as earlier versions read it
 
 )";
 
@@ -205,6 +214,8 @@ Examples:
   zarnex-cli tag --dry-run ~/Music/Album
   zarnex-cli tag --template '<ID3_TRACK> <ID3_TITLE>' ~/Music/Album
       -> 01 Intro.mp3
+  zarnex-cli tag --template '<ID3_ALBUMARTIST|ID3_ARTIST> - <ID3_DISC|ID3_YEAR>-<ID3_TRACK>' DIR
+      -> Various - 2-03.flac
 )";
 
 const char* const kIndividual = R"(zarnex-cli individual - build names from a template
@@ -250,11 +261,15 @@ Placeholders (any letter case):
   <FILENAME> <FILEEXT> <FILENUMBER> <FOLDERNAME> <MD5> <SHA1>
   <VERSION_MAJOR> <VERSION_MINOR>
   <ID3_ARTIST> <ID3_ALBUM> <ID3_TRACK> <ID3_TITLE> <ID3_COMMENT> <ID3_YEAR>
+  <ID3_ALBUMARTIST> <ID3_DISC> <ID3_GENRE> <ID3_COMPOSER> <ID3_TOTALTRACKS>
+  (from every tag of the file)
   <IMG_WIDTH> <IMG_HEIGHT> <IMG_AUTHOR>
   <VIDEO_WIDTH> <VIDEO_HEIGHT> <VIDEO_DURATION>
   <FAMILY_PART> dates: FAMILY is CREATION, CHANGE, IMG (EXIF capture),
   CURRENT or MEDIA; PART is YEAR, YR, MONTH, DAY, HOUR, MINUTE or SECOND,
   e.g. <CREATION_YEAR> or <IMG_MONTH>
+  <NAME|NAME...> a fallback: the first value that is not empty, e.g.
+  <ID3_ALBUMARTIST|ID3_ARTIST> or <IMG_YEAR|CREATION_YEAR>
 
 )";
 

@@ -7,10 +7,17 @@
 
 namespace zarnex {
 
-// The six ID3v1 texts; a value the file does not supply is empty, Track "00".
+// The texts of a file's audio tags; a value the file does not supply is
+// empty, Track "00". Track has at least two digits, Disc and TotalTracks are
+// plain numbers from 1 up.
 struct AudioTags {
     QString artist, album, track = QStringLiteral("00"), title, comment, year;
+    QString albumArtist, disc, genre, composer, totalTracks;
 };
+
+// Which tags of a file give its values: every tag TagLib reads (the fullest
+// first, the others filling its gaps), or only the 128-byte ID3v1 trailer.
+enum class TagSource { All = 0, Id3v1 = 1 };
 
 struct AudioTagsResult {
     AudioTags tags;

@@ -21,8 +21,8 @@ std::optional<Timestamp> FileFacts::captureTime(const QString& path) {
 DateFields FileFacts::mediaDate(const QString& path) {
     return ReadMediaDate(path);
 }
-AudioTagsResult FileFacts::audioTags(const QString& path) {
-    return ReadAudioTags(path);
+AudioTagsResult FileFacts::audioTags(const QString& path, TagSource source) {
+    return ReadAudioTags(path, source);
 }
 ImageFacts FileFacts::imageFacts(const QString& path, bool wantWidth, bool wantHeight) {
     return ReadImageFacts(path, wantWidth, wantHeight);

@@ -2,6 +2,8 @@
 
 #include "base/windows1252.h"
 
+#include <taglib/id3v1genres.h>
+
 namespace zarnex {
 namespace {
 
@@ -50,11 +52,15 @@ AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qin
     AudioTagsResult result;
     const qint64 v2Size = Id3v2TagSize(head);
     result.failed = v2Size < 0 || v2Size > fileSize;
-
     // A failed read ends before the ID3v1 tag: the values of a file without tag.
-    if (result.failed || tail.size() != kId3v1TagSize || !tail.startsWith("TAG"))
-        return result;
-    AudioTags& tags = result.tags;
+    if (!result.failed)
+        ParseId3v1Tag(tail, result.tags);
+    return result;
+}
+
+bool ParseId3v1Tag(QByteArrayView tail, AudioTags& tags) {
+    if (tail.size() != kId3v1TagSize || !tail.startsWith("TAG"))
+        return false;
     tags.title = DecodeField(tail.sliced(3, 30));
     tags.artist = DecodeField(tail.sliced(33, 30));
     tags.album = DecodeField(tail.sliced(63, 30));
@@ -66,7 +72,10 @@ AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qin
     tags.track = QString::number(track);
     if (tags.track.size() < 2)
         tags.track.prepend(u'0');
-    return result;
+    // 255 and bytes past the list name no genre: TagLib gives them no name.
+    const TagLib::String genre = TagLib::ID3v1::genre(static_cast<unsigned char>(tail[127]));
+    tags.genre = QString::fromStdWString(genre.toWString());
+    return true;
 }
 
 } // namespace zarnex

@@ -19,4 +19,9 @@ constexpr int kId3v1TagSize = 128;
 // than the file holds; a failed read gives the values of a file without tag.
 AudioTagsResult ParseAudioTagBytes(QByteArrayView head, QByteArrayView tail, qint64 fileSize);
 
+// The values of the ID3v1 tag in the last 128 bytes of a file, decoded and
+// trimmed as above, Genre the standard name of its genre byte. False, and the
+// tags untouched, when the bytes are no ID3v1 tag.
+bool ParseId3v1Tag(QByteArrayView tail, AudioTags& tags);
+
 } // namespace zarnex

@@ -68,14 +68,17 @@ std::optional<QString> BuildDateName(const QString& path, const DateOptions& opt
 
 std::optional<QString> BuildTagName(const QString& path, const TagOptions& options,
                                     FactsSource& facts) {
-    const AudioTagsResult read = facts.audioTags(path);
+    const AudioTagsResult read = facts.audioTags(path, options.source);
     if (read.failed)
         return std::nullopt;
     const AudioTags& t = read.tags;
     // Cleaned before the test: a text of characters no name may hold is no value.
-    const QStringList values = {CleanFileValue(t.artist),  CleanFileValue(t.album),
-                                CleanFileValue(t.track),   CleanFileValue(t.title),
-                                CleanFileValue(t.comment), CleanFileValue(t.year)};
+    // In the order of TagPlaceholders().
+    const QStringList values = {
+        CleanFileValue(t.artist),      CleanFileValue(t.album),      CleanFileValue(t.track),
+        CleanFileValue(t.title),       CleanFileValue(t.comment),    CleanFileValue(t.year),
+        CleanFileValue(t.albumArtist), CleanFileValue(t.disc),       CleanFileValue(t.genre),
+        CleanFileValue(t.composer),    CleanFileValue(t.totalTracks)};
     if (values[0].isEmpty() && values[1].isEmpty() && values[3].isEmpty())
         return std::nullopt;
     return ComposeNewName(path, options.filename,

@@ -29,15 +29,16 @@ enum Slot {
     kImgWidth = 49,
     kImgHeight = 50,
     kImgAuthor = 51,
-    kVideo = 52, // width, height, duration
-    kSlotCount = 55,
+    kVideo = 52,   // width, height, duration
+    kMoreId3 = 55, // album artist, disc, genre, composer, total tracks
+    kSlotCount = 60,
 };
 
 enum DateFamily { kCreation = 0, kChange = 1, kImage = 2, kCurrent = 3, kMedia = 4 };
 
 // The values of one file, by slot. Only the slots the templates use are
 // filled, and emptied again once the name is made: a preview names a million
-// files, and a table of 55 texts made and dropped per file would cost more
+// files, and a table of 60 texts made and dropped per file would cost more
 // than the name itself.
 using Values = std::array<QString, kSlotCount>;
 
@@ -80,11 +81,17 @@ Detection Scan(const IndividualOptions& o) {
     Detection d{o.newOn, o.replaceOn, o.newFilename, o.replaceNew, 0, false, false, {}, {}, {}, {}};
     d.newPieces = ParseTemplate(o.newFilename, IndividualPlaceholderNames());
     d.replacePieces = ParseTemplate(o.replaceNew, IndividualPlaceholderNames());
-    // Exactly the slots the filling substitutes (matched as it matches them).
-    const auto markUsed = [&d](const std::vector<TemplatePiece>& pieces) {
+    // Exactly the slots the filling substitutes (matched as it matches them),
+    // the names inside a fallback among them.
+    const auto mark = [&d](int slot) {
+        if (slot >= 0 && slot < kSlotCount)
+            d.used[size_t(slot)] = true;
+    };
+    const auto markUsed = [&mark](const std::vector<TemplatePiece>& pieces) {
         for (const TemplatePiece& p : pieces) {
-            if (p.slot >= 0 && p.slot < kSlotCount)
-                d.used[size_t(p.slot)] = true;
+            mark(p.slot);
+            for (int slot : p.orElse)
+                mark(slot);
         }
     };
     if (o.newOn)
@@ -96,12 +103,15 @@ Detection Scan(const IndividualOptions& o) {
             d.usedSlots.push_back(slot);
     }
     const QString text = DetectionText(o);
-    d.width = text.contains(u"<img_width>");
-    d.height = text.contains(u"<img_height>");
+    d.width = text.contains(u"<img_width>") || d.used[kImgWidth];
+    d.height = text.contains(u"<img_height>") || d.used[kImgHeight];
     for (int f = 0; f < kPlaceholderFamilyCount; ++f) {
         if (FamilyRequested(text, PlaceholderFamily(f)))
             d.families |= 1u << f;
     }
+    // A name inside a fallback has no brackets of its own for the detection text.
+    for (int slot : d.usedSlots)
+        d.families |= 1u << int(IndividualPlaceholders()[size_t(slot)].family);
     return d;
 }
 
@@ -213,10 +223,13 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
     if (wanted(PlaceholderFamily::Media))
         SetDates(v, kMedia, facts.mediaDate(path), used);
     if (wanted(PlaceholderFamily::Id3)) {
-        const AudioTags t = facts.audioTags(path).tags;
+        const AudioTags t = facts.audioTags(path, TagSource::All).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
             put(kId3 + i, [&] { return CleanFileValue(*tags[i]); });
+        const QString* more[] = {&t.albumArtist, &t.disc, &t.genre, &t.composer, &t.totalTracks};
+        for (int i = 0; i < 5; ++i)
+            put(kMoreId3 + i, [&] { return CleanFileValue(*more[i]); });
     }
     if (wanted(PlaceholderFamily::Video)) {
         const VideoFacts video = facts.videoFacts(path);

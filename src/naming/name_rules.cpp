@@ -358,9 +358,12 @@ const QStringList& DatePlaceholders() {
 
 const QStringList& TagPlaceholders() {
     static const QStringList names = {
-        QStringLiteral("<ID3_ARTIST>"),  QStringLiteral("<ID3_ALBUM>"),
-        QStringLiteral("<ID3_TRACK>"),   QStringLiteral("<ID3_TITLE>"),
-        QStringLiteral("<ID3_COMMENT>"), QStringLiteral("<ID3_YEAR>")};
+        QStringLiteral("<ID3_ARTIST>"),      QStringLiteral("<ID3_ALBUM>"),
+        QStringLiteral("<ID3_TRACK>"),       QStringLiteral("<ID3_TITLE>"),
+        QStringLiteral("<ID3_COMMENT>"),     QStringLiteral("<ID3_YEAR>"),
+        QStringLiteral("<ID3_ALBUMARTIST>"), QStringLiteral("<ID3_DISC>"),
+        QStringLiteral("<ID3_GENRE>"),       QStringLiteral("<ID3_COMPOSER>"),
+        QStringLiteral("<ID3_TOTALTRACKS>")};
     return names;
 }
 
@@ -377,6 +380,59 @@ std::pair<qsizetype, qsizetype> PlaceholderAt(QStringView text, qsizetype pos,
     return {-1, 0};
 }
 
+// A placeholder or a fallback starting at pos: the indexes of its names in
+// the order written, and its length; no indexes when none starts there.
+struct PlaceholderMatch {
+    std::vector<int> indexes;
+    qsizetype length = 0;
+};
+
+PlaceholderMatch PlaceholderOrFallbackAt(QStringView text, qsizetype pos,
+                                         const QStringList& names) {
+    const auto [k, len] = PlaceholderAt(text, pos, names);
+    if (k >= 0)
+        return {{int(k)}, len};
+    // <NAME|NAME|...>: each part a name without its brackets, ended by '|' or '>'.
+    PlaceholderMatch group;
+    qsizetype at = pos + 1;
+    while (true) {
+        int found = -1;
+        for (qsizetype n = 0; n < names.size() && found < 0; ++n) {
+            const QStringView inner = QStringView(names[n]).mid(1, names[n].size() - 2);
+            const qsizetype partLength = MatchAt(text, at, inner, CaseMatch::FullUnicode);
+            if (partLength > 0 && at + partLength < text.size() &&
+                (text[at + partLength] == u'|' || text[at + partLength] == u'>')) {
+                found = int(n);
+                at += partLength;
+            }
+        }
+        if (found < 0)
+            return {};
+        group.indexes.push_back(found);
+        if (text[at++] == u'>')
+            break;
+    }
+    if (group.indexes.size() < 2)
+        return {};
+    group.length = at - pos;
+    return group;
+}
+
+// The value of a placeholder piece: its own, or for a fallback the first one
+// that is not empty.
+const QString& PieceValue(int slot, const std::vector<int>& orElse, const QString* values,
+                          qsizetype count) {
+    static const QString none;
+    const auto value = [&](int s) -> const QString& { return s < count ? values[s] : none; };
+    if (!value(slot).isEmpty())
+        return value(slot);
+    for (int s : orElse) {
+        if (!value(s).isEmpty())
+            return value(s);
+    }
+    return value(slot);
+}
+
 } // namespace
 
 std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& names) {
@@ -384,10 +440,12 @@ std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& na
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i] == u'<') {
-            const auto [k, len] = PlaceholderAt(text, i, names);
-            if (k >= 0) {
-                pieces.push_back({QString(), int(k)});
-                i += len;
+            PlaceholderMatch match = PlaceholderOrFallbackAt(text, i, names);
+            if (!match.indexes.empty()) {
+                const int first = match.indexes.front();
+                match.indexes.erase(match.indexes.begin());
+                pieces.push_back({QString(), first, std::move(match.indexes)});
+                i += match.length;
                 continue;
             }
         }
@@ -397,7 +455,7 @@ std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& na
         if (!pieces.empty() && pieces.back().slot < 0)
             pieces.back().text += text.mid(i, next - i); // a '<' that starts no placeholder
         else
-            pieces.push_back({text.mid(i, next - i).toString(), -1});
+            pieces.push_back({text.mid(i, next - i).toString(), -1, {}});
         i = next;
     }
     return pieces;
@@ -410,8 +468,7 @@ QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStri
 QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QString* values,
                            qsizetype count, QStringView tail) {
     const auto textOf = [&](const TemplatePiece& p) -> const QString& {
-        static const QString none;
-        return p.slot < 0 ? p.text : (p.slot < count ? values[p.slot] : none);
+        return p.slot < 0 ? p.text : PieceValue(p.slot, p.orElse, values, count);
     };
     // One value alone is shared, not copied, where it owns its text.
     if (pieces.size() == 1 && tail.isEmpty() && textOf(pieces.front()).data_ptr().d)
@@ -435,11 +492,11 @@ QString FillTemplate(QStringView text, const QStringList& names, const QStringLi
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i] == u'<') {
-            const auto [k, len] = PlaceholderAt(text, i, names);
-            if (k >= 0) {
-                if (k < values.size())
-                    out += values[k];
-                i += len;
+            const PlaceholderMatch match = PlaceholderOrFallbackAt(text, i, names);
+            if (!match.indexes.empty()) {
+                const std::vector<int> orElse(match.indexes.begin() + 1, match.indexes.end());
+                out += PieceValue(match.indexes.front(), orElse, values.constData(), values.size());
+                i += match.length;
                 continue;
             }
         }
@@ -456,10 +513,11 @@ QString FillTemplate(QStringView text, const QStringList& names, const QStringLi
 bool OnlyKnownPlaceholders(QStringView text, const QStringList& names) {
     qsizetype i = 0;
     while (i < text.size()) {
-        if (text[i] == u'>')
+        // A bar belongs to a fallback: anywhere else it would reach the name.
+        if (text[i] == u'>' || text[i] == u'|')
             return false;
         if (text[i] == u'<') {
-            const qsizetype len = PlaceholderAt(text, i, names).second;
+            const qsizetype len = PlaceholderOrFallbackAt(text, i, names).length;
             if (len == 0)
                 return false;
             i += len;
@@ -472,8 +530,15 @@ bool OnlyKnownPlaceholders(QStringView text, const QStringList& names) {
 
 bool CheckNameTemplate(QStringView nameTemplate, const QStringList& placeholders) {
     const QString lowered = AsciiLower(nameTemplate);
-    const bool any = std::any_of(placeholders.begin(), placeholders.end(),
-                                 [&](const QString& p) { return lowered.contains(AsciiLower(p)); });
+    const auto fallback = [&] {
+        const std::vector<TemplatePiece> pieces = ParseTemplate(nameTemplate, placeholders);
+        return std::any_of(pieces.begin(), pieces.end(),
+                           [](const TemplatePiece& p) { return !p.orElse.empty(); });
+    };
+    const bool any =
+        std::any_of(placeholders.begin(), placeholders.end(),
+                    [&](const QString& p) { return lowered.contains(AsciiLower(p)); }) ||
+        fallback();
     return any && OnlyKnownPlaceholders(nameTemplate, placeholders);
 }
 

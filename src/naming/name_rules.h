@@ -78,20 +78,23 @@ QString ZeroPadded(qint64 n, int width);
 const QStringList& DatePlaceholders();
 const QStringList& TagPlaceholders();
 
-// A template is accepted when it holds at least one of the placeholders and
-// no angle bracket outside them.
+// A template is accepted when it holds at least one of the placeholders (or
+// fallbacks of them) and no angle bracket outside them.
 bool CheckNameTemplate(QStringView nameTemplate, const QStringList& placeholders);
 
 // One pass over the text: every placeholder (names[i], matched with full Unicode
 // case folding) is replaced by values[i]. Inserted values are never scanned, so
-// a value that itself looks like a placeholder stays as it is.
+// a value that itself looks like a placeholder stays as it is. A fallback of
+// two or more placeholder names, <ID3_ALBUMARTIST|ID3_ARTIST>, is replaced by
+// the first of their values that is not empty.
 QString FillTemplate(QStringView text, const QStringList& names, const QStringList& values);
 
 // A template split once into plain runs and placeholders, for filling it for
 // many files without scanning it again.
 struct TemplatePiece {
-    QString text;  // a plain run, when slot < 0
-    int slot = -1; // else the index of the placeholder in names and values
+    QString text;            // a plain run, when slot < 0
+    int slot = -1;           // else the index of the placeholder in names and values
+    std::vector<int> orElse; // a fallback's further placeholders, tried in turn
 };
 std::vector<TemplatePiece> ParseTemplate(QStringView text, const QStringList& names);
 // The text FillTemplate gives for the template the pieces came from.
@@ -101,7 +104,8 @@ QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QStri
 QString FillParsedTemplate(const std::vector<TemplatePiece>& pieces, const QString* values,
                            qsizetype count, QStringView tail = {});
 
-// True when nothing of the text but its placeholders holds '<' or '>'.
+// True when nothing of the text but its placeholders and fallbacks holds '<',
+// '>' or '|'.
 bool OnlyKnownPlaceholders(QStringView text, const QStringList& names);
 
 } // namespace zarnex

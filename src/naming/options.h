@@ -1,5 +1,6 @@
 #pragma once
 
+#include "facts/fact_types.h"
 #include "facts/timestamp.h"
 
 #include <QString>
@@ -98,6 +99,7 @@ struct TagOptions {
         return f;
     }();
     QString format = QStringLiteral("<ID3_ARTIST> - <ID3_ALBUM> - <ID3_TRACK> - <ID3_TITLE>");
+    TagSource source = TagSource::All;
 };
 
 struct IndividualOptions {

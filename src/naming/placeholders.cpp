@@ -51,6 +51,12 @@ std::vector<Placeholder> MakeTable() {
     add("VIDEO_WIDTH", F::Video, "VideoWidth", "Videobreite");
     add("VIDEO_HEIGHT", F::Video, "VideoHeight", "Videohöhe");
     add("VIDEO_DURATION", F::Video, "VideoDuration", "Dauer");
+    // Later tag fields follow the first 55, which keep their places.
+    add("ID3_ALBUMARTIST", F::Id3, "AlbumArtist", "Album-Künstler");
+    add("ID3_DISC", F::Id3, "Disc", "Disc");
+    add("ID3_GENRE", F::Id3, "Genre", "Genre");
+    add("ID3_COMPOSER", F::Id3, "Composer", "Komponist");
+    add("ID3_TOTALTRACKS", F::Id3, "TotalTracks", "Tracks gesamt");
     return t;
 }
 

@@ -25,7 +25,7 @@ enum class PlaceholderFamily {
     Image, // the seven IMG dates and <IMG_WIDTH> <IMG_HEIGHT> <IMG_AUTHOR>
     Current,
     Media,
-    Id3,
+    Id3, // the <ID3_...> tag fields
     Video,
 };
 constexpr int kPlaceholderFamilyCount = int(PlaceholderFamily::Video) + 1;
@@ -44,7 +44,7 @@ struct Placeholder {
     PlaceholderTile tile;
 };
 
-// All 55 placeholders in substitution order.
+// All 60 placeholders in substitution order.
 const std::vector<Placeholder>& IndividualPlaceholders();
 // Their names in the same order.
 const QStringList& IndividualPlaceholderNames();

@@ -284,9 +284,11 @@ DateFields FactsCache::File::mediaDate(const QString& path) {
     });
 }
 
-AudioTagsResult FactsCache::File::audioTags(const QString& path) {
-    return m_cache.get<AudioTagsResult>(Audio, m_index, path, m_cancel, [&] {
-        return m_cache.m_reader ? m_cache.m_reader->audioTags(path) : ReadAudioTags(path);
+AudioTagsResult FactsCache::File::audioTags(const QString& path, TagSource source) {
+    const Family family = source == TagSource::Id3v1 ? AudioId3v1 : Audio;
+    return m_cache.get<AudioTagsResult>(family, m_index, path, m_cancel, [&] {
+        return m_cache.m_reader ? m_cache.m_reader->audioTags(path, source)
+                                : ReadAudioTags(path, source);
     });
 }
 

@@ -65,7 +65,7 @@ public:
         Timestamp changeTime(const QString& path) override;
         std::optional<Timestamp> captureTime(const QString& path) override;
         DateFields mediaDate(const QString& path) override;
-        AudioTagsResult audioTags(const QString& path) override;
+        AudioTagsResult audioTags(const QString& path, TagSource source) override;
         ImageFacts imageFacts(const QString& path, bool wantWidth, bool wantHeight) override;
         VideoFacts videoFacts(const QString& path) override;
         QString md5(const QString& path) override;
@@ -91,6 +91,7 @@ public:
         Md5,
         Sha1,
         Version,
+        AudioId3v1, // the values of the ID3v1 tag alone, kept apart from those of all tags
         Count
     };
     // How many files have the family kept (for tests and the memory bar).

@@ -316,11 +316,33 @@ OptionRows<DateOptions> MakeDateRows() {
 
 OptionRows<TagOptions> MakeTagRows() {
     using O = TagOptions;
+    // Stored and shown as a switch (on: only the ID3v1 tag), named on the
+    // command line by the tags it reads: all or id3v1.
+    OptionRow<O> source =
+        Row("source", &O::source, QStringLiteral("TagOnlyId3v1"),
+            Value("tag-source", FlagValue::Custom), {QStringLiteral("CheckBoxTag2TagsOnlyId3v1")});
+    source.type = OptionType::Switch;
+    source.get = [](const O& o) { return OptionValue(o.source == TagSource::Id3v1); };
+    source.set = [](O& o, const OptionValue& v) {
+        o.source = std::get<bool>(v) ? TagSource::Id3v1 : TagSource::All;
+    };
+    source.flag.expected = QStringLiteral("all or id3v1");
+    source.parse = [](O& o, const QString& v) {
+        if (v != u"all" && v != u"id3v1")
+            return false;
+        o.source = v == u"all" ? TagSource::All : TagSource::Id3v1;
+        return true;
+    };
+    source.format = [](const O& o) {
+        return QStringList{o.source == TagSource::Id3v1 ? QStringLiteral("id3v1")
+                                                        : QStringLiteral("all")};
+    };
     return FilenameRows<O>(QStringLiteral("Tag"), QStringLiteral("Tag2Tags")) +
            OptionRows<O>{
                Row("format", &O::format, QStringLiteral("TagFormat"),
                    Value("template", FlagValue::Template),
                    {QStringLiteral("AdvEditTag2TagsFormat")}),
+               source,
            };
 }
 

@@ -31,7 +31,7 @@ enum class FlagForm {
 enum class FlagValue {
     Word,      // one of the flag's words
     Text,      // a text a file name may hold
-    Template,  // the same, angle brackets allowed
+    Template,  // the same, angle brackets and the bar of a fallback allowed
     Character, // a Text of at most one character
     Digits,    // up to maxDigits decimal digits (or one of the words); a Text keeps them as typed
     Custom,    // the row's own parse and format

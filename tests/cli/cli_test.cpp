@@ -1,5 +1,6 @@
 // End-to-end tests: the built zarnex-cli on real folders.
 #include "cli_process.h"
+#include "support/audio_files.h"
 #include "support/fifo.h"
 
 #include "version.h"
@@ -13,6 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+
+#include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/xiphcomment.h>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +315,86 @@ TEST_F(CliTest, OptionsShapeTheNewNames) {
     }
 }
 
+// Music of four formats, tagged through TagLib the way taggers write them.
+TEST_F(CliTest, TagNamesMusicOfEveryFormatOrReadsOnlyId3v1) {
+    using namespace TagLib;
+    const auto map = [](std::initializer_list<std::pair<const char*, const char*>> fields) {
+        PropertyMap m;
+        for (const auto& [key, value] : fields)
+            m.insert(key, StringList(String(value, String::UTF8)));
+        return m;
+    };
+    const QString d = cli.dir().mkdir(QStringLiteral("music"));
+    const auto file = [&](const char* name, const QByteArray& blank) {
+        const QString path = cli.dir().write(QStringLiteral("music/") + QLatin1String(name), blank);
+        return QFile::encodeName(path);
+    };
+    const char* longTitle = "Sgt. Pepper's Lonely Hearts Club Band (Remastered 2009)";
+    {
+        MPEG::File f(file("a.mp3", MpegFrames()).constData());
+        f.ID3v2Tag(true)->setProperties(map({{"ARTIST", "The Beatles"},
+                                             {"ALBUM", "Sgt. Pepper"},
+                                             {"TRACKNUMBER", "1"},
+                                             {"TITLE", longTitle}}));
+        f.save(MPEG::File::ID3v2, File::StripOthers, ID3v2::v4);
+    }
+    {
+        FLAC::File f(file("b.flac", BlankFlac()).constData());
+        f.xiphComment(true)->setProperties(
+            map({{"ARTIST", "Band"}, {"ALBUM", "Live"}, {"TRACKNUMBER", "2"}, {"TITLE", "Rain"}}));
+        f.save();
+    }
+    {
+        Ogg::Opus::File f(file("c.opus", BlankOpus()).constData());
+        f.tag()->setProperties(
+            map({{"ARTIST", "Band"}, {"ALBUM", "Live"}, {"TRACKNUMBER", "3"}, {"TITLE", "Sun"}}));
+        f.save();
+    }
+    {
+        QFile m4a(QStringLiteral(ZARNEX_FIXTURES_DIR "/audio-only.m4a"));
+        ASSERT_TRUE(m4a.open(QIODevice::ReadOnly));
+        MP4::File f(file("d.m4a", m4a.readAll()).constData());
+        f.tag()->setProperties(
+            map({{"ARTIST", "Band"}, {"ALBUM", "Live"}, {"TRACKNUMBER", "4"}, {"TITLE", "Moon"}}));
+        f.save();
+    }
+    {
+        // Both tags, disagreeing: ID3v2 names the new title, ID3v1 the old one.
+        MPEG::File f(file("e.mp3", MpegFrames() + Mp3("Old", "Band", "Live", 5)).constData());
+        f.ID3v2Tag(true)->setProperties(map({{"TITLE", "New"}}));
+        f.save(MPEG::File::ID3v2, File::StripNone, ID3v2::v4);
+    }
+
+    const CliOutcome all = cli.run({"tag", "-n", "--json", d});
+    ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
+    const QMap<QString, QString> allNames = NewNames(Json(all.out));
+    EXPECT_EQ(
+        allNames.value(QStringLiteral("a.mp3")),
+        QStringLiteral("The Beatles - Sgt. Pepper - 01 - Sgt. Pepper's Lonely Hearts Club Band "
+                       "(Remastered 2009).mp3"));
+    EXPECT_EQ(allNames.value(QStringLiteral("b.flac")),
+              QStringLiteral("Band - Live - 02 - Rain.flac"));
+    EXPECT_EQ(allNames.value(QStringLiteral("c.opus")),
+              QStringLiteral("Band - Live - 03 - Sun.opus"));
+    EXPECT_EQ(allNames.value(QStringLiteral("d.m4a")),
+              QStringLiteral("Band - Live - 04 - Moon.m4a"));
+    EXPECT_EQ(allNames.value(QStringLiteral("e.mp3")),
+              QStringLiteral("Band - Live - 05 - New.mp3"));
+
+    // Only the ID3v1 tag: the names of earlier versions.
+    const CliOutcome v1 = cli.run({"tag", "-n", "--json", "--tag-source", "id3v1", d});
+    ASSERT_EQ(v1.exitCode, 0) << v1.err.toStdString();
+    const QJsonArray rows = Json(v1.out)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 5);
+    for (const QJsonValue& row : rows) {
+        const QString name = row[QStringLiteral("oldName")].toString();
+        EXPECT_EQ(row[QStringLiteral("noValue")].toBool(), name != u"e.mp3") << qPrintable(name);
+    }
+    EXPECT_EQ(NewNames(Json(v1.out)).value(QStringLiteral("e.mp3")),
+              QStringLiteral("Band - Live - 05 - Old.mp3"));
+    EXPECT_EQ(cli.run({"tag", "-n", "--tag-source", "id3v2", d}).exitCode, 2);
+}
+
 TEST_F(CliTest, RowsWithoutAValueAreMarkedAndNotRenamed) {
     const QString d = folder(QStringLiteral("d"), {QStringLiteral("notes.txt")});
     const QString noDate = EnglishMessage(0);
@@ -340,7 +429,7 @@ TEST_F(CliTest, RefusedTemplatesStopBeforeAnythingHappens) {
         {{"date", "--template", "abc"}, 38, 39},
         {{"date", "--template", "<YEAR> <x>"}, 38, 40},
         {{"date", "--template", ""}, 38, 39},
-        {{"tag", "--template", "<ID3_GENRE>"}, 44, 45},
+        {{"tag", "--template", "<ID3_MOOD>"}, 44, 45},
         {{"individual", "--template", "<nope>"}, 44, 46},
         {{"individual", "--no-new", "--replace-old", "a", "--replace-new", "<FILENAME"}, 44, 45},
     };

@@ -100,8 +100,9 @@ TEST(ReadAudioTags, TagLayoutsAndHeaders) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectTags(ReadAudioTags(dir.write(QStringLiteral("song.mp3"), c.contents)), c.tags,
-                   c.failed);
+        ExpectTags(
+            ReadAudioTags(dir.write(QStringLiteral("song.mp3"), c.contents), TagSource::Id3v1),
+            c.tags, c.failed);
     }
 }
 
@@ -114,8 +115,8 @@ TEST(ReadAudioTags, TextsAreDecodedAndTrimmedNotCleaned) {
     v.comment = QByteArray("kept\0left over", 14); // bytes after a zero byte are padding
     v.track = 123;
     TempDir dir;
-    const AudioTagsResult r =
-        ReadAudioTags(dir.write(QStringLiteral("x.mp3"), MpegFrames() + Id3v1(v)));
+    const AudioTagsResult r = ReadAudioTags(
+        dir.write(QStringLiteral("x.mp3"), MpegFrames() + Id3v1(v)), TagSource::Id3v1);
     ExpectTags(
         r, Tags("AC/DC: Live?", "Padded", "Caf\u00E9 \u20AC \u201Cquoted\u201D", "", "kept", "123"),
         false);
@@ -131,19 +132,19 @@ TEST(ReadAudioTags, TagAtTheEndOfAHugeSparseFile) {
     ASSERT_TRUE(file.seek(size - kId3v1TagSize));
     file.write(Id3v1({"Far", "Away", "", "", "", 2}));
     file.close();
-    ExpectTags(ReadAudioTags(path), Tags("Far", "Away", "", "", "", "02"), false);
+    ExpectTags(ReadAudioTags(path, TagSource::Id3v1), Tags("Far", "Away", "", "", "", "02"), false);
 }
 
 TEST(ReadAudioTags, FilesWithoutContentFail) {
     TempDir dir;
     const BadInputs bad(dir);
     for (const QString& path : {bad.missing, bad.folder, bad.fifo})
-        ExpectTags(ReadAudioTags(path), AudioTags(), true);
+        ExpectTags(ReadAudioTags(path, TagSource::Id3v1), AudioTags(), true);
 
     const WithoutPrivileges user(dir.path());
     if (!user.possible())
         GTEST_SKIP() << "cannot drop root rights to test a file without read permission";
-    ExpectTags(ReadAudioTags(bad.unreadable), AudioTags(), true);
+    ExpectTags(ReadAudioTags(bad.unreadable, TagSource::Id3v1), AudioTags(), true);
 }
 
 } // namespace

@@ -171,6 +171,17 @@ TEST(BuildTagName, FillsTheTemplateFromCleanedTagValues) {
     commented.tags.year = S(u"1999");
     AudioTagsResult failed = tags(u"Band", u"Live", u"01", u"Intro");
     failed.failed = true;
+    AudioTagsResult more = tags(u"Band", u"Live", u"03", u"Intro");
+    more.tags.albumArtist = S(u"Vari/ous");
+    more.tags.disc = S(u"2");
+    more.tags.genre = S(u"Rock");
+    more.tags.composer = S(u"Eno");
+    more.tags.totalTracks = S(u"12");
+    TagOptions newFields;
+    newFields.format = S(u"<ID3_ALBUMARTIST> <ID3_DISC>-<ID3_TRACK> of <ID3_TOTALTRACKS> "
+                         u"<ID3_GENRE> <ID3_COMPOSER>");
+    TagOptions fallback;
+    fallback.format = S(u"<ID3_ALBUMARTIST|ID3_ARTIST> - <id3_disc|ID3_YEAR|id3_track>");
 
     struct Case {
         AudioTagsResult read;
@@ -191,6 +202,9 @@ TEST(BuildTagName, FillsTheTemplateFromCleanedTagValues) {
         // Texts made only of characters no name may hold are no value.
         {tags(u"?", u"", u"05", u"/:"), TagOptions{}, S(u"Keine Tags vorhanden")},
         {failed, TagOptions{}, S(u"Keine Tags vorhanden")},
+        {more, newFields, S(u"Various 2-03 of 12 Rock Eno.mp3")},
+        {more, fallback, S(u"Various - 2.mp3")},
+        {tags(u"Band", u"Live", u"03", u"Intro"), fallback, S(u"Band - 03.mp3")},
     };
     for (const auto& c : cases) {
         FakeFacts facts;
@@ -199,4 +213,12 @@ TEST(BuildTagName, FillsTheTemplateFromCleanedTagValues) {
             << qPrintable(c.options.format);
         EXPECT_EQ(facts.totalReads(), 1);
     }
+    // The tag source of the options is the one read.
+    FakeFacts facts;
+    TagOptions v1;
+    v1.source = TagSource::Id3v1;
+    BuildTagName(path, v1, facts);
+    EXPECT_EQ(facts.lastTagSource, TagSource::Id3v1);
+    BuildTagName(path, TagOptions{}, facts);
+    EXPECT_EQ(facts.lastTagSource, TagSource::All);
 }

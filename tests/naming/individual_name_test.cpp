@@ -43,7 +43,8 @@ FakeFacts RichFacts() {
     v.image.height = S(u"3000");
     v.image.author = S(u"Ann");
     v.media = {S(u"2010"), S(u"10"), S(u"10"), S(u"21"), S(u"15"), S(u"03"), S(u"28")};
-    v.audio.tags = {S(u"Band"), S(u"Live"), S(u"07"), S(u"Intro"), S(u"Nice"), S(u"1999")};
+    v.audio.tags = {S(u"Band"),    S(u"Live"), S(u"07"),      S(u"Intro"), S(u"Nice"), S(u"1999"),
+                    S(u"Various"), S(u"2"),    S(u"Ambient"), S(u"Eno"),   S(u"12")};
     v.video = {S(u"1920"), S(u"1080"), S(u"1 min 5 s")};
     v.md5 = S(u"D41D8CD98F00B204E9800998ECF8427E");
     v.sha1 = S(u"da39a3ee5e6b4b0d3255bfef95601890afd80709");
@@ -111,6 +112,11 @@ TEST(IndividualPlaceholders, EachPlaceholderGivesItsOwnValue) {
         {u"<VIDEO_WIDTH>", u"1920"},
         {u"<VIDEO_HEIGHT>", u"1080"},
         {u"<VIDEO_DURATION>", u"1 min 5 s"},
+        {u"<ID3_ALBUMARTIST>", u"Various"},
+        {u"<ID3_DISC>", u"2"},
+        {u"<ID3_GENRE>", u"Ambient"},
+        {u"<ID3_COMPOSER>", u"Eno"},
+        {u"<ID3_TOTALTRACKS>", u"12"},
     };
     // The table and the cases agree name for name and in order.
     const QStringList& names = IndividualPlaceholderNames();
@@ -150,6 +156,10 @@ TEST(IndividualPlaceholders, OnlyTheFamiliesTheTemplateNamesAreRead) {
         {u"<ID3_TRACK>", {F::Audio}},
         {u"<VIDEO_DURATION>", {F::Video}},
         {u"<MD5> <CHANGE_YEAR> <ID3_TITLE> <MD5>", {F::Md5, F::Change, F::Audio}},
+        {u"<ID3_TOTALTRACKS>", {F::Audio}},
+        // The names of a fallback are read without brackets of their own.
+        {u"<id3_albumartist|Id3_Artist>", {F::Audio}},
+        {u"<MD5|SHA1|VIDEO_WIDTH>", {F::Md5, F::Sha1, F::Video}},
         {u"<MD5 > <md 5> <SHA-1> md5", {}},
     };
     for (const auto& c : cases) {
@@ -167,6 +177,46 @@ TEST(IndividualPlaceholders, OnlyTheFamiliesTheTemplateNamesAreRead) {
     BuildIndividualName(kPath, 0, 1, WithTemplate(S(u"<img_height>")), facts);
     EXPECT_FALSE(facts.lastWantWidth);
     EXPECT_TRUE(facts.lastWantHeight);
+    BuildIndividualName(kPath, 0, 1, WithTemplate(S(u"<VIDEO_WIDTH|IMG_WIDTH>")), facts);
+    EXPECT_TRUE(facts.lastWantWidth);
+    EXPECT_FALSE(facts.lastWantHeight);
+    // Individual names always come from every tag of the file.
+    EXPECT_EQ(facts.lastTagSource, TagSource::All);
+}
+
+TEST(IndividualPlaceholders, AFallbackTakesTheFirstValueThatIsNotEmpty) {
+    FakeFacts facts = RichFacts();
+    FakeFacts::Values& v = facts.set(kPath);
+    v.audio.tags.composer.clear();
+    v.audio.tags.disc.clear();
+    v.image.readable = false; // the IMG dates are empty
+    v.image.author.clear();
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"<ID3_ALBUMARTIST|ID3_ARTIST>", u"Various"},
+        {u"<ID3_COMPOSER|ID3_ARTIST>", u"Band"},
+        {u"<id3_composer|Id3_Disc|ID3_TITLE|ID3_ARTIST>", u"Intro"},
+        {u"<ID3_DISC|FILENUMBER>", u"004"},
+        {u"<IMG_YEAR|CREATION_YEAR>-<IMG_AUTHOR|ID3_COMPOSER>.", u"2009-."},
+        {u"<ID3_COMPOSER|ID3_DISC>", u""},
+        // Not a fallback: left as written.
+        {u"<ID3_DISC|>", u"<ID3_DISC|>"},
+        {u"<ID3_DISC||ID3_ARTIST>", u"<ID3_DISC||ID3_ARTIST>"},
+        {u"<ID3_DISC|NOPE>", u"<ID3_DISC|NOPE>"},
+        {u"<ID3_ALBUM|ID3_ARTIST", u"<ID3_ALBUM|ID3_ARTIST"},
+        {u"<ID3_ALBUM|<ID3_ARTIST>>", u"<ID3_ALBUM|Band>"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(BuildIndividualName(kPath, 3, 150, WithTemplate(S(text)), facts),
+                  S(expected) + S(u".JPG"))
+            << qPrintable(QString::fromUtf16(text));
+    }
+    // The replacement text takes fallbacks as well.
+    IndividualOptions o;
+    o.newOn = false;
+    o.replaceOn = true;
+    o.replaceOld = S(u"IMG");
+    o.replaceNew = S(u"<ID3_DISC|ID3_ALBUM>");
+    EXPECT_EQ(BuildIndividualName(kPath, 0, 1, o, facts), S(u"Live_0001.JPG"));
 }
 
 TEST(IndividualPlaceholders, TheReplacementTextCountsOnlyWhileReplaceIsOn) {
@@ -373,6 +423,13 @@ TEST(IndividualTemplateAccepted, RefusesStrayAngleBrackets) {
         {true, u"no placeholder at all", false, u"", true},
         {true, u"", false, u"", true},
         {true, u"<filename>_<Md5>_<media_yr>", false, u"", true},
+        {true, u"<ID3_GENRE> <ID3_ALBUMARTIST|ID3_ARTIST>", false, u"", true},
+        {true, u"<ID3_MOOD>", false, u"", false},
+        {true, u"<ID3_DISC|NOPE>", false, u"", false},
+        {true, u"<ID3_DISC|>", false, u"", false},
+        // A bar outside a fallback would reach the name.
+        {true, u"<ID3_DISC>|<ID3_ARTIST>", false, u"", false},
+        {false, u"", true, u"<id3_disc|filenumber>", true},
         {true, u"<FILENAME> <WORD>", false, u"", false},
         {true, u"a > b", false, u"", false},
         {true, u"<FILENAME", false, u"", false},

@@ -266,7 +266,12 @@ TEST(CheckNameTemplate, NeedsAPlaceholderAndNoStrayAngleBracket) {
     for (const auto& c : cases)
         EXPECT_EQ(CheckNameTemplate(c.text, DatePlaceholders()), c.accepted) << qPrintable(c.text);
     EXPECT_TRUE(CheckNameTemplate(S(u"<id3_title>"), TagPlaceholders()));
-    EXPECT_FALSE(CheckNameTemplate(S(u"<ID3_GENRE>"), TagPlaceholders()));
+    // Genre has become a tag placeholder; a name no table holds is still refused.
+    EXPECT_TRUE(CheckNameTemplate(S(u"<ID3_GENRE>"), TagPlaceholders()));
+    EXPECT_FALSE(CheckNameTemplate(S(u"<ID3_MOOD>"), TagPlaceholders()));
+    EXPECT_TRUE(CheckNameTemplate(S(u"<ID3_ALBUMARTIST|ID3_ARTIST>"), TagPlaceholders()));
+    EXPECT_FALSE(CheckNameTemplate(S(u"<ID3_ARTIST|YEAR>"), TagPlaceholders()));
+    EXPECT_FALSE(CheckNameTemplate(S(u"<ID3_ARTIST|>"), TagPlaceholders()));
     EXPECT_FALSE(CheckNameTemplate(S(u"<ID3_TITLE> <x>"), TagPlaceholders()));
     EXPECT_FALSE(CheckNameTemplate(S(u"<YEAR>"), TagPlaceholders()));
 }

@@ -247,10 +247,10 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
         std::atomic<int> reads{0};
         explicit StoppingFacts(CancelFlag& c)
             : stop(c) {}
-        AudioTagsResult audioTags(const QString& path) override {
+        AudioTagsResult audioTags(const QString& path, TagSource source) override {
             if (++reads == 300)
                 stop = true;
-            return FileFacts::audioTags(path);
+            return FileFacts::audioTags(path, source);
         }
     } stopping(cancel);
     PreviewContext c{&stopping, messages, cancel, {}};

@@ -25,7 +25,7 @@ auto Fields(const DateOptions& o) {
     return std::tuple_cat(Fields(o.filename), std::make_tuple(int(o.source), o.format));
 }
 auto Fields(const TagOptions& o) {
-    return std::tuple_cat(Fields(o.filename), std::make_tuple(o.format));
+    return std::tuple_cat(Fields(o.filename), std::make_tuple(o.format, int(o.source)));
 }
 auto Fields(const IndividualOptions& o) {
     return std::make_tuple(o.newOn, o.newFilename, int(o.newDateBase), o.replaceOn, o.replaceOld,
@@ -109,6 +109,7 @@ TEST_F(SettingsStoreTest, OptionSetsRoundTripThroughTheFile) {
     t.filename.useSeparator = true;
     t.filename.separator = QStringLiteral("-");
     t.format = QStringLiteral("<ID3_TITLE>");
+    t.source = TagSource::Id3v1;
 
     IndividualOptions i;
     i.newOn = false;
@@ -216,6 +217,7 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "TagUseClamps",
         "TagClamps",
         "TagFormat",
+        "TagOnlyId3v1",
 
         "IndividualNew",
         "IndividualNewFilename",

@@ -61,7 +61,10 @@ public:
         return get(Capture, p).capture;
     }
     DateFields mediaDate(const QString& p) override { return get(Media, p).media; }
-    AudioTagsResult audioTags(const QString& p) override { return get(Audio, p).audio; }
+    AudioTagsResult audioTags(const QString& p, TagSource source) override {
+        lastTagSource = source;
+        return get(Audio, p).audio;
+    }
     ImageFacts imageFacts(const QString& p, bool wantWidth, bool wantHeight) override {
         lastWantWidth = wantWidth;
         lastWantHeight = wantHeight;
@@ -76,6 +79,8 @@ public:
         return clock;
     }
 
+    // The source asked for by the last audioTags call.
+    TagSource lastTagSource = TagSource::All;
     // The size wishes of the last imageFacts call.
     bool lastWantWidth = false;
     bool lastWantHeight = false;

@@ -10,7 +10,7 @@ QLineEdit* MakeNameField(const QString& objectName, QWidget* parent, AngleBracke
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
     const QString refused = brackets == AngleBrackets::Refused ? QStringLiteral("[^\\\\/:*?\"<>|]*")
-                                                               : QStringLiteral("[^\\\\/:*?\"|]*");
+                                                               : QStringLiteral("[^\\\\/:*?\"]*");
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(refused), field));
     return field;
 }

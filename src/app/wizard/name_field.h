@@ -9,7 +9,9 @@ namespace zarnex {
 
 // A text field for a part of a file name: it refuses, as typed or pasted, the
 // nine characters no name may hold (\ / : * ? " < > |). Template fields keep
-// the angle brackets, which their placeholders need.
+// the angle brackets, which their placeholders need, and the bar that
+// separates the names of a fallback; the template check refuses either
+// outside a placeholder.
 enum class AngleBrackets { Refused, Allowed };
 QLineEdit* MakeNameField(const QString& objectName, QWidget* parent = nullptr,
                          AngleBrackets brackets = AngleBrackets::Refused);

@@ -5,6 +5,7 @@
 #include "app/wizard/template_panel.h"
 #include "i18n/message_table.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace zarnex {
@@ -22,13 +23,25 @@ TagOptionsPanel::TagOptionsPanel(QWidget* parent)
            {QStringLiteral("Title"), QStringLiteral("Titel"), QStringLiteral("<ID3_TITLE>")},
            {QStringLiteral("Comment"), QStringLiteral("Kommentar"),
             QStringLiteral("<ID3_COMMENT>")},
-           {QStringLiteral("Year"), QStringLiteral("Jahr"), QStringLiteral("<ID3_YEAR>")}})) {
+           {QStringLiteral("Year"), QStringLiteral("Jahr"), QStringLiteral("<ID3_YEAR>")},
+           {QStringLiteral("AlbumArtist"), QStringLiteral("Album-Künstler"),
+            QStringLiteral("<ID3_ALBUMARTIST>")},
+           {QStringLiteral("Disc"), QStringLiteral("Disc"), QStringLiteral("<ID3_DISC>")},
+           {QStringLiteral("Genre"), QStringLiteral("Genre"), QStringLiteral("<ID3_GENRE>")},
+           {QStringLiteral("Composer"), QStringLiteral("Komponist"),
+            QStringLiteral("<ID3_COMPOSER>")},
+           {QStringLiteral("TotalTracks"), QStringLiteral("Tracks gesamt"),
+            QStringLiteral("<ID3_TOTALTRACKS>")}}))
+    , m_onlyId3v1(new QCheckBox(QStringLiteral("Nur das ID3v1-Tag lesen"))) {
     setObjectName(QStringLiteral("PanelTag2Options"));
+    m_onlyId3v1->setObjectName(QStringLiteral("CheckBoxTag2TagsOnlyId3v1"));
+    m_tagsPanel->addBelowTiles(m_onlyId3v1);
 
     PlaceBesideFilenameBlock(this, m_filename, m_tagsPanel);
 
     connect(m_filename, &FilenameBlock::changed, this, &OptionsPanel::changed);
     connect(m_tagsPanel, &TemplatePanel::changed, this, &OptionsPanel::changed);
+    connect(m_onlyId3v1, &QCheckBox::toggled, this, &OptionsPanel::changed);
 }
 
 void TagOptionsPanel::load(const ModeOptions& options) {

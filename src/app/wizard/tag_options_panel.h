@@ -2,6 +2,8 @@
 
 #include "app/wizard/options_panel.h"
 
+class QCheckBox;
+
 namespace zarnex {
 
 class FilenameBlock;
@@ -21,10 +23,12 @@ public:
 
     FilenameBlock* filenameBlock() const { return m_filename; }
     TemplatePanel* tagsPanel() const { return m_tagsPanel; }
+    QCheckBox* onlyId3v1() const { return m_onlyId3v1; }
 
 private:
     FilenameBlock* m_filename;
     TemplatePanel* m_tagsPanel;
+    QCheckBox* m_onlyId3v1;
 };
 
 } // namespace zarnex

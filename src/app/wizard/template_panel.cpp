@@ -64,6 +64,12 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
     connect(m_template, &QLineEdit::textChanged, this, &TemplatePanel::changed);
 }
 
+void TemplatePanel::addBelowTiles(QWidget* control) {
+    // Before the closing stretch, which keeps the panel's rows at its top.
+    auto* inner = static_cast<QVBoxLayout*>(layout());
+    inner->insertWidget(inner->count() - 1, control);
+}
+
 void TemplatePanel::addRow(QWidget* label, QWidget* field) {
     const int row =
         m_rows->rowCount() == 1 && m_rows->itemAtPosition(0, 0) == nullptr ? 0 : m_rows->rowCount();

@@ -32,6 +32,8 @@ public:
 
     // A labelled row above the template field.
     void addRow(QWidget* label, QWidget* field);
+    // A control of its own below the tiles.
+    void addBelowTiles(QWidget* control);
 
     PlacementBox* placement() const { return m_placement; }
     QLineEdit* templateField() const { return m_template; }

@@ -262,7 +262,7 @@ TEST_F(ModesTest, RefusedTemplatesKeepThePageWithTheModesMessage) {
          Msg::DateTemplateHint},
         {RenameMode::Dating, "abc", Msg::DateTemplateTitle, Msg::DateTemplateText,
          Msg::DateTemplateHint},
-        {RenameMode::Tagging, "<ID3_GENRE>", Msg::NameTemplateTitle, Msg::NameTemplateText,
+        {RenameMode::Tagging, "<ID3_MOOD>", Msg::NameTemplateTitle, Msg::NameTemplateText,
          Msg::NameTemplateHint},
         {RenameMode::Individual, "<FILENAME>>", Msg::NameTemplateTitle, Msg::NameTemplateText,
          Msg::NameTemplateHint},
@@ -392,7 +392,7 @@ TEST_F(ModesTest, TheNarrowestWindowCutsNoCaption) {
         }
         const QList<Tile*> tiles = wizard->optionsPage()->findChildren<Tile*>(
             QRegularExpression(QStringLiteral("^AdvMetroTile(Individual2NewTags|Day$)")));
-        ASSERT_EQ(tiles.size(), 27);
+        ASSERT_EQ(tiles.size(), 32); // 27 of the first design and five tag fields
         for (const Tile* tile : tiles) {
             const QMargins m = tile->textMargins();
             EXPECT_LE(QFontMetrics(tile->captionFont()).horizontalAdvance(tile->accessibleName()),
