@@ -40,7 +40,7 @@ protected:
     QStringList names() const { return QDir(files()).entryList(QDir::Files | QDir::Hidden); }
 
     struct ScriptedAnswers : OverwriteAsker {
-        OverwriteAnswer ask(const QString&, const QString&) override {
+        OverwriteAnswer ask(const QString&) override {
             return OverwriteAnswer::SkipThis;
         }
     };

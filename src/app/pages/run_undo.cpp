@@ -20,7 +20,7 @@ namespace {
 // Nothing is replaced on the way back or forward, so nobody is asked.
 class NoQuestions : public OverwriteAsker {
 public:
-    OverwriteAnswer ask(const QString&, const QString&) override {
+    OverwriteAnswer ask(const QString&) override {
         return OverwriteAnswer::SkipThis;
     }
 };
