@@ -19,9 +19,9 @@ QStringList Quoted(const QStringList& words) {
     return out;
 }
 
-QStringList OptionWords(const CompletionSpec& spec, const QString& command) {
+QStringList OptionWords(const CompletionTable& table, const QString& command) {
     QStringList words;
-    for (const CompletionOption& o : spec.options) {
+    for (const CompletionOption& o : table.options) {
         if (!o.commands.isEmpty() && !o.commands.contains(command))
             continue;
         words << QStringLiteral("--") + o.name;
@@ -31,8 +31,8 @@ QStringList OptionWords(const CompletionSpec& spec, const QString& command) {
     return words;
 }
 
-QString Bash(const CompletionSpec& spec) {
-    const QStringList commands = spec.modes + spec.otherCommands;
+QString Bash(const CompletionTable& table) {
+    const QStringList commands = table.modes + table.otherCommands;
     QString s =
         QStringLiteral("# bash completion for zarnex-cli (made from its option table)\n"
                        "_zarnex_cli() {\n"
@@ -52,7 +52,7 @@ QString Bash(const CompletionSpec& spec) {
                        "    case \"$cmd:$prev\" in\n")
             .arg(commands.join(u'|'));
     // Values: the words of each option, per command where it belongs.
-    for (const CompletionOption& o : spec.options) {
+    for (const CompletionOption& o : table.options) {
         if (!o.takesValue)
             continue;
         QStringList patterns;
@@ -75,9 +75,9 @@ QString Bash(const CompletionSpec& spec) {
         "    fi\n"
         "    local words\n"
         "    case $cmd in\n");
-    s += QStringLiteral("    '') words=\"%1\" ;;\n").arg(OptionWords(spec, QString()).join(u' '));
+    s += QStringLiteral("    '') words=\"%1\" ;;\n").arg(OptionWords(table, QString()).join(u' '));
     for (const QString& c : commands)
-        s += QStringLiteral("    %1) words=\"%2\" ;;\n").arg(c, OptionWords(spec, c).join(u' '));
+        s += QStringLiteral("    %1) words=\"%2\" ;;\n").arg(c, OptionWords(table, c).join(u' '));
     s += QStringLiteral("    esac\n"
                         "    if [[ $cur == -* ]]; then\n"
                         "        COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
@@ -96,7 +96,7 @@ QString Bash(const CompletionSpec& spec) {
                         "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
                         "}\n"
                         "complete -F _zarnex_cli %4\n")
-             .arg(commands.join(u' '), spec.modes.join(u' '), spec.modes.join(u'|'),
+             .arg(commands.join(u' '), table.modes.join(u' '), table.modes.join(u'|'),
                   QLatin1String(kProgram));
     return s;
 }
@@ -128,7 +128,7 @@ QString ZshSpec(const CompletionOption& o) {
     return SingleQuoted(body);
 }
 
-QString Zsh(const CompletionSpec& spec) {
+QString Zsh(const CompletionTable& table) {
     QString s =
         QStringLiteral("#compdef %1\n"
                        "# zsh completion for zarnex-cli (made from its option table)\n"
@@ -143,16 +143,16 @@ QString Zsh(const CompletionSpec& spec) {
                        "    shift words\n"
                        "    (( CURRENT-- ))\n"
                        "    case $cmd in\n")
-            .arg(QLatin1String(kProgram), Quoted(spec.modes + spec.otherCommands).join(u' '));
-    for (const QString& c : spec.modes + spec.otherCommands) {
+            .arg(QLatin1String(kProgram), Quoted(table.modes + table.otherCommands).join(u' '));
+    for (const QString& c : table.modes + table.otherCommands) {
         QStringList specs;
-        for (const CompletionOption& o : spec.options)
+        for (const CompletionOption& o : table.options)
             if (o.commands.isEmpty() || o.commands.contains(c))
                 specs << ZshSpec(o);
-        if (spec.modes.contains(c))
+        if (table.modes.contains(c))
             specs << QStringLiteral("'*:path:_files'");
         else if (c == QLatin1String("help"))
-            specs << QStringLiteral("':mode:(%1)'").arg(spec.modes.join(u' '));
+            specs << QStringLiteral("':mode:(%1)'").arg(table.modes.join(u' '));
         s += QStringLiteral("    %1)\n        _arguments -s \\\n            %2 ;;\n")
                  .arg(c, specs.join(QStringLiteral(" \\\n            ")));
     }
@@ -160,18 +160,18 @@ QString Zsh(const CompletionSpec& spec) {
     return s;
 }
 
-QString Fish(const CompletionSpec& spec) {
+QString Fish(const CompletionTable& table) {
     const QString program = QLatin1String(kProgram);
-    const QStringList commands = spec.modes + spec.otherCommands;
+    const QStringList commands = table.modes + table.otherCommands;
     QString s = QStringLiteral("# fish completion for zarnex-cli (made from its option table)\n"
                                "complete -c %1 -f\n"
                                "complete -c %1 -n '__fish_use_subcommand' -a '%2'\n")
                     .arg(program, commands.join(u' '));
     s += QStringLiteral("complete -c %1 -n '__fish_seen_subcommand_from help' -a '%2'\n")
-             .arg(program, spec.modes.join(u' '));
+             .arg(program, table.modes.join(u' '));
     s += QStringLiteral("complete -c %1 -n '__fish_seen_subcommand_from %2' -F\n")
-             .arg(program, spec.modes.join(u' '));
-    for (const CompletionOption& o : spec.options) {
+             .arg(program, table.modes.join(u' '));
+    for (const CompletionOption& o : table.options) {
         QString line = QStringLiteral("complete -c ") + program;
         if (!o.commands.isEmpty())
             line +=
@@ -194,13 +194,13 @@ QString Fish(const CompletionSpec& spec) {
 
 } // namespace
 
-QString CompletionScript(const CompletionSpec& spec, const QString& shell) {
+QString CompletionScript(const CompletionTable& table, const QString& shell) {
     if (shell == QLatin1String("bash"))
-        return Bash(spec);
+        return Bash(table);
     if (shell == QLatin1String("zsh"))
-        return Zsh(spec);
+        return Zsh(table);
     if (shell == QLatin1String("fish"))
-        return Fish(spec);
+        return Fish(table);
     return {};
 }
 

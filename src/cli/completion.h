@@ -17,7 +17,7 @@ struct CompletionOption {
     QStringList commands; // the commands it belongs to; empty: before any command too
 };
 
-struct CompletionSpec {
+struct CompletionTable {
     QStringList modes;         // the rename commands, which take paths
     QStringList otherCommands; // commands without paths (reports, help)
     std::vector<CompletionOption> options;
@@ -25,6 +25,6 @@ struct CompletionSpec {
 
 // The completion script of a shell ("bash", "zsh" or "fish"); empty for
 // another name.
-QString CompletionScript(const CompletionSpec& spec, const QString& shell);
+QString CompletionScript(const CompletionTable& table, const QString& shell);
 
 } // namespace zarnex

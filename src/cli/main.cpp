@@ -3,7 +3,7 @@
 #include "base/open_files.h"
 #include "base/qt_messages.h"
 #include "cli/cli_app.h"
-#include "cli/completion_spec.h"
+#include "cli/completion_table.h"
 #include "facts/utf8_locale.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         args.append(zarnex::NameToText(argv[i]));
     // The build writes the shell completions with this (not in the help).
     if (args.size() == 2 && args.at(0) == QLatin1String("--completion")) {
-        const QString script = zarnex::CompletionScript(zarnex::CliCompletionSpec(), args.at(1));
+        const QString script = zarnex::CompletionScript(zarnex::CliCompletionTable(), args.at(1));
         if (script.isEmpty())
             return 2;
         std::fputs(script.toUtf8().constData(), stdout);

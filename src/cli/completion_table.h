@@ -6,6 +6,6 @@ namespace zarnex {
 
 // The completion of zarnex-cli, read from its own option tables: every
 // command, every option of each and the words of each option's value.
-CompletionSpec CliCompletionSpec();
+CompletionTable CliCompletionTable();
 
 } // namespace zarnex

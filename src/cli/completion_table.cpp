@@ -1,4 +1,4 @@
-#include "cli/completion_spec.h"
+#include "cli/completion_table.h"
 
 #include "cli/cli_args.h"
 
@@ -6,24 +6,24 @@
 
 namespace zarnex {
 
-CompletionSpec CliCompletionSpec() {
-    CompletionSpec spec;
+CompletionTable CliCompletionTable() {
+    CompletionTable table;
     for (const RenameMode mode :
          {RenameMode::Numbering, RenameMode::Dating, RenameMode::Tagging, RenameMode::Individual})
-        spec.modes << ModeWord(mode);
-    spec.otherCommands = {QStringLiteral("reports"), QStringLiteral("help")};
+        table.modes << ModeWord(mode);
+    table.otherCommands = {QStringLiteral("reports"), QStringLiteral("help")};
 
     // One entry per option and value list; an option of several commands
     // with the same words is one entry that names them all.
-    for (const QString& command : spec.modes + QStringList{QStringLiteral("reports")}) {
+    for (const QString& command : table.modes + QStringList{QStringLiteral("reports")}) {
         for (const QString& name : CommandOptions(command)) {
             const QStringList words = OptionWords(command, name);
             const bool takesValue = OptionTakesValue(command, name);
             auto same = std::find_if(
-                spec.options.begin(), spec.options.end(), [&](const CompletionOption& o) {
+                table.options.begin(), table.options.end(), [&](const CompletionOption& o) {
                     return o.name == name && o.values == words && o.takesValue == takesValue;
                 });
-            if (same == spec.options.end()) {
+            if (same == table.options.end()) {
                 CompletionOption option;
                 option.name = name;
                 option.takesValue = takesValue;
@@ -32,16 +32,16 @@ CompletionSpec CliCompletionSpec() {
                     option.shortName = QStringLiteral("n");
                 else if (name == QLatin1String("quiet"))
                     option.shortName = QStringLiteral("q");
-                spec.options.push_back(option);
-                same = spec.options.end() - 1;
+                table.options.push_back(option);
+                same = table.options.end() - 1;
             }
             same->commands << command;
         }
     }
     // Anywhere, also before a command.
-    spec.options.push_back({QStringLiteral("help"), QStringLiteral("h"), false, {}, {}});
-    spec.options.push_back({QStringLiteral("version"), QStringLiteral("V"), false, {}, {}});
-    return spec;
+    table.options.push_back({QStringLiteral("help"), QStringLiteral("h"), false, {}, {}});
+    table.options.push_back({QStringLiteral("version"), QStringLiteral("V"), false, {}, {}});
+    return table;
 }
 
 } // namespace zarnex
