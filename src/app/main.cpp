@@ -1,8 +1,8 @@
 // zarnex: the window.
 #include "app/main_window.h"
 #include "app/pages/reports_page.h"
-#include "app/start_request.h"
 #include "app/pages/run_undo.h"
+#include "app/start_request.h"
 #include "app/theme.h"
 #include "app/update_check_install.h"
 #include "app/update_controller.h"

@@ -40,9 +40,7 @@ protected:
     QStringList names() const { return QDir(files()).entryList(QDir::Files | QDir::Hidden); }
 
     struct ScriptedAnswers : OverwriteAsker {
-        OverwriteAnswer ask(const QString&) override {
-            return OverwriteAnswer::SkipThis;
-        }
+        OverwriteAnswer ask(const QString&) override { return OverwriteAnswer::SkipThis; }
     };
 
     // Presses a button of the dialog as soon as it shows, and keeps what it said.

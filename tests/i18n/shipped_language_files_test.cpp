@@ -63,8 +63,7 @@ TEST_P(ShippedLanguageFile, KeepsTheShapesOthersRelyOn) {
     // Only protocol titles open the header the Reports page looks for;
     // labels use point sizes because Qt rich text caps <font size> at 7.
     for (int id = 0; id < MessageTable::kCount; ++id) {
-        const bool title =
-            id == 29 || id == 41 || id == 57 || id == 60 || id == 115 || id == 116;
+        const bool title = id == 29 || id == 41 || id == 57 || id == 60 || id == 115 || id == 116;
         EXPECT_EQ(msg(id).startsWith(QStringLiteral("<font size=\"5\"><b>"), Qt::CaseInsensitive),
                   title)
             << "Str" << id;

@@ -20,9 +20,7 @@ namespace {
 // Nothing is replaced on the way back or forward, so nobody is asked.
 class NoQuestions : public OverwriteAsker {
 public:
-    OverwriteAnswer ask(const QString&) override {
-        return OverwriteAnswer::SkipThis;
-    }
+    OverwriteAnswer ask(const QString&) override { return OverwriteAnswer::SkipThis; }
 };
 
 // Runs the undo or finish and says how it went when not every file could move.
