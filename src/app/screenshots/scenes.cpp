@@ -173,6 +173,9 @@ std::vector<ScreenshotScene> ScreenshotScenes() {
              auto* panel =
                  static_cast<DateOptionsPanel*>(wizardOf(w, "Date")->optionsPage()->panel());
              panel->sourceBox()->setCurrentIndex(2);
+             // The sample is made again on a worker.
+             RenameWizard* wizard = wizardOf(w, "Date");
+             settle(10000, [wizard] { return wizard->isIdle(); });
              return &w;
          }},
         {"date-3",
