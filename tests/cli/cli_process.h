@@ -55,6 +55,13 @@ public:
         return dataHome() + QStringLiteral("/Brisko Software/Zarnex/Logs");
     }
     QProcessEnvironment& environment() { return m_env; }
+    // A folder of the temporary folder holding files that contain their own names.
+    QString folder(const QString& name, const QStringList& files) {
+        const QString path = m_dir.mkdir(name);
+        for (const QString& f : files)
+            m_dir.write(name + QLatin1Char('/') + f, f.toUtf8());
+        return path;
+    }
 
     CliOutcome run(const CliCall& call);
     CliOutcome run(const QStringList& args) { return run(CliCall(args)); }

@@ -74,10 +74,7 @@ QByteArray Mp3(const QByteArray& title, const QByteArray& artist, const QByteArr
 class CliTest : public ::testing::Test {
 protected:
     QString folder(const QString& name, const QStringList& files) {
-        const QString path = cli.dir().mkdir(name);
-        for (const QString& f : files)
-            cli.dir().write(name + QLatin1Char('/') + f, f.toUtf8());
-        return path;
+        return cli.folder(name, files);
     }
 
     CliRunner cli;

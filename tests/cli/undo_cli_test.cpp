@@ -15,10 +15,7 @@ namespace {
 class UndoCliTest : public ::testing::Test {
 protected:
     QString folder(const QString& name, const QStringList& files) {
-        const QString path = cli.dir().mkdir(name);
-        for (const QString& f : files)
-            cli.dir().write(name + QLatin1Char('/') + f, f.toUtf8());
-        return path;
+        return cli.folder(name, files);
     }
     QJsonArray runs() {
         const CliOutcome r = cli.run({"undo", "--list", "--json"});
