@@ -3,7 +3,6 @@
 #include "base/huge_pages.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace zarnex {
 namespace {
@@ -63,14 +62,20 @@ namespace {
 // the heap, it still holds one.
 constexpr qsizetype kBlockUnits = ((qsizetype(4) << 20) - 512) / qsizetype(sizeof(QChar));
 
+// True once the list holds the last reference. The last text may have gone
+// on another thread: the acquire load pairs with the release of its count,
+// so what that thread read of the block comes before what is written there
+// now (a load rather than a fence, which ThreadSanitizer cannot follow).
+bool HeldOnlyHere(const QString& block) {
+    const QArrayData* header = block.data_ptr().d;
+    return header && header->ref_.loadAcquire() == 1;
+}
+
 } // namespace
 
 QString PackedTexts::SpareBlocks::takeUnused() {
     for (QString& block : m_blocks) {
-        if (block.isDetached()) {
-            // The last text may have gone on another thread: what it read of
-            // the block comes before what is written there now.
-            std::atomic_thread_fence(std::memory_order_acquire);
+        if (HeldOnlyHere(block)) {
             std::swap(block, m_blocks.back());
             QString unused = std::move(m_blocks.back());
             m_blocks.pop_back();
