@@ -123,6 +123,38 @@ bool HoldsRawBytes(QStringView text) {
                        [](QChar c) { return IsEscapedByte(c.unicode()); });
 }
 
+QString Utf8FromLegacy(QStringView text) {
+    QString out = text.toString();
+    for (QChar& c : out) {
+        if (!IsEscapedByte(c.unicode()))
+            continue;
+        const char byte = char(c.unicode() - kEscapeBase);
+        const QChar decoded = DecodeWindows1252(QByteArrayView(&byte, 1)).at(0);
+        if (decoded.unicode() >= 0xA0)
+            c = decoded;
+    }
+    return out;
+}
+
+QString TextWithByteEscapes(QStringView text) {
+    if (!HoldsRawBytes(text))
+        return text.toString();
+    static const char kHex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (!IsEscapedByte(c.unicode())) {
+            out.append(c);
+            continue;
+        }
+        const unsigned byte = c.unicode() - kEscapeBase;
+        out.append(QLatin1String("\\x"));
+        out.append(QLatin1Char(kHex[byte >> 4]));
+        out.append(QLatin1Char(kHex[byte & 0xF]));
+    }
+    return out;
+}
+
 QString DisplayText(const QString& text) {
     if (!HoldsRawBytes(text))
         return text;

@@ -30,6 +30,17 @@ void AppendNative(QByteArray& out, QStringView text);
 // True when the text holds bytes that are not UTF-8.
 bool HoldsRawBytes(QStringView text);
 
+// A name in a legacy encoding as real characters: every byte that was not
+// UTF-8 becomes the Windows-1252 character it stood for, so the name is
+// written as UTF-8. The five bytes that code page leaves unassigned stay the
+// bytes they were: a conversion never loses a byte to U+FFFD.
+QString Utf8FromLegacy(QStringView text);
+
+// The text with every byte that is not UTF-8 written as a visible escape,
+// "caf\xE9.txt": a record that tells such a byte from the character it may
+// stand for ("\xFF" is not "ÿ").
+QString TextWithByteEscapes(QStringView text);
+
 // The text for people to read: every byte that was not UTF-8 as the
 // Windows-1252 character it most likely stood for (U+FFFD for the five bytes
 // that code page leaves unassigned). New names are built from this text and

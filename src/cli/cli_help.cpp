@@ -38,7 +38,9 @@ const char* const kCommonOptions = R"(Common options:
                          terminal it refuses to start), all (replace the
                          other file), none (skip)
   -q, --quiet            print only failed files and the summary
-      --json             print the rows as JSON
+      --json             print the rows as JSON: each name as text (a byte
+                         that is not UTF-8 as \xE9) and as its exact bytes
+                         in base64 (folderBytes, oldNameBytes, newNameBytes)
       --no-protocol      keep no protocol of this run
       --defaults         start from the stored defaults of the mode instead
                          of the built-in ones
@@ -49,8 +51,11 @@ const char* const kCommonOptions = R"(Common options:
 )";
 
 const char* const kExitStatus = R"(
-Exit status: 0 no file failed (every file renamed, or the run cancelled at
-the overwrite question), 1 some files failed, 2 usage error or refused
+A file whose new name is its name already is left as it is (unchanged): no
+question, no failure.
+
+Exit status: 0 no file failed (every file renamed or unchanged, or the run
+cancelled at the overwrite question), 1 some files failed, 2 usage error or refused
 input, 130 stopped by Ctrl-C (143 by SIGTERM, 129 by SIGHUP; the files done
 so far are kept and recorded in the protocol).
 )";
@@ -243,7 +248,10 @@ Replace (on with any of its options, or --replace):
 
 Convert (on with --convert):
       --convert RULE     upper, lower, start-upper, start-lower,
-                         first-upper, first-lower, invert
+                         first-upper, first-lower, invert, or utf8: a name
+                         in an old encoding (bytes that are not UTF-8, read
+                         as Windows-1252) written as UTF-8; no other option
+                         ever changes a name's bytes
       --convert-apply ON name (default), extension, both
       --no-convert       leave this step out
 

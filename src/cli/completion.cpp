@@ -96,7 +96,7 @@ QString Bash(const CompletionTable& table) {
                         "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
                         "}\n"
                         "complete -F _zarnex_cli %4\n")
-             .arg(commands.join(u' '), table.modes.join(u' '), table.modes.join(u'|'),
+             .arg(commands.join(u' '), table.helpTopics.join(u' '), table.modes.join(u'|'),
                   QLatin1String(kProgram));
     return s;
 }
@@ -152,7 +152,7 @@ QString Zsh(const CompletionTable& table) {
         if (table.modes.contains(c))
             specs << QStringLiteral("'*:path:_files'");
         else if (c == QLatin1String("help"))
-            specs << QStringLiteral("':mode:(%1)'").arg(table.modes.join(u' '));
+            specs << QStringLiteral("':topic:(%1)'").arg(table.helpTopics.join(u' '));
         s += QStringLiteral("    %1)\n        _arguments -s \\\n            %2 ;;\n")
                  .arg(c, specs.join(QStringLiteral(" \\\n            ")));
     }
@@ -168,7 +168,7 @@ QString Fish(const CompletionTable& table) {
                                "complete -c %1 -n '__fish_use_subcommand' -a '%2'\n")
                     .arg(program, commands.join(u' '));
     s += QStringLiteral("complete -c %1 -n '__fish_seen_subcommand_from help' -a '%2'\n")
-             .arg(program, table.modes.join(u' '));
+             .arg(program, table.helpTopics.join(u' '));
     s += QStringLiteral("complete -c %1 -n '__fish_seen_subcommand_from %2' -F\n")
              .arg(program, table.modes.join(u' '));
     for (const CompletionOption& o : table.options) {

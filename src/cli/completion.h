@@ -20,6 +20,7 @@ struct CompletionOption {
 struct CompletionTable {
     QStringList modes;         // the rename commands, which take paths
     QStringList otherCommands; // commands without paths (reports, help)
+    QStringList helpTopics;    // what help takes: the modes and the other commands with help
     std::vector<CompletionOption> options;
 };
 

@@ -1,6 +1,7 @@
 #include "cli/completion_table.h"
 
 #include "cli/cli_args.h"
+#include "cli/undo_command.h"
 
 #include <algorithm>
 
@@ -11,7 +12,9 @@ CompletionTable CliCompletionTable() {
     for (const RenameMode mode :
          {RenameMode::Numbering, RenameMode::Dating, RenameMode::Tagging, RenameMode::Individual})
         table.modes << ModeWord(mode);
-    table.otherCommands = {QStringLiteral("reports"), QStringLiteral("help")};
+    table.otherCommands = {QStringLiteral("reports"), QStringLiteral("undo"),
+                           QStringLiteral("finish"), QStringLiteral("help")};
+    table.helpTopics = table.modes + QStringList{QStringLiteral("undo"), QStringLiteral("finish")};
 
     // One entry per option and value list; an option of several commands
     // with the same words is one entry that names them all.
@@ -33,6 +36,19 @@ CompletionTable CliCompletionTable() {
                 else if (name == QLatin1String("quiet"))
                     option.shortName = QStringLiteral("q");
                 table.options.push_back(option);
+                same = table.options.end() - 1;
+            }
+            same->commands << command;
+        }
+    }
+    for (const QString& command : {QStringLiteral("undo"), QStringLiteral("finish")}) {
+        for (const QString& name : UndoCommandOptions(command)) {
+            auto same = std::find_if(
+                table.options.begin(), table.options.end(), [&](const CompletionOption& o) {
+                    return o.name == name && o.values.isEmpty() && !o.takesValue;
+                });
+            if (same == table.options.end()) {
+                table.options.push_back({name, UndoOptionShortName(name), false, {}, {}});
                 same = table.options.end() - 1;
             }
             same->commands << command;

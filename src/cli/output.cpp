@@ -17,18 +17,18 @@ constexpr std::size_t kBufferSize = 1 << 16;
 bool IsControl(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
-// Bytes of a name that are not UTF-8 as the characters they were; holder
-// keeps the decoded text alive when there is one.
+// Bytes of a name that are not UTF-8 as visible escapes ("\xE9"); holder
+// keeps the escaped text alive when there is one.
 QStringView Readable(QStringView raw, QString& holder) {
     if (!HoldsRawBytes(raw))
         return raw;
-    holder = DisplayText(raw.toString());
+    holder = TextWithByteEscapes(raw);
     return holder;
 }
 } // namespace
 
 QString ShownName(QStringView text) {
-    QString shown = DisplayText(text.toString());
+    QString shown = TextWithByteEscapes(text);
     for (QChar& c : shown)
         if (IsControl(c.unicode()))
             c = u'?';

@@ -1,5 +1,6 @@
 #include "cli/render.h"
 
+#include "base/native_name.h"
 #include "cli/cli_args.h"
 #include "cli/output.h"
 #include "i18n/message_table.h"
@@ -37,6 +38,14 @@ void JsonField(OutputWriter& out, const char* name, const QString& value) {
     out.jsonString(value);
 }
 
+// A name as text (bytes that are not UTF-8 as "\xE9" escapes) and, beside it
+// as name + "Bytes", its exact bytes in base64: the one field a script can
+// trust to name the file.
+void JsonName(OutputWriter& out, const char* name, const QString& value) {
+    JsonField(out, name, value);
+    out << ",\"" << name << "Bytes\":\"" << NativePath(value).toBase64().constData() << '"';
+}
+
 void JsonHead(OutputWriter& out, RenameMode mode, bool dryRun) {
     out << "{\"mode\":";
     out.jsonString(ModeWord(mode));
@@ -53,6 +62,7 @@ constexpr ConflictName kConflictNames[] = {
     {RowFlag::Taken, "taken", "name taken by a file that keeps its name"},
     {RowFlag::InvalidName, "invalidName", "not a valid file name"},
     {RowFlag::BecomesHidden, "becomesHidden", "becomes hidden"},
+    {RowFlag::HiddenByValue, "hiddenByValue", "the dot comes from the file: not renamed"},
 };
 
 void WriteConflicts(OutputWriter& out, const PreviewRow& row, bool json) {
@@ -78,6 +88,18 @@ void WriteConflicts(OutputWriter& out, const PreviewRow& row, bool json) {
         out << ']';
 }
 
+const char* StatusWord(RowStatus status) {
+    switch (status) {
+    case RowStatus::Renamed:
+        return "\"renamed\",";
+    case RowStatus::Unchanged:
+        return "\"unchanged\",";
+    case RowStatus::Failed:
+        break;
+    }
+    return "\"failed\",";
+}
+
 // A protocol's caption on one line: the header's own line breaks (<br>) become
 // blanks; control characters the line holds, as they stand or spelled as
 // character entities, are shown as escapes.
@@ -99,11 +121,14 @@ qint64 WritePreview(OutputWriter& out, const std::vector<PreviewRow>& rows, Rena
         marked += noValue;
         if (json) {
             out << (first ? "\n{" : ",\n{");
-            JsonField(out, "folder", row.folder);
+            JsonName(out, "folder", row.folder);
             out << ',';
-            JsonField(out, "oldName", row.oldName);
+            JsonName(out, "oldName", row.oldName);
             out << ',';
-            JsonField(out, "newName", row.newName);
+            if (noValue)
+                JsonField(out, "newName", row.newName);
+            else
+                JsonName(out, "newName", row.newName);
             out << ",\"noValue\":" << (noValue ? "true" : "false");
             WriteConflicts(out, row, true);
             out << '}';
@@ -130,19 +155,19 @@ void WriteRunResult(OutputWriter& out, const RunReport& report, bool json) {
         bool first = true;
         for (const ResultRow& row : run.rows) {
             out << (first ? "\n{" : ",\n{");
-            out << "\"status\":"
-                << (row.status == RowStatus::Renamed ? "\"renamed\"," : "\"failed\",");
-            JsonField(out, "folder", row.folder);
+            out << "\"status\":" << StatusWord(row.status);
+            JsonName(out, "folder", row.folder);
             out << ',';
-            JsonField(out, "oldName", row.oldName);
+            JsonName(out, "oldName", row.oldName);
             out << ',';
-            JsonField(out, "newName", row.newName);
+            JsonName(out, "newName", row.newName);
             out << ',';
             JsonField(out, "error", PlainText(row.errorText));
             out << '}';
             first = false;
         }
         out << "\n],\"renamed\":" << run.successCount << ",\"failed\":" << run.failureCount
+            << ",\"unchanged\":" << run.unchangedCount << ",\"untouched\":" << run.untouchedCount
             << ",\"stopped\":" << (run.stopped ? "true" : "false") << ",\"summary\":";
         out.jsonString(report.summary);
         out << ",\"protocol\":";
@@ -165,7 +190,9 @@ void WriteRunResult(OutputWriter& out, const RunReport& report, bool json) {
         if (report.quiet && !failed)
             continue;
         headings.write(out, row.folder);
-        out << (failed ? "  failed  " : "  ok      ");
+        out << (failed                               ? "  failed  "
+                : row.status == RowStatus::Unchanged ? "  same    "
+                                                     : "  ok      ");
         out.name(row.oldName);
         out << " -> ";
         out.name(row.newName);

@@ -133,6 +133,50 @@ bool IsUndoHelp(const QStringList& args) {
     return args.size() >= 2 && args[0] == u"help" && (args[1] == u"undo" || args[1] == u"finish");
 }
 
+namespace {
+// The switches of undo and finish, read by the parser and the completions.
+struct UndoSwitch {
+    const char* name;
+    char shortName; // 0: none
+    bool UndoRequest::*member;
+    bool undoOnly;
+};
+constexpr UndoSwitch kUndoSwitches[] = {
+    {"list", 0, &UndoRequest::list, true},
+    {"dry-run", 'n', &UndoRequest::dryRun, false},
+    {"json", 0, &UndoRequest::json, false},
+    {"quiet", 'q', &UndoRequest::quiet, false},
+    {"no-protocol", 0, &UndoRequest::noProtocol, false},
+};
+
+const UndoSwitch* FindUndoSwitch(const QString& arg) {
+    for (const UndoSwitch& s : kUndoSwitches) {
+        if ((arg.startsWith(u"--") && arg.mid(2) == QLatin1String(s.name)) ||
+            (s.shortName && arg.size() == 2 && arg[0] == u'-' &&
+             arg[1] == QLatin1Char(s.shortName)))
+            return &s;
+    }
+    return nullptr;
+}
+} // namespace
+
+QStringList UndoCommandOptions(const QString& command) {
+    QStringList names;
+    if (command != u"undo" && command != u"finish")
+        return names;
+    for (const UndoSwitch& s : kUndoSwitches)
+        if (command == u"undo" || !s.undoOnly)
+            names << QLatin1String(s.name);
+    return names;
+}
+
+QString UndoOptionShortName(const QString& option) {
+    for (const UndoSwitch& s : kUndoSwitches)
+        if (option == QLatin1String(s.name) && s.shortName)
+            return QString(QLatin1Char(s.shortName));
+    return {};
+}
+
 bool IsUndoCommand(const QStringList& args) {
     for (const QString& a : args) {
         if (a.startsWith(u'-'))
@@ -147,16 +191,8 @@ std::optional<UndoRequest> ParseUndoCommand(const QStringList& args, QString& er
     bool commandSeen = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == u"--list")
-            r.list = true;
-        else if (a == u"--dry-run" || a == u"-n")
-            r.dryRun = true;
-        else if (a == u"--json")
-            r.json = true;
-        else if (a == u"--quiet" || a == u"-q")
-            r.quiet = true;
-        else if (a == u"--no-protocol")
-            r.noProtocol = true;
+        if (const UndoSwitch* s = FindUndoSwitch(a))
+            r.*(s->member) = true;
         else if (a == u"--lang" && i + 1 < args.size())
             r.language = args[++i].toLower();
         else if (a.startsWith(u"--lang="))

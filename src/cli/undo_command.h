@@ -23,6 +23,12 @@ struct UndoRequest {
     QString language; // --lang
 };
 
+// The switches of undo (all of them) and finish (all but --list), without
+// their dashes; --lang, which every command takes, is not among them.
+QStringList UndoCommandOptions(const QString& command);
+// The one-letter form of a switch, or an empty text.
+QString UndoOptionShortName(const QString& option);
+
 // True when the arguments ask for undo or finish.
 bool IsUndoCommand(const QStringList& args);
 // True when they ask for its help: "help undo", "help finish", "undo --help".

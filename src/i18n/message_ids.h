@@ -102,6 +102,9 @@ enum class Msg : int {
     UndoRunText = 124,
     UndoAction = 125,    // the Undo button of a report tile
     JournalFailed = 126, // + the reason: the run's journal could not be written
+    // Exact names.
+    RowUnchanged = 127,         // a row whose new name is its present name, byte for byte
+    BecomesHiddenRefused = 128, // a row fails: a value read from the file would hide it
 };
 
 } // namespace zarnex

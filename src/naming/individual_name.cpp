@@ -174,9 +174,10 @@ NameViews SplitName(QStringView path) {
 }
 
 // Only the texts the templates hold are set: a value never substituted is never seen.
-void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
-                       const NameViews& parts, qint64 index, qint64 fileCount,
-                       const Detection& detected, FactsSource& facts) {
+// Facts are read from path; the file and folder names come from namePath.
+void PlaceholderValues(Values& v, const QString& path, QStringView namePath, const NameViews& parts,
+                       qint64 index, qint64 fileCount, const Detection& detected,
+                       FactsSource& facts) {
     const auto& used = detected.used;
     const auto put = [&](int slot, auto&& value) {
         if (used[size_t(slot)])
@@ -191,7 +192,7 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
         put(kFileExt, [&] { return PartOfPath(parts.extension.mid(1)); });
         put(kFileNumber,
             [&] { return ZeroPadded(std::max<qint64>(index, 0) + 1, AutoDigitCount(fileCount)); });
-        put(kFolderName, [&] { return PartOfPath(FolderNameOf(shownPath)); });
+        put(kFolderName, [&] { return PartOfPath(FolderNameOf(namePath)); });
     }
     if (wanted(PlaceholderFamily::Md5)) {
         QString md5 = facts.md5(path);
@@ -326,21 +327,21 @@ QString NameFromValues(const IndividualOptions& options, const Detection& detect
 
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
                             const IndividualOptions& options, FactsSource& facts) {
-    // A name that is not UTF-8 is named as people read it, so the new name is
-    // written as UTF-8; the facts still read the file by its exact path.
-    QString decoded;
-    if (HoldsRawBytes(path))
-        decoded = DisplayText(path);
-    const QStringView shown = decoded.isNull() ? QStringView(path) : QStringView(decoded);
-    const NameViews parts = SplitName(shown);
+    // A name that is not UTF-8 keeps its bytes in every part the new name
+    // takes from it; only the convert item Utf8FromLegacy changes them.
+    QString masked;
+    if (FileDotsMasked::active())
+        masked = FileDotsMasked::masked(path);
+    const QStringView namePath = masked.isNull() ? QStringView(path) : QStringView(masked);
+    const NameViews parts = SplitName(namePath);
     const Detection& detected = DetectionFor(options);
     thread_local Values values;
-    PlaceholderValues(values, path, shown, parts, filesListIndex, fileCount, detected, facts);
+    PlaceholderValues(values, path, namePath, parts, filesListIndex, fileCount, detected, facts);
     const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
         return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
     };
     QString name = NameFromValues(options, detected, parts, fill);
-    // Values may point into the decoded path; none outlives this call.
+    // Values may point into the paths; none outlives this call.
     ClearUsed(values, detected);
     return name;
 }

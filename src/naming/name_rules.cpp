@@ -87,14 +87,9 @@ QString FolderOf(QStringView path) {
 }
 
 NameParts SplitFileName(QStringView path) {
-    // A name that is not UTF-8 gives its parts as people read them, so the new
-    // name is built of real characters and written as UTF-8.
-    QStringView name = path.mid(path.lastIndexOf(kSeparator) + 1);
-    QString decoded;
-    if (HoldsRawBytes(name)) {
-        decoded = DisplayText(name.toString());
-        name = decoded;
-    }
+    // Bytes that are not UTF-8 stay in the parts as they are: what the new
+    // name keeps of the old one keeps its exact bytes.
+    const QStringView name = path.mid(path.lastIndexOf(kSeparator) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return {name.toString(), QString()};
@@ -213,6 +208,8 @@ QString ApplyCaseRule(CaseRule rule, QStringView text) {
         }
         return out;
     }
+    case CaseRule::Utf8FromLegacy:
+        return Utf8FromLegacy(text);
     }
     return text.toString();
 }
@@ -233,8 +230,45 @@ QString RemoveInvalidChars(QStringView text) {
     return out;
 }
 
+namespace {
+thread_local int t_fileDotsMasked = 0;
+
+// Characters no name should take from a file's value.
+bool SteersOrHidesText(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+        return true;
+    if (u < 0x200E)
+        return false;
+    return u == 0x200E || u == 0x200F || (u >= 0x2028 && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069) || u == 0xFEFF;
+}
+} // namespace
+
+FileDotsMasked::FileDotsMasked() {
+    ++t_fileDotsMasked;
+}
+
+FileDotsMasked::~FileDotsMasked() {
+    --t_fileDotsMasked;
+}
+
+bool FileDotsMasked::active() {
+    return t_fileDotsMasked > 0;
+}
+
+QString FileDotsMasked::masked(QStringView text) {
+    QString out = text.toString();
+    out.replace(u'.', QChar(0x2024));
+    return out;
+}
+
 QString CleanFileValue(QStringView text) {
-    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (FileDotsMasked::active() && text.contains(u'.')) {
+        const QString masked = FileDotsMasked::masked(text);
+        return CleanFileValue(masked);
+    }
+    const auto control = SteersOrHidesText;
     if (std::none_of(text.begin(), text.end(), control))
         return RemoveInvalidChars(text);
     QString kept(text.size(), Qt::Uninitialized);

@@ -50,16 +50,36 @@ QString AsciiLower(QStringView text);
 // The letter set of the Start and First rules: A-Z, a-z and the six umlauts.
 bool IsNameLetter(QChar c);
 
-// AllUpper, AllLower, StartUpper, StartLower, FirstUpper, FirstLower, Invert.
+// AllUpper, AllLower, StartUpper, StartLower, FirstUpper, FirstLower, Invert,
+// and Individual's Utf8FromLegacy.
 QString ApplyCaseRule(CaseRule rule, QStringView text);
 
 // Deletes \ / : * ? " < > |.
 QString RemoveInvalidChars(QStringView text);
 
 // A value read from a file (tag, author, video property) made fit for a name:
-// RemoveInvalidChars, and no control character (U+0000-U+001F, U+007F)
-// either, so a line feed or a terminal escape in a tag never reaches a name.
+// RemoveInvalidChars, and none of the characters that steer or hide text
+// either: C0 and C1 controls, DEL, the direction marks, embeddings, overrides
+// and isolates (U+200E/F, U+202A-E, U+2066-9), the line and paragraph
+// separators and the byte order mark. A line feed, a terminal escape or a
+// right-to-left override in a tag ("ann\u202Egpj.exe") never reaches a name.
 QString CleanFileValue(QStringView text);
+
+// While one lives on a thread, every dot a name takes from the file (its
+// values, and in Individual its old name and folder name) is written as
+// U+2024: a name built again under it starts with a dot only where the
+// user's own text put one.
+class FileDotsMasked {
+public:
+    FileDotsMasked();
+    ~FileDotsMasked();
+    FileDotsMasked(const FileDotsMasked&) = delete;
+    FileDotsMasked& operator=(const FileDotsMasked&) = delete;
+
+    static bool active();
+    // The text with its dots masked.
+    static QString masked(QStringView text);
+};
 
 // The shared file-name block applied to a split name.
 NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& options);

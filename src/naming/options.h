@@ -24,6 +24,8 @@ enum class NameConversion {
 };
 
 // The seven case rules; the numbers are the stored conversion option values.
+// Individual's convert list has one more item: a name in a legacy encoding
+// written as UTF-8 (the only way a name's encoding ever changes).
 enum class CaseRule {
     AllUpper = 0,
     AllLower = 1,
@@ -32,6 +34,7 @@ enum class CaseRule {
     FirstUpper = 4,
     FirstLower = 5,
     Invert = 6,
+    Utf8FromLegacy = 7,
 };
 
 enum class Position { Back = 0, Front = 1 };

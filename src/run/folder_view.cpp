@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,16 +126,102 @@ bool FolderListsName(int dir, const char* name) {
     return found;
 }
 
+namespace {
+// Half the open-files limit: the other half is the rest of the program's.
+int HalfTheOpenFilesLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 4096;
+    return int(std::max<rlim_t>(4, std::min<rlim_t>(limit.rlim_cur / 2, 1 << 20)));
+}
+} // namespace
+
+DiskFolderView::DiskFolderView(const ListedFolders* listed, int openAtMost)
+    : m_listed(listed)
+    , m_openAtMost(openAtMost > 0 ? openAtMost : HalfTheOpenFilesLimit()) {}
+
 DiskFolderView::~DiskFolderView() {
     for (Folder& f : m_folders)
         close(f);
 }
 
 void DiskFolderView::close(Folder& f) {
-    if (f.fd >= 0)
+    if (f.fd >= 0) {
         ::close(f.fd);
+        --m_openCount;
+    }
     f = Folder();
     ++m_state;
+}
+
+// Opens the folder; where the process holds too many descriptors already,
+// folders of this view are closed to make room, and the open tried again.
+DiskFolderView::Folder DiskFolderView::openCounted(const QString& folder) {
+    Folder f = openAsListed(folder);
+    while (f.fd < 0 && (errno == EMFILE || errno == ENFILE) && closeLongestUnused())
+        f = openAsListed(folder);
+    if (f.fd >= 0) {
+        ++m_openCount;
+        struct stat st;
+        if (::fstat(f.fd, &st) == 0) {
+            f.openedDevice = st.st_dev;
+            f.openedInode = st.st_ino;
+        }
+    }
+    return f;
+}
+
+// A folder closed for room, opened again: only as the folder it was.
+void DiskFolderView::reopen(Folder& f, const QString& folder) {
+    const Folder again = openCounted(folder);
+    f.closedForRoom = false;
+    f.fd = again.fd;
+    if (f.fd >= 0 && (again.openedDevice != f.openedDevice || again.openedInode != f.openedInode)) {
+        ::close(f.fd);
+        --m_openCount;
+        f.fd = -1;
+        f.replaced = true;
+    } else if (f.fd < 0) {
+        f.replaced = f.replaced || again.replaced;
+    }
+    ++m_state;
+}
+
+void DiskFolderView::holdOpen(int index) {
+    Folder& f = m_folders[size_t(index)];
+    if (f.fd < 0)
+        return;
+    f.generation = ++m_generation;
+    m_openOrder.emplace_back(index, f.generation);
+    while (m_openCount > m_openAtMost && closeLongestUnused()) {
+    }
+    // The order is a queue: its consumed front is dropped now and then.
+    if (m_openOrderStart > 4096 && m_openOrderStart * 2 > m_openOrder.size()) {
+        m_openOrder.erase(m_openOrder.begin(), m_openOrder.begin() + long(m_openOrderStart));
+        m_openOrderStart = 0;
+    }
+}
+
+// Closes the open folder used longest ago, never the one in hand; false when
+// there is none.
+bool DiskFolderView::closeLongestUnused() {
+    while (m_openOrderStart < m_openOrder.size()) {
+        const auto [index, generation] = m_openOrder[m_openOrderStart];
+        Folder& f = m_folders[size_t(index)];
+        if (f.fd < 0 || f.generation != generation) {
+            ++m_openOrderStart; // closed or used again since
+            continue;
+        }
+        if (index == m_last)
+            return false;
+        ++m_openOrderStart;
+        ::close(f.fd);
+        --m_openCount;
+        f.fd = -1;
+        f.closedForRoom = true;
+        return true;
+    }
+    return false;
 }
 
 void DiskFolderView::forgetChangedFolders() {
@@ -181,12 +268,16 @@ DiskFolderView::Folder& DiskFolderView::open(const QString& folder) {
     if (!f.opened) {
         // Taken before the folder is read: a change while it is read moves it.
         const quint64 stamp = m_stamp ? m_stamp(folder) : 0;
-        f = openAsListed(folder);
+        f = openCounted(folder);
         f.opened = true;
         f.stamp = stamp;
         ++m_state;
+        holdOpen(m_last);
+    } else if (f.closedForRoom) {
+        reopen(f, folder);
+        holdOpen(m_last);
     }
-    return f;
+    return m_folders[size_t(m_last)];
 }
 
 DiskFolderView::Folder& DiskFolderView::listed(const QString& folder) {

@@ -53,6 +53,10 @@ public:
 // pass over a folder of 100,000 files costs less than a tenth of the look-ups
 // of its names one by one); a name the listing lacks is looked up itself,
 // since a file system that ignores letter case finds it under other spellings.
+// A selection may span more folders than the process may hold open: at most
+// a bounded number of folders stay open, the longest unused one is closed
+// when another is needed, and a folder closed so is opened again only as the
+// same folder (device and inode), else it counts as replaced.
 class DiskFolderView : public FolderView {
 public:
     // A number that moves whenever an entry of the folder is added, removed
@@ -60,8 +64,8 @@ public:
     using FolderStamp = std::function<quint64(const QString& folder)>;
 
     // listed: the folders as the listing found them (none: taken as found now).
-    explicit DiskFolderView(const ListedFolders* listed = nullptr)
-        : m_listed(listed) {}
+    // openAtMost: folders held open at once; 0: half the open-files limit.
+    explicit DiskFolderView(const ListedFolders* listed = nullptr, int openAtMost = 0);
     ~DiskFolderView() override;
     DiskFolderView(const DiskFolderView&) = delete;
     DiskFolderView& operator=(const DiskFolderView&) = delete;
@@ -99,8 +103,11 @@ private:
     };
     struct Folder {
         bool opened = false;
+        bool closedForRoom = false; // opened, then closed to stay below the bound
         int fd = -1;
-        int folds = -1; // -1: not probed yet
+        quint64 openedDevice = 0, openedInode = 0; // the folder it was opened as
+        quint64 generation = 0;                    // of its place in m_openOrder
+        int folds = -1;                            // -1: not probed yet
         bool replaced = false;
         quint64 device = 0;
         quint64 stamp = 0;
@@ -120,6 +127,10 @@ private:
     const Listed* find(const Folder& f, quint64 hash) const;
     bool probeFoldsCase(Folder& f);
     void close(Folder& f);
+    Folder openCounted(const QString& folder);
+    void reopen(Folder& f, const QString& folder);
+    void holdOpen(int index);
+    bool closeLongestUnused();
 
     const ListedFolders* m_listed;
     FolderStamp m_stamp;
@@ -130,6 +141,11 @@ private:
     int m_last = -1;
     quint64 m_state = 1;
     QByteArray m_name;
+    int m_openAtMost;
+    int m_openCount = 0;
+    quint64 m_generation = 0;
+    std::vector<std::pair<int, quint64>> m_openOrder; // index and generation, oldest first
+    std::size_t m_openOrderStart = 0;
 };
 
 // True when the folder (a descriptor) lists exactly this name; a look-up on a

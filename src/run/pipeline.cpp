@@ -87,7 +87,7 @@ SampleName RenamePipeline::sample(const ModeOptions& options, Job& job) {
     if (m_files.isEmpty())
         return out;
     const QString& path = m_files.constFirst();
-    out.oldName = DisplayText(FileNameOf(path));
+    out.oldName = TextWithByteEscapes(FileNameOf(path));
     const ModeDescriptor& mode = Describe(options);
     if (m_facts->revalidate(0, path))
         m_orders.clear();
@@ -96,7 +96,7 @@ SampleName RenamePipeline::sample(const ModeOptions& options, Job& job) {
     std::optional<QString> name =
         mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, facts);
     if (name) {
-        out.newName = std::move(*name);
+        out.newName = TextWithByteEscapes(*name);
     } else {
         out.noValue = true;
         out.newName = mode.noValueText ? job.messages().text(*mode.noValueText) : QString();
@@ -175,15 +175,13 @@ RunOutcome RenamePipeline::run(const std::vector<PreviewRow>& rows, const RunReq
     return RunRecorded(rows, what, request, asker, job);
 }
 
-QString RunSummaryText(const MessageTable& m, const RunResult& result, qsizetype planned) {
+QString RunSummaryText(const MessageTable& m, const RunResult& result) {
     const QString notOverwritten = m.text(Msg::TargetExists);
-    qsizetype left = 0, unchanged = 0;
-    for (const ResultRow& row : result.rows) {
+    qsizetype left = 0;
+    for (const ResultRow& row : result.rows)
         if (row.status == RowStatus::Failed)
             left += row.errorText == notOverwritten;
-        else
-            unchanged += row.newName == row.oldName;
-    }
+    const qsizetype unchanged = result.unchangedCount;
     const qsizetype failed = result.failureCount - left;
     const auto count = [&m](qsizetype n, Msg many, Msg one) {
         const QString pattern = m.text(n == 1 ? one : many);
@@ -197,7 +195,7 @@ QString RunSummaryText(const MessageTable& m, const RunResult& result, qsizetype
         text += count(left, Msg::SummaryLeftAsTheyWere, Msg::SummaryLeftAsTheyWereOne);
     if (unchanged > 0)
         text += count(unchanged, Msg::SummaryUnchanged, Msg::SummaryUnchangedOne);
-    const qsizetype untouched = planned - qsizetype(result.rows.size());
+    const qsizetype untouched = result.untouchedCount;
     if (result.stopped && untouched > 0)
         text += count(untouched, Msg::SummaryUntouched, Msg::SummaryUntouchedOne);
     return text;

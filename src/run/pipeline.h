@@ -166,12 +166,10 @@ private:
 // The totals line of a run as the window shows it (with the messages' markup):
 // message 34 + successes + 35 + failures + 36, each count with its singular
 // form where it is 1; failures count without the files left as they were
-// (not overwritten), which follow with their own text, then the renamed
-// files that kept their names. planned: the rows the run was given; a
-// stopped run says how many of them it left untouched. Each front end
-// composes its own.
-QString RunSummaryText(const MessageTable& messages, const RunResult& result,
-                       qsizetype planned = -1);
+// (not overwritten), which follow with their own text, then the files whose
+// new names were their names (unchanged, counted apart); a stopped run says
+// how many files it left untouched. Each front end composes its own.
+QString RunSummaryText(const MessageTable& messages, const RunResult& result);
 
 // The message dialog of a refused template, as title and content texts.
 struct MessageDialogTexts {

@@ -3,6 +3,7 @@
 #include "base/huge_pages.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
+#include "naming/name_rules.h"
 #include "run/facts_cache.h"
 #include "run/folder_table.h"
 
@@ -165,17 +166,28 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
-    const auto rowAt = [&](qint64 i, qint64 j) {
-        const NameInput file{files[i], j, i, count};
-        std::optional<QString> name;
+    const auto nameOf = [&](const NameInput& file, qint64 i) {
         if (ctx.cache) {
             FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
-            name = mode.name(options, file, facts);
-        } else {
-            name = mode.name(options, file, *ctx.facts);
+            return mode.name(options, file, facts);
         }
-        return MakeRow(file.path, folders->folderOfFile(i),
-                       name ? RowName{std::move(*name), false} : RowName{noValue, true});
+        return mode.name(options, file, *ctx.facts);
+    };
+    const auto rowAt = [&](qint64 i, qint64 j) {
+        const NameInput file{files[i], j, i, count};
+        std::optional<QString> name = nameOf(file, i);
+        PreviewRow row = MakeRow(file.path, folders->folderOfFile(i),
+                                 name ? RowName{std::move(*name), false} : RowName{noValue, true});
+        // A name made hidden by what it took from the file (a tag "..", a
+        // folder ".git") rather than by the user's own text: built once more
+        // with those dots masked, it no longer starts with one.
+        if (!row.noValue() && row.newName.startsWith(u'.') && !row.oldName.startsWith(u'.')) {
+            FileDotsMasked masked;
+            const std::optional<QString> again = nameOf(file, i);
+            if (!again || !again->startsWith(u'.'))
+                row.set(RowFlag::HiddenByValue);
+        }
+        return row;
     };
     const bool threads = ctx.readers > 1 && total >= 2 * kChunk && mode.namesInParallel(options);
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);

@@ -49,8 +49,8 @@ void AppendCell(QByteArray& out, const QString& text, const char* empty) {
             out.resize(at + text.size());
             std::copy(text.utf16(), text.utf16() + text.size(), out.data() + at);
         } else {
-            // A name that is not UTF-8 is shown as read; the file stays UTF-8.
-            const QString shown = DisplayText(text);
+            // A byte that is not UTF-8 shows as an escape ("\xE9"); the file stays UTF-8.
+            const QString shown = TextWithByteEscapes(text);
             AppendNative(out, plain ? shown : shown.toHtmlEscaped());
         }
     }

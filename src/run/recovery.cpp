@@ -142,79 +142,85 @@ JournalInspection InspectJournal(const Journal& journal) {
     const size_t n = journal.moves.size();
     found.at.assign(n, FileAt::Missing);
     found.temporary.assign(n, QByteArray());
-    std::vector<int> dirs(journal.folders.size(), -1);
+    // One folder open at a time: a run may span more folders than the
+    // process may hold open at once.
+    std::vector<std::vector<size_t>> movesOf(journal.folders.size());
+    for (size_t i = 0; i < n; ++i)
+        movesOf[size_t(journal.moves[i].folder)].push_back(i);
     for (size_t f = 0; f < journal.folders.size(); ++f) {
-        const JournalFolder& folder = journal.folders[f];
-        const int fd = OpenFolderWithoutLinks(folder.path);
-        struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == folder.device &&
-            quint64(st.st_ino) == folder.inode)
-            dirs[f] = fd;
-        else if (fd >= 0)
-            ::close(fd);
-    }
-    std::vector<std::vector<QByteArray>> hidden(journal.folders.size());
-    std::vector<char> listed(journal.folders.size(), 0);
-    for (size_t i = 0; i < n; ++i) {
-        const JournalFile& move = journal.moves[i];
-        const int dir = dirs[size_t(move.folder)];
-        if (dir < 0) {
-            found.at[i] = FileAt::FolderChanged;
+        if (movesOf[f].empty())
             continue;
+        const JournalFolder& folder = journal.folders[f];
+        int dir = OpenFolderWithoutLinks(folder.path);
+        struct stat st;
+        if (dir >= 0 && (::fstat(dir, &st) != 0 || quint64(st.st_dev) != folder.device ||
+                         quint64(st.st_ino) != folder.inode)) {
+            ::close(dir);
+            dir = -1;
         }
-        const bool atNew = IdentifyFile(dir, move.newName.constData()).sameFile(move.id);
-        const bool atOld = IdentifyFile(dir, move.oldName.constData()).sameFile(move.id);
-        if (atNew && atOld) {
-            // One file under both spellings: a folder that ignores letter
-            // case; the listing tells which spelling it has.
-            found.at[i] =
-                FolderListsName(dir, move.newName.constData()) ? FileAt::NewName : FileAt::OldName;
-        } else if (atNew || atOld) {
-            found.at[i] = atNew ? FileAt::NewName : FileAt::OldName;
-        } else if (!move.temporary.isEmpty() &&
-                   IdentifyFile(dir, move.temporary.constData()).sameFile(move.id)) {
-            found.at[i] = FileAt::Temporary;
-            found.temporary[i] = move.temporary;
-        } else {
-            // A hidden name the journal could not know (a change of letter
-            // case goes through one): the run's process left its number in it.
-            if (!listed[size_t(move.folder)]) {
-                hidden[size_t(move.folder)] = TemporaryNames(dir, journal.pid);
-                listed[size_t(move.folder)] = 1;
-            }
-            for (const QByteArray& name : hidden[size_t(move.folder)]) {
-                if (IdentifyFile(dir, name.constData()).sameFile(move.id)) {
+        std::vector<QByteArray> hidden;
+        bool listed = false;
+        for (const size_t i : movesOf[f]) {
+            const JournalFile& move = journal.moves[i];
+            if (dir < 0) {
+                found.at[i] = FileAt::FolderChanged;
+            } else {
+                const bool atNew = IdentifyFile(dir, move.newName.constData()).sameFile(move.id);
+                const bool atOld = IdentifyFile(dir, move.oldName.constData()).sameFile(move.id);
+                if (atNew && atOld) {
+                    // One file under both spellings: a folder that ignores letter
+                    // case; the listing tells which spelling it has.
+                    found.at[i] = FolderListsName(dir, move.newName.constData()) ? FileAt::NewName
+                                                                                 : FileAt::OldName;
+                } else if (atNew || atOld) {
+                    found.at[i] = atNew ? FileAt::NewName : FileAt::OldName;
+                } else if (!move.temporary.isEmpty() &&
+                           IdentifyFile(dir, move.temporary.constData()).sameFile(move.id)) {
                     found.at[i] = FileAt::Temporary;
-                    found.temporary[i] = name;
-                    break;
+                    found.temporary[i] = move.temporary;
+                } else {
+                    // A hidden name the journal could not know (a change of letter
+                    // case goes through one): the run's process left its number in it.
+                    if (!listed) {
+                        hidden = TemporaryNames(dir, journal.pid);
+                        listed = true;
+                    }
+                    for (const QByteArray& name : hidden) {
+                        if (IdentifyFile(dir, name.constData()).sameFile(move.id)) {
+                            found.at[i] = FileAt::Temporary;
+                            found.temporary[i] = name;
+                            break;
+                        }
+                    }
+                    struct stat entry;
+                    if (found.at[i] == FileAt::Missing &&
+                        (::fstatat(dir, move.newName.constData(), &entry, AT_SYMLINK_NOFOLLOW) ==
+                             0 ||
+                         ::fstatat(dir, move.oldName.constData(), &entry, AT_SYMLINK_NOFOLLOW) ==
+                             0))
+                        found.at[i] = FileAt::Replaced;
                 }
             }
-            struct stat st;
-            if (found.at[i] == FileAt::Missing &&
-                (::fstatat(dir, move.newName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
-                 ::fstatat(dir, move.oldName.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0))
-                found.at[i] = FileAt::Replaced;
+            switch (found.at[i]) {
+            case FileAt::NewName:
+                ++found.atNew;
+                break;
+            case FileAt::OldName:
+                ++found.atOld;
+                break;
+            case FileAt::Temporary:
+                ++found.atTemporary;
+                break;
+            case FileAt::Replaced:
+            case FileAt::Missing:
+            case FileAt::FolderChanged:
+                ++found.lost;
+                break;
+            }
         }
-        switch (found.at[i]) {
-        case FileAt::NewName:
-            ++found.atNew;
-            break;
-        case FileAt::OldName:
-            ++found.atOld;
-            break;
-        case FileAt::Temporary:
-            ++found.atTemporary;
-            break;
-        case FileAt::Replaced:
-        case FileAt::Missing:
-        case FileAt::FolderChanged:
-            ++found.lost;
-            break;
-        }
+        if (dir >= 0)
+            ::close(dir);
     }
-    for (const int fd : dirs)
-        if (fd >= 0)
-            ::close(fd);
     return found;
 }
 

@@ -279,7 +279,9 @@ private:
                 !row.oldName.startsWith(u'.'))
                 flags |= kBecomesHidden;
             const bool present = m_present[size_t(i)];
-            role(i) = present && !noValue && !badNew ? Role::Moves : Role::Stays;
+            // A row hidden by the file's own values stays (the run says why).
+            const bool hiddenByValue = row.has(RowFlag::HiddenByValue);
+            role(i) = present && !noValue && !badNew && !hiddenByValue ? Role::Moves : Role::Stays;
             if (role(i) == Role::Moves) {
                 m_newHash[size_t(i)] = nameHash(folder, row.newName);
                 m_keeps[size_t(i)] = sameName(folder, row.newName, row.oldName);
@@ -316,11 +318,10 @@ private:
         for (int i = 0; i < m_n; ++i) {
             if (role(i) != Role::Moves)
                 continue;
-            if (keepsItsName(i)) {
-                // The file itself holds the name: the question comes up as for a taken name.
-                m_asks.push_back(i);
+            // The file itself holds the name (the same bytes, or another letter
+            // case where case is ignored): no conflict, no question.
+            if (keepsItsName(i))
                 continue;
-            }
             const int folder = m_folder[size_t(i)];
             // Every name a present file holds is in the view; where names
             // differ by case, one look-up there settles most rows (a fresh

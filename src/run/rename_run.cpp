@@ -200,7 +200,7 @@ public:
 private:
     // One byte per row while the run goes on; the texts of the few failures
     // apart. The result rows are made once, at the end.
-    enum class Outcome : std::uint8_t { None, Failed, Renamed };
+    enum class Outcome : std::uint8_t { None, Failed, Renamed, Unchanged };
     struct Failure {
         QString error;
         QString newName;
@@ -234,7 +234,13 @@ private:
             int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Failed));
         result.successCount =
             int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Renamed));
-        result.rows.reserve(size_t(result.failureCount) + size_t(result.successCount));
+        result.unchangedCount =
+            int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Unchanged));
+        if (m_stopped)
+            result.untouchedCount =
+                int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::None));
+        result.rows.reserve(size_t(result.failureCount) + size_t(result.successCount) +
+                            size_t(result.unchangedCount));
         for (size_t i = 0; i < m_outcomes.size(); ++i) {
             if (m_outcomes[i] != Outcome::Failed)
                 continue;
@@ -249,6 +255,15 @@ private:
             const PreviewRow& r = (*m_rows)[i];
             result.rows.push_back({RowStatus::Renamed, r.folder, r.oldName, r.newName, {}});
         }
+        if (result.unchangedCount > 0) {
+            const QString why = m_messages.text(Msg::RowUnchanged);
+            for (size_t i = 0; i < m_outcomes.size(); ++i) {
+                if (m_outcomes[i] != Outcome::Unchanged)
+                    continue;
+                const PreviewRow& r = (*m_rows)[i];
+                result.rows.push_back({RowStatus::Unchanged, r.folder, r.oldName, r.newName, why});
+            }
+        }
         return result;
     }
 
@@ -259,6 +274,10 @@ private:
         const PreviewRow& r = row(i);
         if (r.noValue()) {
             fail(i, r.newName, QStringLiteral("-"));
+            return Check::Failed;
+        }
+        if (r.has(RowFlag::HiddenByValue)) {
+            fail(i, m_messages.text(Msg::BecomesHiddenRefused));
             return Check::Failed;
         }
         if (const int problem = EntryNameProblem(r.oldName)) {
@@ -314,7 +333,7 @@ private:
         case OverwriteMode::Ask:
             break;
         }
-        switch (m_asker.ask(DisplayText(folderOf(r) + r.newName))) {
+        switch (m_asker.ask(TextWithByteEscapes(folderOf(r) + r.newName))) {
         case OverwriteAnswer::SkipAll:
             m_overwrite = OverwriteMode::None;
             return Answer::Skip;
@@ -354,6 +373,11 @@ private:
     bool moveRow(int i) {
         if (checkRow(i) == Check::Failed)
             return true;
+        if (m_oldName == m_newName) {
+            // Nothing to move, nothing to ask: the file has its new name.
+            m_outcomes[size_t(i)] = Outcome::Unchanged;
+            return true;
+        }
         if (m_cancel.load()) {
             m_stopped = true;
             return false;
@@ -401,7 +425,10 @@ private:
             } else {
                 how = How::Replace;
             }
-            switch (overwriteAllowed(r)) {
+            // Only another file's name is a question: a file renamed onto
+            // itself (a change of letter case where case is ignored) is not.
+            const bool itself = how == How::Nothing || how == How::ThroughTemporary;
+            switch (itself ? Answer::Replace : overwriteAllowed(r)) {
             case Answer::Skip:
                 fail(i, m_messages.text(Msg::TargetExists));
                 return true;

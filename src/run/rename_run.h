@@ -31,9 +31,12 @@ public:
 };
 
 struct RunResult {
-    std::vector<ResultRow> rows; // failures first in the order they happened, then successes
+    // Failures first in the order they happened, then successes, then unchanged rows.
+    std::vector<ResultRow> rows;
     int successCount = 0;
     int failureCount = 0;
+    int unchangedCount = 0;         // rows whose new name was their name: no move, no failure
+    int untouchedCount = 0;         // rows a stopped run did not come to (no result row)
     bool stopped = false;           // ended by the cancel flag or the cancel answer
     bool cancelledByAnswer = false; // the cancel answer of the overwrite question ended it
     QString journalError;           // the journal could not be written, so nothing moved

@@ -16,6 +16,9 @@ enum class RowFlag : quint8 {
     Taken = 1 << 2,         // the new name is an entry of the folder that the run does not free
     InvalidName = 1 << 3,   // the new name cannot be a name on this system
     BecomesHidden = 1 << 4, // the new name starts with a dot, the old one did not
+    // The builder: BecomesHidden, and the dot is not the user's own text but
+    // came from the file (a value, its old name or folder): not renamed.
+    HiddenByValue = 1 << 5,
 };
 
 // One planned rename: the preview is the plan that the run carries out.
@@ -32,7 +35,9 @@ struct PreviewRow {
     bool noValue() const { return has(RowFlag::NoValue); }
 };
 
-enum class RowStatus { Failed = 0, Renamed = 1 };
+// Unchanged: the new name is the present name, byte for byte; nothing moved
+// and nothing failed.
+enum class RowStatus { Failed = 0, Renamed = 1, Unchanged = 2 };
 
 struct ResultRow {
     RowStatus status = RowStatus::Failed;

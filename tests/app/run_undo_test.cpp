@@ -74,10 +74,11 @@ TEST_F(RunUndoTest, AReportTileUndoesItsRunAfterAskingFirst) {
     EXPECT_EQ(names(), numbered);
 
     // Yes: every file gets its old name back, and the undo has a tile of its own.
+    // The files move on a worker; the window goes on meanwhile.
     answerWhenShown(w->questionDialog(), TaskDialog::kYes, &said);
     QTest::mouseClick(undo, Qt::LeftButton);
+    QTRY_COMPARE(page->reportsCount(), 2);
     EXPECT_EQ(names(), (QStringList{"a.txt", "b.txt", "c.txt"}));
-    ASSERT_EQ(page->reportsCount(), 2);
     // The undone run has no Undo button any more; the undo has one.
     EXPECT_NE(page->reportTiles()[0]->findChild<QPushButton*>(), nullptr);
     EXPECT_EQ(page->reportTiles()[1]->findChild<QPushButton*>(), nullptr);
@@ -109,7 +110,9 @@ TEST_F(RunUndoTest, AnInterruptedRunIsAskedAboutAndUndone) {
         said << asked->title() << asked->content();
         QTest::mouseClick(asked->button(TaskDialog::kFirstCustom), Qt::LeftButton);
     });
-    AskAboutInterruptedRuns(*w, logs());
+    bool settled = false;
+    AskAboutInterruptedRuns(*w, logs(), [&settled] { settled = true; });
+    QTRY_VERIFY(settled);
     EXPECT_EQ(said.value(0), w->messages().text(Msg::RecoveryTitle));
     EXPECT_TRUE(said.value(1).contains(QStringLiteral("2 files have their new names, 1 still")))
         << said.value(1).toStdString();
@@ -123,7 +126,9 @@ TEST_F(RunUndoTest, AnInterruptedRunIsAskedAboutAndUndone) {
             d->done(TaskDialog::kFirstCustom + 2);
         }
     });
-    AskAboutInterruptedRuns(*w, logs());
+    settled = false;
+    AskAboutInterruptedRuns(*w, logs(), [&settled] { settled = true; });
+    QTRY_VERIFY(settled);
     QApplication::processEvents();
     EXPECT_FALSE(askedAgain);
 }

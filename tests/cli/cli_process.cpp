@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zarnex::test {
@@ -47,7 +48,13 @@ CliOutcome CliRunner::run(const CliCall& call) {
     }
     const bool dropPrivileges = call.unprivileged && ::geteuid() == 0;
     const bool ignoreHangup = call.ignoreHangup;
-    proc.setChildProcessModifier([slave, dropPrivileges, ignoreHangup] {
+    const rlim_t openFiles = rlim_t(call.openFilesLimit);
+    proc.setChildProcessModifier([slave, dropPrivileges, ignoreHangup, openFiles] {
+        if (openFiles > 0) {
+            const struct rlimit limit = {openFiles, openFiles};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                ::_exit(98);
+        }
         if (slave >= 0)
             ::dup2(slave, STDIN_FILENO);
         if (ignoreHangup)

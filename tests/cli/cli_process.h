@@ -40,6 +40,9 @@ struct CliCall {
     bool closeOutput = false;
     // Standard output goes to this file instead ("/dev/full": a full disk).
     QString outputFile;
+    // Started with both the soft and the hard limit of open files lowered to
+    // this (0: inherited), as `prlimit --nofile=N:N` would.
+    unsigned long openFilesLimit = 0;
 };
 
 // Runs the built zarnex-cli with its settings and data folders inside a

@@ -1,4 +1,5 @@
 // End-to-end tests: the built zarnex-cli on real folders.
+#include "base/native_name.h"
 #include "cli_process.h"
 #include "support/audio_files.h"
 #include "support/fifo.h"
@@ -1033,38 +1034,143 @@ TEST_F(CliTest, OddNamesStayOneLineAndExactInJson) {
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/two\nlines\u009B2J & <b>_(1).txt")));
 }
 
-// A Latin-1 name from an old archive: shown as the characters it stood for,
-// renamed, and written anew as UTF-8; the protocol shows it readably.
-TEST_F(CliTest, NamesThatAreNotUtf8AreShownReadablyAndRenamed) {
+// A Latin-1 name from an old archive: its bytes shown as escapes, kept in
+// every part of the new name, and written as UTF-8 only by the convert item;
+// JSON carries every name's exact bytes, the protocol the escapes.
+TEST_F(CliTest, NamesThatAreNotUtf8KeepTheirBytesUnlessConverted) {
     const QString d = cli.dir().mkdir(QStringLiteral("archive"));
-    const QByteArray latin1 = QFile::encodeName(d) + "/caf\xE9.txt";
-    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "abc", 3), 3);
-    ::close(fd);
-    const QString cafe = QString::fromUtf8("café");
+    const QByteArray folderBytes = QFile::encodeName(d) + '/';
+    const auto writeRaw = [](const QByteArray& path, const char* contents) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, contents, std::strlen(contents)), qint64(std::strlen(contents)));
+        ::close(fd);
+    };
+    writeRaw(folderBytes + "caf\xE9.txt", "abc");
+    const QString escaped = QStringLiteral("caf\\xE9");
+    const QString md5 = QStringLiteral("-900150983CD24FB0D6963F7D28E17F72.txt");
 
-    const CliOutcome preview = cli.run({"individual", "-n", "--template", "<FILENAME>-<MD5>", d});
+    const QStringList named{"individual", "--template", "<FILENAME>-<MD5>"};
+    const CliOutcome preview = cli.run(QStringList{named} << "-n" << d);
     ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
-    const QString newName = cafe + QStringLiteral("-900150983CD24FB0D6963F7D28E17F72.txt");
-    EXPECT_TRUE(preview.out.contains(QStringLiteral("  ") + cafe + QStringLiteral(".txt -> ") +
-                                     newName + u'\n'))
+    EXPECT_TRUE(preview.out.contains(QStringLiteral("  ") + escaped + QStringLiteral(".txt -> ") +
+                                     escaped + md5 + u'\n'))
         << preview.out.toStdString();
-    const QJsonObject json =
-        Json(cli.run({"individual", "-n", "--json", "--template", "<FILENAME>-<MD5>", d}).out);
-    EXPECT_EQ(NewNames(json).value(cafe + QStringLiteral(".txt")), newName);
+    const QJsonObject json = Json(cli.run(QStringList{named} << "-n"
+                                                             << "--json" << d)
+                                      .out);
+    const QJsonObject row = json[QStringLiteral("rows")].toArray().at(0).toObject();
+    EXPECT_EQ(row[QStringLiteral("oldName")].toString(), escaped + QStringLiteral(".txt"));
+    EXPECT_EQ(QByteArray::fromBase64(row[QStringLiteral("oldNameBytes")].toString().toLatin1()),
+              QByteArray("caf\xE9.txt"));
+    EXPECT_EQ(QByteArray::fromBase64(row[QStringLiteral("newNameBytes")].toString().toLatin1()),
+              QByteArray("caf\xE9") + md5.toLatin1());
+    EXPECT_EQ(QByteArray::fromBase64(row[QStringLiteral("folderBytes")].toString().toLatin1()),
+              folderBytes);
 
-    const CliOutcome run = cli.run({"individual", "--template", "<FILENAME>-<MD5>", d});
+    // The bytes are kept: the file keeps its legacy name with the checksum added.
+    CliOutcome run = cli.run(named + QStringList{"--json", d});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ok      ") + cafe + QStringLiteral(".txt -> ")))
+    const QJsonObject done = Json(run.out)[QStringLiteral("rows")].toArray().at(0).toObject();
+    EXPECT_EQ(done[QStringLiteral("status")].toString(), QStringLiteral("renamed"));
+    EXPECT_EQ(QByteArray::fromBase64(done[QStringLiteral("newNameBytes")].toString().toLatin1()),
+              QByteArray("caf\xE9") + md5.toLatin1());
+    struct stat st;
+    EXPECT_EQ(::lstat(folderBytes + "caf\xE9" + md5.toLatin1(), &st), 0);
+
+    // The convert item writes it as UTF-8.
+    run = cli.run({"individual", "--convert", "utf8", d});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString cafe = QString::fromUtf8("café");
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ok      ") + escaped + md5 +
+                                 QStringLiteral(" -> ") + cafe + md5))
         << run.out.toStdString();
-    EXPECT_EQ(Tree(d), Files({{newName, "abc"}}));
+    EXPECT_EQ(Tree(d), Files({{cafe + md5, "abc"}}));
     const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
-    ASSERT_EQ(protocols.size(), 1);
+    ASSERT_EQ(protocols.size(), 2);
     const QByteArray protocol =
-        TempDir::read(cli.protocolFolder() + QLatin1Char('/') + protocols.first());
-    EXPECT_TRUE(protocol.contains("caf\xC3\xA9.txt"));
+        TempDir::read(cli.protocolFolder() + QLatin1Char('/') + protocols.last());
+    EXPECT_TRUE(protocol.contains("<td nowrap>caf\\xE9" + md5.toLatin1() + "</td>"));
+    EXPECT_TRUE(protocol.contains("<td nowrap>caf\xC3\xA9" + md5.toLatin1() + "</td>"));
     EXPECT_FALSE(protocol.contains("caf\xE9"));
+}
+
+// The legacy name beside its UTF-8 twin (another file): a run whose options
+// leave the name as it is moves nothing and loses nothing.
+TEST_F(CliTest, ALegacyNameNoOptionChangesStaysBesideItsTwin) {
+    const QString d = cli.dir().mkdir(QStringLiteral("nu5"));
+    const QByteArray folderBytes = QFile::encodeName(d) + '/';
+    const int fd = ::open(folderBytes + "caf\xE9.txt", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "old", 3), 3);
+    ::close(fd);
+    cli.dir().write(QStringLiteral("nu5/café.txt"), "NEW");
+    const CliOutcome r = cli.run({"individual", "--overwrite", "all", "--replace-old", " ",
+                                  "--replace-new", "_", NameToText(folderBytes + "caf\xE9.txt")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"  same    caf\\xE9.txt -> caf\\xE9.txt")) << r.out.toStdString();
+    EXPECT_EQ(TempDir::read(d + QString::fromUtf8("/café.txt")), "NEW");
+    char contents[8] = {};
+    const int legacy = ::open(folderBytes + "caf\xE9.txt", O_RDONLY);
+    ASSERT_GE(legacy, 0);
+    EXPECT_EQ(::read(legacy, contents, sizeof contents), 3);
+    ::close(legacy);
+    EXPECT_STREQ(contents, "old");
+}
+
+// A new name that is the old one byte for byte: no question, no failure,
+// counted apart, under every overwrite answer; a taken name beside it still
+// behaves as taken.
+TEST_F(OverwriteTest, UnchangedNamesUnderEveryAnswer) {
+    struct Case {
+        const char* name;
+        QStringList extra;
+        bool terminal;
+        QByteArray typed;
+        int exitCode, questions, renamed, failed, untouched;
+        QString state;
+    };
+    // Rows: k1 -> k1 and k3 -> k3 (unchanged), k2 -> n2 (taken).
+    const Case cases[] = {
+        {"none", {"--overwrite", "none"}, false, {}, 1, 0, 0, 1, 0, "n1+ n2+ n3+"},
+        {"all", {"--overwrite", "all"}, false, {}, 0, 0, 1, 0, 0, "n1+ k2  n3+"},
+        {"ask, no terminal", {}, false, {}, 2, 0, 0, 0, 0, "n1+ n2+ n3+"},
+        {"ask, overwrite", {}, true, "o\n", 0, 1, 1, 0, 0, "n1+ k2  n3+"},
+        {"ask, skip", {}, true, "s\n", 1, 1, 0, 1, 0, "n1+ n2+ n3+"},
+        // Stopped at k2's question: k2 and k3 are left as they were.
+        {"ask, cancel", {}, true, "c\n", 0, 1, 0, 0, 2, "n1+ n2+ n3+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        CliCall call{QStringList{"individual", "--json", "--no-protocol", "--replace-old", "k2",
+                                 "--replace-new", "n2"} +
+                     c.extra + QStringList{d + "/k1.txt", d + "/k2.txt", d + "/k3.txt"}};
+        call.terminal = c.terminal;
+        call.typed = c.typed;
+        const CliOutcome r = cli.run(call);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u"Answer [o/a/s/n/c]"), c.questions) << r.err.toStdString();
+        EXPECT_EQ(state(), c.state);
+        if (c.exitCode != 2) {
+            const QJsonObject json = Json(r.out);
+            EXPECT_EQ(json[QStringLiteral("renamed")].toInt(), c.renamed);
+            EXPECT_EQ(json[QStringLiteral("failed")].toInt(), c.failed);
+            EXPECT_EQ(json[QStringLiteral("unchanged")].toInt(), c.untouched ? 1 : 2);
+            EXPECT_EQ(json[QStringLiteral("untouched")].toInt(), c.untouched);
+            const QString summary = json[QStringLiteral("summary")].toString();
+            EXPECT_TRUE(summary.contains(c.untouched ? u"1 file unchanged" : u"2 files unchanged"))
+                << summary.toStdString();
+            if (c.untouched) {
+                EXPECT_TRUE(summary.contains(u"Stopped: 2 files were left untouched"))
+                    << summary.toStdString();
+            }
+        } else {
+            // Refused for the taken name alone, named in the message.
+            EXPECT_TRUE(r.err.contains(d + QStringLiteral("/n2.txt"))) << r.err.toStdString();
+        }
+        QDir(d).removeRecursively();
+    }
 }
 
 TEST_F(CliTest, FailuresOfSingleFilesBecomeRows) {
@@ -1227,6 +1333,41 @@ TEST_F(CliTest, MoreFoldersThanTheSoftLimitOfOpenFiles) {
     EXPECT_TRUE(r.out.contains(EnglishSummary(kFolders, 0))) << r.out.right(400).toStdString();
     for (const int i : {0, kFolders / 2, kFolders - 1})
         EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/d%1/f%1_x.txt").arg(i))) << i;
+}
+
+// More folders than the hard limit allows open at once: folders are closed
+// and opened again as the run goes, and every file is renamed, in a chain
+// and a swap across them too; undo takes every file back.
+TEST_F(CliTest, MoreFoldersThanTheHardLimitOfOpenFiles) {
+    constexpr unsigned long kLimit = 64;
+    constexpr int kFolders = 200;
+    const QString root = cli.dir().mkdir(QStringLiteral("wider"));
+    for (int i = 0; i < kFolders; ++i) {
+        // Each folder: a, and b holding the name a will take (a chain).
+        cli.dir().write(QStringLiteral("wider/d%1/a.txt").arg(i), QByteArray::number(i) + 'a');
+        cli.dir().write(QStringLiteral("wider/d%1/a_x.txt").arg(i), QByteArray::number(i) + 'b');
+    }
+    // Sorted by name, a.txt -> a_x.txt waits for a_x.txt -> a_x_x.txt.
+    CliCall call{{"individual", "--quiet", "--template", "<FILENAME>_x", root}};
+    call.openFilesLimit = kLimit;
+    const CliOutcome r = cli.run(call);
+    EXPECT_EQ(r.exitCode, 0) << r.out.right(400).toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(EnglishSummary(2 * kFolders, 0))) << r.out.right(400).toStdString();
+    for (int i = 0; i < kFolders; ++i) {
+        const QString d = root + QStringLiteral("/d%1").arg(i);
+        EXPECT_EQ(Tree(d), Files({{QStringLiteral("a_x.txt"), QByteArray::number(i) + 'a'},
+                                  {QStringLiteral("a_x_x.txt"), QByteArray::number(i) + 'b'}}))
+            << i;
+    }
+    CliCall undo{{"undo", "--quiet"}};
+    undo.openFilesLimit = kLimit;
+    const CliOutcome back = cli.run(undo);
+    EXPECT_EQ(back.exitCode, 0) << back.out.right(400).toStdString() << back.err.toStdString();
+    for (const int i : {0, kFolders / 2, kFolders - 1})
+        EXPECT_EQ(Tree(root + QStringLiteral("/d%1").arg(i)),
+                  Files({{QStringLiteral("a.txt"), QByteArray::number(i) + 'a'},
+                         {QStringLiteral("a_x.txt"), QByteArray::number(i) + 'b'}}))
+            << i;
 }
 
 } // namespace

@@ -27,13 +27,16 @@ expect() {
 
 bash -c 'source "$1"; complete -p zarnex-cli' _ "$bash_script" | grep -q -- '-F _zarnex_cli zarnex-cli' ||
     fail "complete -p zarnex-cli"
-expect "date help individual number reports tag " zarnex-cli ""
+expect "date finish help individual number reports tag undo " zarnex-cli ""
 expect "all ask none " zarnex-cli number --overwrite ""
 expect "all ask none " zarnex-cli tag --overwrite=""
 expect "captured changed created media today " zarnex-cli date --date-source ""
 expect "--dry-run " zarnex-cli individual --dry
 expect "--help --version -V -h " zarnex-cli -
 expect "--delete-all " zarnex-cli reports --del
+expect "--list " zarnex-cli undo --li
+expect "date finish individual number tag undo " zarnex-cli help ""
+expect "--dry-run --help --json --no-protocol --quiet --version -V -h -n -q " zarnex-cli finish -
 # A value of free text offers nothing; a path after a mode is a file name.
 expect "" zarnex-cli individual --template ""
 exit $status

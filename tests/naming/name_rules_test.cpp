@@ -124,10 +124,28 @@ TEST(RemoveInvalidChars, DeletesTheNineForbiddenCharacters) {
     EXPECT_EQ(RemoveInvalidChars(S(u"a\\b*c\"d<e>f|g")), S(u"abcdefg"));
 }
 
-TEST(CleanFileValue, AlsoDropsControlCharacters) {
-    EXPECT_EQ(CleanFileValue(S(u"a") + QChar(0) + S(u"b\u001fc\u007fd\u0080e/f")),
-              S(u"abcd\u0080ef"));
-    EXPECT_EQ(CleanFileValue(S(u"plain")), S(u"plain"));
+// Every character that steers or hides text goes; its neighbours stay.
+TEST(CleanFileValue, DropsEveryCharacterThatSteersOrHidesText) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    };
+    const Case cases[] = {
+        {u"plain", u"plain"},
+        {u"b\u001fc\u007fd/e", u"bcde"},              // C0, DEL, a forbidden character
+        {u"a\u0080b\u0085c\u009Bd\u009Fe", u"abcde"}, // C1 controls, CSI among them
+        {u"ann\u202Egpj.exe", u"anngpj.exe"},         // right-to-left override
+        {u"\u202Aa\u202Bb\u202Cc\u202Dd", u"abcd"},   // embeddings, pop
+        {u"\u200Ex\u200Fy", u"xy"},                   // direction marks
+        {u"\u2066a\u2067b\u2068c\u2069", u"abc"},     // isolates
+        {u"line\u2028para\u2029end", u"lineparaend"}, // separators
+        {u"\uFEFFtitle", u"title"},                   // byte order mark
+        {u"\u00A0caf\u00E9 \u200D\u2024", u"\u00A0caf\u00E9 \u200D\u2024"}, // kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CleanFileValue(QString::fromUtf16(c.in)), QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toStdString();
+    EXPECT_EQ(CleanFileValue(S(u"a") + QChar(0) + S(u"b")), S(u"ab"));
 }
 
 TEST(ComposeNewName, AppliesChoiceThenPlacesTheInsertedText) {

@@ -1,5 +1,6 @@
 // The run on a file system that takes names differing only in letter case for
 // one name (vfat, exFAT, casefold ext4, SMB shares).
+#include "run/rename_plan.h"
 #include "run/rename_run.h"
 
 #include "plan_property.h"
@@ -89,40 +90,47 @@ INSTANTIATE_TEST_SUITE_P(, CaseFreeFolder, ::testing::Values(CaseFree::Shim, Cas
                              return std::string(info.param == CaseFree::Shim ? "Shim" : "Fuse");
                          });
 
-// The file is the target itself: the question comes up, and overwriting gives
-// it the new letter case; it must never be taken for a second file and deleted.
-TEST_P(CaseFreeFolder, LetterCaseOnlyRenameKeepsTheFile) {
+// The file is the target itself: a change of letter case is no conflict
+// under any overwrite answer (never a question, never a failure), and the
+// file is never taken for a second one and deleted. A name that stays byte
+// for byte is unchanged.
+TEST_P(CaseFreeFolder, LetterCaseOnlyRenameIsNeverAConflict) {
     struct Case {
         const char* name;
         OverwriteMode start;
         OverwriteAnswer answer;
-        bool renamed;
     };
     const Case cases[] = {
-        {"standing all", OverwriteMode::All, OverwriteAnswer::OverwriteThis, true},
-        {"overwrite this", OverwriteMode::Ask, OverwriteAnswer::OverwriteThis, true},
-        {"overwrite all", OverwriteMode::Ask, OverwriteAnswer::OverwriteAll, true},
-        {"skip this", OverwriteMode::Ask, OverwriteAnswer::SkipThis, false},
-        {"standing none", OverwriteMode::None, OverwriteAnswer::OverwriteThis, false},
+        {"standing all", OverwriteMode::All, OverwriteAnswer::OverwriteThis},
+        {"ask, would overwrite", OverwriteMode::Ask, OverwriteAnswer::OverwriteThis},
+        {"ask, would skip", OverwriteMode::Ask, OverwriteAnswer::SkipThis},
+        {"ask, would cancel", OverwriteMode::Ask, OverwriteAnswer::CancelRun},
+        {"standing none", OverwriteMode::None, OverwriteAnswer::OverwriteThis},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         write(QStringLiteral("IMG_0001.JPG"), "photo 1");
         write(QStringLiteral("IMG_0002.JPG"), "photo 2");
+        write(QStringLiteral("IMG_0003.JPG"), "photo 3");
+        std::vector<PreviewRow> rows = {
+            {folder, QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0001.jpg")},
+            {folder, QStringLiteral("IMG_0002.JPG"), QStringLiteral("img_0002.JPG")},
+            {folder, QStringLiteral("IMG_0003.JPG"), QStringLiteral("IMG_0003.JPG")}};
+        EXPECT_TRUE(CheckPlan(rows).isEmpty());
+        for (const PreviewRow& row : rows)
+            EXPECT_EQ(row.flags, 0);
         ScriptedAsker asker(c.answer);
         const RunResult r =
-            RenameRun({{folder, QStringLiteral("IMG_0001.JPG"), QStringLiteral("IMG_0001.jpg")},
-                       {folder, QStringLiteral("IMG_0002.JPG"), QStringLiteral("img_0002.JPG")}},
-                      {RenameMode::Individual, c.start}, messages, asker, cancel);
-        EXPECT_EQ(asker.questions.size(), c.start == OverwriteMode::Ask
-                                              ? (c.answer == OverwriteAnswer::OverwriteAll ? 1 : 2)
-                                              : 0);
-        EXPECT_EQ(r.successCount, c.renamed ? 2 : 0);
-        const QStringList expected = c.renamed ? QStringList{"IMG_0001.jpg", "img_0002.JPG"}
-                                               : QStringList{"IMG_0001.JPG", "IMG_0002.JPG"};
+            RenameRun(rows, {RenameMode::Individual, c.start}, messages, asker, cancel);
+        EXPECT_TRUE(asker.questions.isEmpty());
+        EXPECT_EQ(r.successCount, 2);
+        EXPECT_EQ(r.failureCount, 0);
+        EXPECT_EQ(r.unchangedCount, 1);
+        const QStringList expected{"IMG_0001.jpg", "img_0002.JPG", "IMG_0003.JPG"};
         EXPECT_EQ(listing(), expected);
         EXPECT_EQ(TempDir::read(path(expected[0])), "photo 1");
         EXPECT_EQ(TempDir::read(path(expected[1])), "photo 2");
+        EXPECT_EQ(TempDir::read(path(expected[2])), "photo 3");
         for (const QString& name : listing())
             QFile::remove(path(name));
     }

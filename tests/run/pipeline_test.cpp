@@ -1,6 +1,7 @@
 #include "run/pipeline.h"
 
 #include "run_support.h"
+#include "support/audio_files.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -271,8 +272,8 @@ TEST(RunSummary, CountsInTheirOwnTextsAndForms) {
     m.setText(int(Msg::SummaryUntouchedOne), QStringLiteral("; stopped, one untouched"));
     const ResultRow renamed{
         RowStatus::Renamed, QStringLiteral("/f/"), QStringLiteral("a"), QStringLiteral("b"), {}};
-    const ResultRow kept{
-        RowStatus::Renamed, QStringLiteral("/f/"), QStringLiteral("k"), QStringLiteral("k"), {}};
+    const ResultRow kept{RowStatus::Unchanged, QStringLiteral("/f/"), QStringLiteral("k"),
+                         QStringLiteral("k"), m.text(Msg::RowUnchanged)};
     const ResultRow failed{RowStatus::Failed, QStringLiteral("/f/"), QStringLiteral("c"),
                            QStringLiteral("d"), m.text(23)};
     const ResultRow left{RowStatus::Failed, QStringLiteral("/f/"), QStringLiteral("e"),
@@ -280,29 +281,100 @@ TEST(RunSummary, CountsInTheirOwnTextsAndForms) {
     const struct {
         std::vector<ResultRow> rows;
         bool stopped;
-        qsizetype planned;
+        int untouched;
         const char* expected;
     } cases[] = {
         {{}, false, 0, "Result: 0 files renamed, 0 failed"},
-        {{renamed}, false, 1, "Result: 1 file renamed, 0 failed"},
-        {{failed, renamed, renamed}, false, 3, "Result: 2 files renamed, 1 failure"},
+        {{renamed}, false, 0, "Result: 1 file renamed, 0 failed"},
+        {{failed, renamed, renamed}, false, 0, "Result: 2 files renamed, 1 failure"},
         {{failed, failed, left, renamed, kept},
          false,
-         5,
-         "Result: 2 files renamed, 2 failed; one left; one kept"},
-        {{left, left, kept, kept}, false, 4, "Result: 2 files renamed, 0 failed; 2 left; 2 kept"},
-        {{renamed, renamed}, true, 30, "Result: 2 files renamed, 0 failed; stopped, 28 untouched"},
-        {{renamed}, true, 2, "Result: 1 file renamed, 0 failed; stopped, one untouched"},
-        {{renamed}, true, -1, "Result: 1 file renamed, 0 failed"}, // planned unknown
+         0,
+         "Result: 1 file renamed, 2 failed; one left; one kept"},
+        {{left, left, kept, kept}, false, 0, "Result: 0 files renamed, 0 failed; 2 left; 2 kept"},
+        {{renamed, renamed}, true, 28, "Result: 2 files renamed, 0 failed; stopped, 28 untouched"},
+        {{renamed, kept},
+         true,
+         1,
+         "Result: 1 file renamed, 0 failed; one kept; stopped, one untouched"},
+        {{renamed}, true, 0, "Result: 1 file renamed, 0 failed"}, // stopped after the last
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         RunResult result;
         result.rows = c.rows;
         result.stopped = c.stopped;
-        for (const ResultRow& row : c.rows)
-            (row.status == RowStatus::Renamed ? result.successCount : result.failureCount)++;
-        EXPECT_EQ(RunSummaryText(m, result, c.planned), QString::fromUtf8(c.expected));
+        result.untouchedCount = c.untouched;
+        for (const ResultRow& row : c.rows) {
+            switch (row.status) {
+            case RowStatus::Renamed:
+                ++result.successCount;
+                break;
+            case RowStatus::Failed:
+                ++result.failureCount;
+                break;
+            case RowStatus::Unchanged:
+                ++result.unchangedCount;
+                break;
+            }
+        }
+        EXPECT_EQ(RunSummaryText(m, result), QString::fromUtf8(c.expected));
+    }
+}
+
+// A name that starts with a dot hides its file. Where the dot is the user's
+// own text the file is renamed as asked; where it came from the file (a tag
+// "..", a C1 control before it, a folder ".git"), the row says so and the file
+// keeps its name.
+TEST(RenamePipeline, ADotFromTheFileNeverHidesIt) {
+    struct Case {
+        const char* name;
+        QString folder, file, nameTemplate;
+        QByteArray title;
+        QString expected; // the name the file has after the run
+        bool byValue;
+    };
+    const QString mp3 = QStringLiteral("song.mp3");
+    const Case cases[] = {
+        {"tag ..", "a", mp3, "<ID3_TITLE>x", "..", mp3, true},
+        {"tag ../x", "a", mp3, "<ID3_TITLE>", "../x", mp3, true},
+        {"C1 control before a dot", "a", mp3, "<ID3_TITLE>", "\x81.x", mp3, true},
+        {"empty tag, the extension's dot", "a", mp3, "<ID3_TITLE>", "", mp3, true},
+        {"the folder's name", ".git", mp3, "<FOLDERNAME>", "t", mp3, true},
+        {"the user's own dot", "a", mp3, ".<ID3_TITLE>", "t", ".t.mp3", false},
+        {"a dot inside the name", "a", mp3, "<ID3_TITLE>", "a..b", "a..b.mp3", false},
+    };
+    const MessageTable messages = test::RunMessages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.mkdir(c.folder);
+        const QString path = dir.write(c.folder + u'/' + c.file,
+                                       test::MpegFrames() + test::Id3v1({c.title, "", "", "", ""}));
+        RenamePipeline pipeline(RenameMode::Individual);
+        IndividualOptions options;
+        options.newFilename = c.nameTemplate;
+        Job listing(messages), building(messages), running(messages);
+        pipeline.listSelection({path}, listing);
+        std::vector<PreviewRow> rows = pipeline.buildPreview(options, building).rows;
+        pipeline.checkPlan(rows);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].has(RowFlag::BecomesHidden), c.byValue || c.expected.startsWith(u'.'));
+        EXPECT_EQ(rows[0].has(RowFlag::HiddenByValue), c.byValue) << rows[0].newName.toStdString();
+        test::ScriptedAsker asker;
+        RunRequest request;
+        request.writeProtocol = false;
+        const RunResult r = pipeline.run(rows, request, asker, running).result;
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0].status, c.byValue ? RowStatus::Failed : RowStatus::Renamed);
+        if (c.byValue) {
+            EXPECT_EQ(r.rows[0].errorText, messages.text(Msg::BecomesHiddenRefused));
+        }
+        EXPECT_TRUE(QFile::exists(dir.path(c.folder + u'/' + c.expected)))
+            << QDir(dir.path(c.folder))
+                   .entryList(QDir::Files | QDir::Hidden)
+                   .join(u' ')
+                   .toStdString();
     }
 }
 

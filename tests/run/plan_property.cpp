@@ -230,10 +230,18 @@ public:
                 found.resultRows << QStringLiteral("two result rows for ") + row.oldName;
             results.insert(row.oldName, &row);
         }
-        if (int(r.rows.size()) != r.successCount + r.failureCount)
+        if (int(r.rows.size()) != r.successCount + r.failureCount + r.unchangedCount)
             found.resultRows << QStringLiteral("the counts do not add up to the rows");
         if (!r.stopped && r.rows.size() != plan.rows.size())
             found.resultRows << QStringLiteral("a row without a result, and no stop");
+        if (r.untouchedCount != int(plan.rows.size() - r.rows.size()))
+            found.resultRows << QStringLiteral("the untouched count is not the rows left out");
+        for (const ResultRow& row : r.rows)
+            if ((row.status == RowStatus::Unchanged) !=
+                (NativePath(row.newName) == NativePath(row.oldName) &&
+                 row.status != RowStatus::Failed))
+                found.resultRows << row.oldName +
+                                        QStringLiteral(": unchanged is a name kept byte for byte");
 
         // Where each content is now.
         QHash<QString, QStringList> where;

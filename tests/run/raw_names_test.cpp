@@ -1,6 +1,6 @@
 // Names that are not UTF-8 (Latin-1 names from an old archive): every fact is
-// read from the file itself, the new name is written as UTF-8, and people read
-// the old name as the characters it was.
+// read from the file itself, what the new name keeps of the old one keeps its
+// bytes, and only the convert item Utf8FromLegacy writes such a name as UTF-8.
 #include "base/native_name.h"
 #include "run/pipeline.h"
 
@@ -37,6 +37,19 @@ void WriteRaw(const QByteArray& path, const QByteArray& contents, time_t changed
         ASSERT_EQ(::futimens(fd, times), 0);
     }
     ::close(fd);
+}
+
+// The contents of the file under exactly these name bytes; empty when none.
+QByteArray ReadRaw(const QByteArray& path) {
+    QByteArray contents;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    char buffer[256];
+    ssize_t n = 0;
+    while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+        contents.append(buffer, n);
+    if (fd >= 0)
+        ::close(fd);
+    return contents;
 }
 
 // The names of a folder as the bytes the file system holds.
@@ -100,10 +113,12 @@ protected:
     const MessageTable messages = test::RunMessages();
 };
 
-TEST_F(RawNameFiles, IndividualReadsEveryFactAndRenamesToUtf8) {
+TEST_F(RawNameFiles, IndividualReadsEveryFactAndConvertsToUtf8WhenAsked) {
     RenamePipeline pipeline(RenameMode::Individual);
     IndividualOptions options;
     options.newFilename = QStringLiteral("<FOLDERNAME>-<FILENAME>-<MD5>-<CHANGE_YEAR>");
+    options.convertOn = true;
+    options.convertOption = CaseRule::Utf8FromLegacy;
     const std::vector<PreviewRow> rows = preview(pipeline, options);
     Job sampling(messages);
     const SampleName sample = pipeline.sample(options, sampling);
@@ -120,7 +135,9 @@ TEST_F(RawNameFiles, IndividualReadsEveryFactAndRenamesToUtf8) {
     // A valid UTF-8 name is read as it is.
     EXPECT_EQ(names.at(QString::fromUtf8("ok-café.txt")).left(folder.size() + 9),
               folder + QString::fromUtf8("-ok-café-"));
-    EXPECT_EQ(sample.oldName, QString::fromUtf8("café.txt")); // the first by name, readable
+    // The first by name, its byte shown as an escape, and the change in sight.
+    EXPECT_EQ(sample.oldName, QStringLiteral("caf\\xE9.txt"));
+    EXPECT_TRUE(sample.newName.contains(QString::fromUtf8("-café-")));
 
     test::ScriptedAsker asker;
     RunRequest request;
@@ -138,14 +155,53 @@ TEST_F(RawNameFiles, IndividualReadsEveryFactAndRenamesToUtf8) {
     for (const QByteArray& name : onDisk)
         EXPECT_TRUE(IsUtf8(name)) << name.toHex().constData();
     const QByteArray renamed = root + NativePath(names.at(QString::fromUtf8("café.txt")));
-    EXPECT_EQ(TempDir::read(NameToText(renamed)), "abc");
+    EXPECT_EQ(ReadRaw(renamed), "abc");
     EXPECT_EQ(RawNames(root + "alb\xFCm").size(), 1u);
 
-    // The protocol is UTF-8 and shows the old names readably.
+    // The protocol is UTF-8 and tells a byte from a character: old names
+    // with visible escapes, new names as the characters they became.
     const QByteArray protocol = TempDir::read(done.protocol.path);
     EXPECT_TRUE(IsUtf8(protocol));
-    EXPECT_TRUE(protocol.contains("caf\xC3\xA9.txt"));
-    EXPECT_TRUE(protocol.contains("alb\xC3\xBCm/"));
+    EXPECT_TRUE(protocol.contains("<td nowrap>caf\\xE9.txt</td>"));
+    EXPECT_TRUE(protocol.contains("alb\\xFCm/"));
+    EXPECT_TRUE(protocol.contains("-caf\xC3\xA9-"));
+}
+
+// Bytes Windows-1252 leaves unassigned stay bytes when a name is converted:
+// nothing becomes U+FFFD.
+TEST(Utf8FromLegacy, KeepsBytesTheCodePageLacks) {
+    const QString converted = Utf8FromLegacy(NameToText("caf\xE9 \x81\x8D\x8F\x90\x9D \x80.txt"));
+    EXPECT_EQ(NativePath(converted),
+              QByteArray("caf\xC3\xA9 \x81\x8D\x8F\x90\x9D \xE2\x82\xAC.txt"));
+    EXPECT_EQ(TextWithByteEscapes(converted),
+              QString::fromUtf8("café \\x81\\x8D\\x8F\\x90\\x9D €.txt"));
+}
+
+// Every part the new name takes from the old one keeps its exact bytes, in
+// every mode.
+TEST_F(RawNameFiles, PartsOfTheOldNameKeepTheirBytes) {
+    RenamePipeline individual(RenameMode::Individual);
+    IndividualOptions options;
+    options.newFilename = QStringLiteral("<FOLDERNAME>_<FILENAME>");
+    options.convertOn = true;
+    options.convertOption = CaseRule::AllUpper;
+    std::map<QString, QString> names = NewNames(preview(individual, options));
+    EXPECT_EQ(NativePath(names.at(QString::fromUtf8("inneré.txt"))),
+              QByteArray("ALB\xFCM_INNER\xE9.txt"));
+
+    RenamePipeline numbering(RenameMode::Numbering);
+    NumberOptions number; // the old name kept, a number after it
+    std::vector<PreviewRow> rows;
+    {
+        Job listing(messages), building(messages);
+        numbering.listSelection({dir.path()}, listing);
+        rows = numbering.buildPreview(number, building).rows;
+    }
+    names.clear();
+    for (const PreviewRow& row : rows)
+        names[DisplayText(row.oldName)] = row.newName;
+    EXPECT_TRUE(NativePath(names.at(QString::fromUtf8("café.txt"))).startsWith("caf\xE9_("))
+        << names.at(QString::fromUtf8("café.txt")).toStdString();
 }
 
 TEST_F(RawNameFiles, DatingAndTaggingReadTheMediaOfSuchNames) {
@@ -181,24 +237,86 @@ TEST_F(RawNameFiles, DatingAndTaggingReadTheMediaOfSuchNames) {
     EXPECT_EQ(names.at(QString::fromUtf8("songé.mp3")), QStringLiteral("Artist - Title.mp3"));
 }
 
-// A name kept as it is read is still moved: its bytes become UTF-8.
-TEST_F(RawNameFiles, KeepingTheNameWritesItAsUtf8) {
+// A name no option changes is not moved, and nothing is asked about it.
+TEST_F(RawNameFiles, KeepingTheNameMovesNothing) {
     RenamePipeline pipeline(RenameMode::Individual);
     IndividualOptions options; // <FILENAME>
     const std::vector<PreviewRow> rows = preview(pipeline, options);
-    const std::map<QString, QString> names = NewNames(rows);
-    EXPECT_EQ(names.at(QString::fromUtf8("café.txt")), QString::fromUtf8("café.txt"));
+    for (const PreviewRow& row : rows)
+        EXPECT_EQ(NativePath(row.newName), NativePath(row.oldName));
+    const std::vector<QByteArray> before = RawNames(root);
     test::ScriptedAsker asker;
     RunRequest request;
     request.writeProtocol = false;
     Job running(messages);
     const RunOutcome done = pipeline.run(rows, request, asker, running);
-    EXPECT_EQ(done.result.successCount, 5);
-    // Only the name that is UTF-8 already stays where it is, and is asked about.
-    EXPECT_EQ(asker.questions.size(), 1);
-    struct stat st;
-    EXPECT_EQ(::lstat(root + "caf\xC3\xA9.txt", &st), 0);
-    EXPECT_NE(::lstat(root + "caf\xE9.txt", &st), 0);
+    EXPECT_EQ(done.result.successCount, 0);
+    EXPECT_EQ(done.result.failureCount, 0);
+    EXPECT_EQ(done.result.unchangedCount, 5);
+    EXPECT_TRUE(asker.questions.isEmpty());
+    EXPECT_EQ(RawNames(root), before);
+}
+
+// The scenario of a legacy name beside its UTF-8 twin, another file: a
+// replace that does not touch the name leaves both alone, and the
+// conversion meets the twin as a taken name like any other.
+TEST(LegacyNameBesideItsTwin, NeitherFileIsLostUnlessTheUserAgrees) {
+    struct Case {
+        const char* name;
+        bool convert;
+        OverwriteMode overwrite;
+        OverwriteAnswer answer;
+        int unchanged, renamed, failed, questions;
+        QByteArray legacyHolds, twinHolds; // empty: no such name left
+    };
+    const Case cases[] = {
+        {"replace, all", false, OverwriteMode::All, OverwriteAnswer::OverwriteThis, 1, 0, 0, 0,
+         "old", "NEW"},
+        {"replace, ask", false, OverwriteMode::Ask, OverwriteAnswer::OverwriteThis, 1, 0, 0, 0,
+         "old", "NEW"},
+        {"convert, none", true, OverwriteMode::None, OverwriteAnswer::OverwriteThis, 0, 0, 1, 0,
+         "old", "NEW"},
+        {"convert, asked, skipped", true, OverwriteMode::Ask, OverwriteAnswer::SkipThis, 0, 0, 1, 1,
+         "old", "NEW"},
+        {"convert, asked, replaced", true, OverwriteMode::Ask, OverwriteAnswer::OverwriteThis, 0, 1,
+         0, 1, "", "old"},
+    };
+    const MessageTable messages = test::RunMessages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QByteArray root = QFile::encodeName(dir.path()) + '/';
+        WriteRaw(root + "caf\xE9.txt", "old");
+        WriteRaw(root + "caf\xC3\xA9.txt", "NEW");
+        RenamePipeline pipeline(RenameMode::Individual);
+        IndividualOptions options;
+        options.replaceOn = true;
+        options.replaceOld = QStringLiteral(" ");
+        options.replaceNew = QStringLiteral("_");
+        options.convertOn = c.convert;
+        options.convertOption = CaseRule::Utf8FromLegacy;
+        Job listing(messages), building(messages), running(messages);
+        pipeline.listSelection({NameToText(root + "caf\xE9.txt")}, listing);
+        std::vector<PreviewRow> rows = pipeline.buildPreview(options, building).rows;
+        pipeline.checkPlan(rows);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].has(RowFlag::Taken), c.convert);
+        test::ScriptedAsker asker(c.answer);
+        RunRequest request;
+        request.overwrite = c.overwrite;
+        request.writeProtocol = false;
+        const RunResult r = pipeline.run(rows, request, asker, running).result;
+        EXPECT_EQ(r.unchangedCount, c.unchanged);
+        EXPECT_EQ(r.successCount, c.renamed);
+        EXPECT_EQ(r.failureCount, c.failed);
+        EXPECT_EQ(asker.questions.size(), c.questions);
+        struct stat st;
+        if (c.legacyHolds.isEmpty())
+            EXPECT_NE(::lstat(root + "caf\xE9.txt", &st), 0);
+        else
+            EXPECT_EQ(ReadRaw(root + "caf\xE9.txt"), c.legacyHolds);
+        EXPECT_EQ(ReadRaw(root + "caf\xC3\xA9.txt"), c.twinHolds);
+    }
 }
 
 } // namespace

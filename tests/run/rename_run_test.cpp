@@ -187,11 +187,12 @@ TEST_F(RunFixture, ChainsCyclesAndSwapsKeepEveryFile) {
             const RunResult r =
                 RenameRun(rows, {RenameMode::Numbering, mode}, messages, asker, stop);
             const bool keepsOne = std::strcmp(c.name, "renumbered in another order") == 0;
-            // h_(6) keeps its name: the one question of the run is about the file itself.
-            EXPECT_EQ(asker.questions.size(), keepsOne && mode == OverwriteMode::Ask ? 1 : 0);
-            const int kept = keepsOne && mode == OverwriteMode::None ? 1 : 0;
+            // h_(6) keeps its name: unchanged, never asked about, never failed.
+            EXPECT_TRUE(asker.questions.isEmpty());
+            const int kept = keepsOne ? 1 : 0;
             EXPECT_EQ(r.successCount, int(c.moves.size()) - kept);
-            EXPECT_EQ(r.failureCount, kept);
+            EXPECT_EQ(r.failureCount, 0);
+            EXPECT_EQ(r.unchangedCount, kept);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
                       int(c.moves.size()));
             for (const auto& [from, to] : c.moves)
@@ -389,17 +390,31 @@ TEST_F(RunFixture, QuestionNamesTheTarget) {
     EXPECT_EQ(asker.questions[0], folder + QStringLiteral("b & c"));
 }
 
-TEST_F(RunFixture, SameNameAsksAndOverwriteKeepsTheFile) {
-    for (OverwriteAnswer answer : {OverwriteAnswer::OverwriteThis, OverwriteAnswer::SkipThis}) {
-        SCOPED_TRACE(int(answer));
+// A new name that is the old one byte for byte: unchanged under every
+// standing answer and every answer the question could get, which never comes.
+TEST_F(RunFixture, SameNameIsUnchangedWithoutAQuestion) {
+    const std::pair<OverwriteMode, OverwriteAnswer> answers[] = {
+        {OverwriteMode::All, OverwriteAnswer::OverwriteThis},
+        {OverwriteMode::None, OverwriteAnswer::OverwriteThis},
+        {OverwriteMode::Ask, OverwriteAnswer::OverwriteThis},
+        {OverwriteMode::Ask, OverwriteAnswer::SkipThis},
+        {OverwriteMode::Ask, OverwriteAnswer::CancelRun},
+    };
+    for (const auto& [mode, answer] : answers) {
+        SCOPED_TRACE(std::to_string(int(mode)) + "/" + std::to_string(int(answer)));
         tmp.write(QStringLiteral("same.txt"), "x");
         ScriptedAsker asker(answer);
+        RunSettings settings;
+        settings.overwrite = mode;
         const RunResult r =
-            run({row(QStringLiteral("same.txt"), QStringLiteral("same.txt"))}, asker);
-        EXPECT_EQ(asker.questions.size(), 1);
+            run({row(QStringLiteral("same.txt"), QStringLiteral("same.txt"))}, asker, settings);
+        EXPECT_TRUE(asker.questions.isEmpty());
         ASSERT_EQ(r.rows.size(), 1u);
-        EXPECT_EQ(r.rows[0].status, answer == OverwriteAnswer::OverwriteThis ? RowStatus::Renamed
-                                                                             : RowStatus::Failed);
+        EXPECT_EQ(r.rows[0].status, RowStatus::Unchanged);
+        EXPECT_EQ(r.rows[0].errorText, messages.text(Msg::RowUnchanged));
+        EXPECT_EQ(r.successCount + r.failureCount, 0);
+        EXPECT_EQ(r.unchangedCount, 1);
+        EXPECT_FALSE(r.stopped);
         EXPECT_EQ(content(QStringLiteral("same.txt")), "x");
     }
 }

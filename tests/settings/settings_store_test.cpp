@@ -316,7 +316,7 @@ TEST_F(SettingsStoreTest, WrongTypeOrOutOfRangeGivesTheBuiltInDefault) {
              "TagClamps=-1\n"
              "IndividualNewDateBase=x\n"
              "IndividualReplaceCount=10\n"
-             "IndividualConvertOption=7\n"
+             "IndividualConvertOption=8\n" // 7 is the encoding item
              "IndividualConvertApply=3\n"
              "IndividualRemoveFromNumber=@ByteArray(12)\n"
              "Language=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");

@@ -96,6 +96,7 @@ QString PreviewModel::conflictText(quint8 flags) const {
     add(RowFlag::Taken, m_conflictTexts.taken);
     add(RowFlag::InvalidName, m_conflictTexts.invalidName);
     add(RowFlag::BecomesHidden, m_conflictTexts.becomesHidden);
+    add(RowFlag::HiddenByValue, m_conflictTexts.hiddenByValue);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -108,13 +109,17 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case Folder:
-            return DisplayText(row.folder);
+            return TextWithByteEscapes(row.folder);
         case OldName:
-            return DisplayText(row.oldName);
+            // Bytes that are not UTF-8 as escapes, so a name converted to
+            // UTF-8 shows its change ("caf\xE9" -> "café").
+            return TextWithByteEscapes(row.oldName);
         case NewName:
             // A copy: the view keeps the last texts it drew, and a new name
             // kept there would hold the whole block of names it lies in, which
             // the next build would otherwise fill again.
+            if (HoldsRawBytes(row.newName))
+                return TextWithByteEscapes(row.newName);
             return QString(row.newName.constData(), row.newName.size());
         }
         return {};

@@ -13,7 +13,7 @@ ResultModel::ResultModel(QObject* parent)
     : RowListModel(ColumnCount, parent) {}
 
 void ResultModel::setRows(std::vector<ResultRow> rows) {
-    const auto failed = [](const ResultRow& row) { return row.status != RowStatus::Renamed; };
+    const auto failed = [](const ResultRow& row) { return row.status == RowStatus::Failed; };
     // The run gives failures first already; sorting anew would cost a copy of every row.
     if (!std::is_partitioned(rows.begin(), rows.end(), failed))
         std::stable_partition(rows.begin(), rows.end(), failed);
@@ -39,16 +39,16 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return {};
     const ResultRow& row = m_rows[size_t(index.row())];
-    const bool renamed = row.status == RowStatus::Renamed;
+    const bool renamed = row.status != RowStatus::Failed; // or unchanged
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case Folder:
-            return DisplayText(row.folder);
+            return TextWithByteEscapes(row.folder);
         case OldName:
-            return DisplayText(row.oldName);
+            return TextWithByteEscapes(row.oldName);
         case NewName:
-            return row.newName;
+            return TextWithByteEscapes(row.newName);
         case Error:
             return row.errorText;
         }

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -152,11 +153,16 @@ void ReportsPage::rebuildTiles(const QVector<ReportEntry>& reports) {
             auto* undo = new QPushButton(m_window.messages().text(Msg::UndoAction), tile);
             undo->setObjectName(tile->objectName() + QStringLiteral("Undo"));
             undo->setCursor(Qt::PointingHandCursor);
-            connect(undo, &QPushButton::clicked, this, [this, path = report.path] {
-                if (UndoReport(m_window, path, m_folder)) {
+            connect(undo, &QPushButton::clicked, this, [this, undo, path = report.path] {
+                // One undo at a time per run: the button waits for its end.
+                undo->setEnabled(false);
+                QPointer<QPushButton> button(undo);
+                const bool started = UndoReport(m_window, path, m_folder, [this] {
                     m_shown.clear(); // the states of the runs changed with it
                     refresh();
-                }
+                });
+                if (!started && button)
+                    button->setEnabled(true);
             });
         }
         tile->show();

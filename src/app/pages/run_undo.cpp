@@ -1,5 +1,6 @@
 #include "app/pages/run_undo.h"
 
+#include "app/jobs/job_runner.h"
 #include "app/main_window.h"
 #include "app/widgets/task_dialog.h"
 #include "i18n/message_ids.h"
@@ -7,12 +8,13 @@
 #include "run/job.h"
 #include "run/recovery.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace zarnex {
 namespace {
@@ -23,19 +25,9 @@ public:
     OverwriteAnswer ask(const QString&) override { return OverwriteAnswer::SkipThis; }
 };
 
-// Runs the undo or finish and says how it went when not every file could move.
-void Settle(MainWindow& window, const Journal& journal, Direction direction,
-            const QString& protocolFolder) {
+// Says how an undo or finish went when not every file could move.
+void Report(MainWindow& window, const RunOutcome& out) {
     const MessageTable& messages = window.messages();
-    Job job(messages);
-    NoQuestions asker;
-    RunRequest request;
-    request.protocolFolder = protocolFolder;
-    request.writeProtocol = window.programSettings().createProtocols;
-    request.locale = QLocale(window.languages().currentCode());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RunOutcome out = ReturnRun(journal, direction, request, asker, job);
-    QApplication::restoreOverrideCursor();
     if (!out.result.journalError.isEmpty()) {
         window.errorDialog()->ask(messages.text(Msg::RecoveryTitle),
                                   PlainText(messages.text(Msg::JournalFailed)).trimmed() +
@@ -52,46 +44,98 @@ void Settle(MainWindow& window, const Journal& journal, Direction direction,
     }
 }
 
+// Runs the undo or finish on a worker of its own, reports how it went, then
+// calls then. The runner lives as long as its job; the window's close stops
+// it at its next check (what moved so far is in its journal).
+void Settle(MainWindow& window, const Journal& journal, Direction direction,
+            const QString& protocolFolder, std::function<void()> then) {
+    RunRequest request;
+    request.protocolFolder = protocolFolder;
+    request.writeProtocol = window.programSettings().createProtocols;
+    request.locale = QLocale(window.languages().currentCode());
+    auto* runner = new JobRunner(&window);
+    QPointer<MainWindow> alive(&window);
+    const bool started = runner->startStep(
+        window.messages(),
+        [journal, direction, request](Job& job, JobContext&) {
+            NoQuestions asker;
+            return ReturnRun(journal, direction, request, asker, job);
+        },
+        [alive, runner, then = std::move(then)](RunOutcome out) {
+            runner->deleteLater();
+            if (!alive)
+                return;
+            Report(*alive, out);
+            if (then)
+                then();
+        });
+    if (!started) {
+        runner->deleteLater();
+        if (then)
+            then();
+    }
+}
+
 std::optional<RunEntry> RunOfReport(const QString& reportPath, const QString& protocolFolder) {
     return FindRun(ListRuns(protocolFolder), QFileInfo(reportPath).completeBaseName());
 }
 
+// The question about one interrupted run, and what the user chose.
+void AskAboutRun(MainWindow& window, const RunEntry& run, const QString& protocolFolder,
+                 std::function<void()> next) {
+    const MessageTable& messages = window.messages();
+    QString error;
+    const std::optional<Journal> journal = ReadJournal(run.head.path, error);
+    if (!journal) {
+        next();
+        return;
+    }
+    const JournalInspection found = InspectJournal(*journal);
+    TaskDialog dialog(QStringLiteral("AdvTaskDialogRecovery"), TaskDialog::Icon::Question,
+                      TaskDialog::Buttons::Custom, &window);
+    dialog.setCustomButtons({messages.text(Msg::RecoveryUndo), messages.text(Msg::RecoveryFinish),
+                             messages.text(Msg::RecoveryLater)});
+    dialog.setEscapeAnswer(TaskDialog::kFirstCustom + 2);
+    dialog.setDefaultAnswer(TaskDialog::kFirstCustom + 2);
+    const QString when =
+        QLocale(window.languages().currentCode()).toString(run.head.started, QLocale::ShortFormat);
+    const QString text = messages.text(Msg::RecoveryText)
+                             .arg(when)
+                             .arg(found.atNew)
+                             .arg(found.atOld + found.atTemporary);
+    switch (dialog.ask(messages.text(Msg::RecoveryTitle), text)) {
+    case TaskDialog::kFirstCustom:
+        Settle(window, *journal, Direction::Back, protocolFolder, std::move(next));
+        break;
+    case TaskDialog::kFirstCustom + 1:
+        Settle(window, *journal, Direction::Forward, protocolFolder, std::move(next));
+        break;
+    default:
+        next(); // asked again at the next start
+        break;
+    }
+}
+
+// Asks about runs[i] and, once it is settled, about the next.
+void AskFrom(QPointer<MainWindow> window, std::shared_ptr<std::vector<RunEntry>> runs, size_t i,
+             const QString& protocolFolder, std::function<void()> settled) {
+    while (i < runs->size() && (*runs)[i].state != RunState::Interrupted)
+        ++i;
+    if (!window || i >= runs->size()) {
+        if (settled)
+            settled();
+        return;
+    }
+    AskAboutRun(*window, (*runs)[i], protocolFolder,
+                [=] { AskFrom(window, runs, i + 1, protocolFolder, settled); });
+}
+
 } // namespace
 
-void AskAboutInterruptedRuns(MainWindow& window, const QString& protocolFolder) {
-    const MessageTable& messages = window.messages();
-    for (const RunEntry& run : ListRuns(protocolFolder)) {
-        if (run.state != RunState::Interrupted)
-            continue;
-        QString error;
-        const std::optional<Journal> journal = ReadJournal(run.head.path, error);
-        if (!journal)
-            continue;
-        const JournalInspection found = InspectJournal(*journal);
-        TaskDialog dialog(QStringLiteral("AdvTaskDialogRecovery"), TaskDialog::Icon::Question,
-                          TaskDialog::Buttons::Custom, &window);
-        dialog.setCustomButtons({messages.text(Msg::RecoveryUndo),
-                                 messages.text(Msg::RecoveryFinish),
-                                 messages.text(Msg::RecoveryLater)});
-        dialog.setEscapeAnswer(TaskDialog::kFirstCustom + 2);
-        dialog.setDefaultAnswer(TaskDialog::kFirstCustom + 2);
-        const QString when = QLocale(window.languages().currentCode())
-                                 .toString(run.head.started, QLocale::ShortFormat);
-        const QString text = messages.text(Msg::RecoveryText)
-                                 .arg(when)
-                                 .arg(found.atNew)
-                                 .arg(found.atOld + found.atTemporary);
-        switch (dialog.ask(messages.text(Msg::RecoveryTitle), text)) {
-        case TaskDialog::kFirstCustom:
-            Settle(window, *journal, Direction::Back, protocolFolder);
-            break;
-        case TaskDialog::kFirstCustom + 1:
-            Settle(window, *journal, Direction::Forward, protocolFolder);
-            break;
-        default:
-            break; // asked again at the next start
-        }
-    }
+void AskAboutInterruptedRuns(MainWindow& window, const QString& protocolFolder,
+                             std::function<void()> settled) {
+    AskFrom(&window, std::make_shared<std::vector<RunEntry>>(ListRuns(protocolFolder)), 0,
+            protocolFolder, std::move(settled));
 }
 
 bool CanUndoReport(const QString& reportPath, const QString& protocolFolder) {
@@ -99,7 +143,8 @@ bool CanUndoReport(const QString& reportPath, const QString& protocolFolder) {
     return run && (run->state == RunState::Done || run->state == RunState::Interrupted);
 }
 
-bool UndoReport(MainWindow& window, const QString& reportPath, const QString& protocolFolder) {
+bool UndoReport(MainWindow& window, const QString& reportPath, const QString& protocolFolder,
+                std::function<void()> settled) {
     const MessageTable& messages = window.messages();
     if (window.questionDialog()->ask(messages.text(Msg::UndoRunTitle),
                                      messages.text(Msg::UndoRunText)) != TaskDialog::kYes)
@@ -113,7 +158,7 @@ bool UndoReport(MainWindow& window, const QString& reportPath, const QString& pr
         window.errorDialog()->ask(messages.text(Msg::UndoRunTitle), error);
         return false;
     }
-    Settle(window, *journal, Direction::Back, protocolFolder);
+    Settle(window, *journal, Direction::Back, protocolFolder, std::move(settled));
     return true;
 }
 

@@ -265,9 +265,10 @@ QWidget* IndividualOptionsPanel::makeConvertPage() {
         {"ConvertFirstUpper", "Erstes Zeichen in Großbuchstaben"},
         {"ConvertFirstLower", "Erstes Zeichen in Kleinbuchstaben"},
         {"ConvertInvert", "Groß- und Kleinschreibung invertieren"},
+        {"ConvertUtf8", "Alte Zeichenkodierung (Windows-1252) in UTF-8 umwandeln"},
     };
     auto* group = new QButtonGroup(page);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         auto* button = new QRadioButton(QString::fromUtf8(rules[i].caption));
         button->setObjectName(name("RadioButton", rules[i].name));
         group->addButton(button);

@@ -64,7 +64,7 @@ private:
     QComboBox* m_replaceCount = nullptr;
     QCheckBox* m_replaceCase = nullptr;
     QCheckBox* m_replaceExtension = nullptr;
-    QRadioButton* m_conversions[7] = {};
+    QRadioButton* m_conversions[8] = {};
     QComboBox* m_convertApply = nullptr;
     QLineEdit* m_remove = nullptr;
     QCheckBox* m_removeCase = nullptr;

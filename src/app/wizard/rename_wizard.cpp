@@ -83,9 +83,10 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
         connect(preview, &PreviewModel::reordered, this, &RenameWizard::checkPlanAgain);
     }
     CountLabel* conflicts = m_preview->conflictLabel();
-    const auto markTexts = [preview, conflicts] {
-        preview->setConflictTexts(
-            {conflicts->item(0), conflicts->item(1), conflicts->item(2), conflicts->item(3)});
+    const auto markTexts = [this, preview, conflicts] {
+        preview->setConflictTexts({conflicts->item(0), conflicts->item(1), conflicts->item(2),
+                                   conflicts->item(3),
+                                   PlainText(m_window.messages().text(Msg::BecomesHiddenRefused))});
     };
     markTexts();
     connect(conflicts, &CountLabel::itemsChanged, this, markTexts);
@@ -398,7 +399,6 @@ void RenameWizard::startRun() {
     m_window.showPage(m_result);
     m_result->cancelTile()->setFocus(Qt::OtherFocusReason);
 
-    m_runPlanned = m_preview->model()->rowCount();
     RunRequest request;
     request.writeProtocol = m_window.programSettings().createProtocols;
     request.locale = QLocale(m_window.languages().currentCode());
@@ -417,7 +417,7 @@ void RenameWizard::startRun() {
 
 void RenameWizard::runEnded(RunOutcome outcome) {
     // The totals are read from the rows before the list takes them.
-    const QString summary = RunSummaryText(m_window.messages(), outcome.result, m_runPlanned);
+    const QString summary = RunSummaryText(m_window.messages(), outcome.result);
     // Without its journal or protocol a run has no record of the old names: say so.
     const MessageTable& m = m_window.messages();
     if (!outcome.result.journalError.isEmpty())
@@ -447,7 +447,7 @@ void RenameWizard::resultCancel() {
 // Progress, questions, the end of a job
 
 void RenameWizard::showProgress(qint64 done, qint64 total, const QString& path) {
-    const QString current = DisplayText(path);
+    const QString current = TextWithByteEscapes(path);
     switch (m_phase) {
     case Phase::Listing:
         m_selection->foundLabel()->setCount(done);

@@ -109,7 +109,6 @@ private:
     ModeOptions m_previewOptions;
     bool m_loading = false;
     bool m_checkAgain = false;
-    qsizetype m_runPlanned = 0; // rows the present run was given
     bool m_listingStopped = false;
     // Folders and ticked items the last listing could not read.
     QStringList m_unread;

@@ -298,8 +298,9 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
 }
 
 void PreviewPage::showMarks() {
-    m_conflicts->setCount(
-        m_model->countWith(quint8(RowFlag::Duplicate) | quint8(RowFlag::InvalidName)));
+    m_conflicts->setCount(m_model->countWith(quint8(RowFlag::Duplicate) |
+                                             quint8(RowFlag::InvalidName) |
+                                             quint8(RowFlag::HiddenByValue)));
     m_asks->setCount(m_model->countWith(quint8(RowFlag::Taken)));
     m_hidden->setCount(m_model->countWith(quint8(RowFlag::BecomesHidden)));
 }

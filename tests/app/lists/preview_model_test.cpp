@@ -102,17 +102,20 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
         {folder, QStringLiteral("c.jpg"), QStringLiteral("x.jpg")},
         {folder, QStringLiteral("d.jpg"), QStringLiteral("x.jpg")},
         {folder, QStringLiteral("e.jpg"), QStringLiteral(".e.jpg")},
+        {folder, QStringLiteral("f.jpg"), QStringLiteral("..f.jpg")},
     };
     rows[0].set(RowFlag::NoValue);
     rows[2].set(RowFlag::Duplicate);
     rows[2].set(RowFlag::Taken);
     rows[3].set(RowFlag::Duplicate);
     rows[4].set(RowFlag::BecomesHidden);
+    rows[5].set(RowFlag::BecomesHidden);
+    rows[5].set(RowFlag::HiddenByValue);
     QSignalSpy counts(&model, &PreviewModel::conflictCountChanged);
     model.setConflictTexts({QStringLiteral("Another file gets this name."),
                             QStringLiteral("A file of this name exists."),
-                            QStringLiteral("Invalid."),
-                            QStringLiteral("The file becomes hidden.")});
+                            QStringLiteral("Invalid."), QStringLiteral("The file becomes hidden."),
+                            QStringLiteral("Not renamed: the dot comes from the file.")});
     model.setRows(rows);
 
     const QColor red(0xFF, 0, 0), green(0x7D, 0xA8, 0x24), orange(0xF0, 0x74, 0x2B);
@@ -122,17 +125,20 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
     EXPECT_EQ(Foreground(model, 1, PreviewModel::Folder), green);
     EXPECT_EQ(Foreground(model, 1, PreviewModel::NewName), green);
 
-    EXPECT_EQ(model.conflictCount(), 3);
+    EXPECT_EQ(model.conflictCount(), 4);
     ASSERT_EQ(counts.size(), 1);
-    EXPECT_EQ(counts.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(counts.at(0).at(0).toInt(), 4);
     EXPECT_EQ(model.index(2, PreviewModel::Folder).data(Qt::ToolTipRole).toString(),
               folder + QStringLiteral("\n\nAnother file gets this name.\nA file of this name "
                                       "exists."));
     EXPECT_EQ(model.index(4, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
               QStringLiteral(".e.jpg\n\nThe file becomes hidden."));
+    EXPECT_EQ(model.index(5, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("..f.jpg\n\nThe file becomes hidden.\nNot renamed: the dot comes "
+                             "from the file."));
     EXPECT_EQ(model.index(0, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
               messages.text(0));
-    for (int r = 0; r < 5; ++r) {
+    for (int r = 0; r < 6; ++r) {
         const bool conflict = r >= 2;
         const QVariant icon = model.index(r, PreviewModel::NewName).data(Qt::DecorationRole);
         EXPECT_EQ(icon.isValid(), conflict) << r;
