@@ -102,6 +102,12 @@ enum class Msg : int {
     UndoRunText = 124,
     UndoAction = 125,    // the Undo button of a report tile
     JournalFailed = 126, // + the reason: the run's journal could not be written
+    // Names and descriptions for screen readers.
+    AccessibleAddFront = 165,      // the field of the text put in front of the name
+    AccessibleAddEnd = 166,        // the field of the text put after the name
+    AccessibleResultList = 167,    // the list of the Result page
+    AccessibleTemplateField = 168, // what Individual's template field takes
+    AccessiblePartlyTicked = 169,  // a folder some of whose entries are ticked
 };
 
 } // namespace zarnex

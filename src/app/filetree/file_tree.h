@@ -44,6 +44,7 @@ public:
     // The folder of the selected node; empty when a file is selected.
     QString selectedFolder() const;
 
+    void setPartlyTickedText(const QString& text);
     FileTreeView* view() const { return m_view; }
     CheckableFileModel* model() const { return m_model; }
     PlacesBar* placesBar() const { return m_places; }

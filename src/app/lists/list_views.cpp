@@ -25,12 +25,14 @@ void SetUpRowList(QTableView& view, QAbstractItemModel& model, std::initializer_
     view.setCornerButtonEnabled(false);
     view.setTextElideMode(Qt::ElideMiddle);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Arrows move inside the list; Tab leaves it for the next control.
+    view.setTabKeyNavigation(false);
 
     // The lists are light, whatever the window's colours are.
     QPalette palette = view.palette();
     palette.setColor(QPalette::Base, list_colors::kListBase);
     palette.setColor(QPalette::Text, list_colors::kPlain);
-    palette.setColor(QPalette::Highlight, list_colors::kSelection);
+    palette.setColor(QPalette::Highlight, CurrentLook().listSelection);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     view.setPalette(palette);
 

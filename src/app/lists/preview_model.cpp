@@ -120,8 +120,8 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         if (index.column() == OldName)
-            return list_colors::kOldName;
-        return row.noValue() ? list_colors::kNoValue : list_colors::kNewName;
+            return CurrentLook().listOld;
+        return row.noValue() ? CurrentLook().listNoValue : CurrentLook().listNew;
     case Qt::DecorationRole:
         if (index.column() == NewName && (flags & kConflictFlags))
             return ConflictIcon();

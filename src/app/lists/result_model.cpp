@@ -55,8 +55,8 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         if (index.column() == NewName)
-            return renamed ? list_colors::kNewName : list_colors::kOldName;
-        return list_colors::kPlain;
+            return renamed ? CurrentLook().listNew : CurrentLook().listOld;
+        return CurrentLook().listPlain;
     case Qt::DecorationRole:
         if (index.column() == NewName)
             return renamed ? RenamedIcon() : FailedIcon();
