@@ -91,6 +91,17 @@ protected:
             EXPECT_TRUE(inTree.contains(w)) << qPrintable(where + u' ' + Describe(w));
         }
         EXPECT_GT(controls, 0) << qPrintable(where);
+        // Every column a table tells a screen reader of has a name, hidden or not.
+        for (QTableView* table : page->findChildren<QTableView*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table);
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                if (child != nullptr && child->role() == QAccessible::ColumnHeader) {
+                    EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
+                        << qPrintable(where + u' ' + Describe(table));
+                }
+            }
+        }
         auditLists(where);
     }
 

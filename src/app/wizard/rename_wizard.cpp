@@ -498,6 +498,7 @@ void RenameWizard::jobFinished() {
 void RenameWizard::setMessageCaptions(const MessageTable& messages) {
     m_preview->model()->setCaptions(PreviewModel::captionsFrom(messages));
     m_result->model()->setCaptions(ResultModel::captionsFrom(messages));
+    m_result->model()->setBlankCaptionName(messages.text(Msg::AccessibleResultList));
     m_options->samplePanel()->setCaption(messages.text(Msg::CaptionSample));
     m_selection->tree()->setPartlyTickedText(messages.text(Msg::AccessiblePartlyTicked));
     m_preview->listPanel()->setCaption(messages.text(Msg::CaptionPreview));
