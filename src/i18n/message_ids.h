@@ -108,6 +108,11 @@ enum class Msg : int {
     AccessibleResultList = 167,    // the list of the Result page
     AccessibleTemplateField = 168, // what Individual's template field takes
     AccessiblePartlyTicked = 169,  // a folder some of whose entries are ticked
+    AccessibleRenamed = 170,       // the tick of a Result row
+    AccessibleNotRenamed = 171,    // the cross of a Result row
+    AccessiblePlaces = 172,        // the buttons above the tree
+    AccessibleStepBox = 173,       // what a box on an Individual tab does
+    AccessibleTreeKeys = 174,      // how the tree is used by keys
 };
 
 } // namespace zarnex

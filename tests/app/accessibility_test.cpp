@@ -293,6 +293,8 @@ TEST_F(AccessibilityTest, TheStepsOfIndividualAreCheckBoxesInTheTree) {
         EXPECT_GE(bar->indexOfChild(box), 0) << i;
         EXPECT_EQ(box->role(), QAccessible::CheckBox);
         EXPECT_EQ(box->text(QAccessible::Name), pager->page(i)->caption());
+        EXPECT_EQ(box->text(QAccessible::Description),
+                  window->messages().text(Msg::AccessibleStepBox));
         // Operable through the interface, as a screen reader toggles it.
         const bool before = pager->page(i)->isChecked();
         ASSERT_NE(box->actionInterface(), nullptr);

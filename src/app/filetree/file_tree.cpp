@@ -77,8 +77,11 @@ FileTree::FileTree(QWidget* parent)
     selectFolder(QDir::homePath(), false);
 }
 
-void FileTree::setPartlyTickedText(const QString& text) {
-    m_model->setPartlyTickedText(text);
+void FileTree::setAccessibleTexts(const QString& partlyTicked, const QString& places,
+                                  const QString& keys) {
+    m_model->setPartlyTickedText(partlyTicked);
+    m_places->setAccessibleName(places);
+    m_view->setAccessibleDescription(keys);
 }
 
 QStringList FileTree::tickedEntries() const {

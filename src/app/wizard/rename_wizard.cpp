@@ -499,8 +499,12 @@ void RenameWizard::setMessageCaptions(const MessageTable& messages) {
     m_preview->model()->setCaptions(PreviewModel::captionsFrom(messages));
     m_result->model()->setCaptions(ResultModel::captionsFrom(messages));
     m_result->model()->setBlankCaptionName(messages.text(Msg::AccessibleResultList));
+    m_result->model()->setStatusTexts(messages.text(Msg::AccessibleRenamed),
+                                      messages.text(Msg::AccessibleNotRenamed));
     m_options->samplePanel()->setCaption(messages.text(Msg::CaptionSample));
-    m_selection->tree()->setPartlyTickedText(messages.text(Msg::AccessiblePartlyTicked));
+    m_selection->tree()->setAccessibleTexts(messages.text(Msg::AccessiblePartlyTicked),
+                                            messages.text(Msg::AccessiblePlaces),
+                                            messages.text(Msg::AccessibleTreeKeys));
     m_preview->listPanel()->setCaption(messages.text(Msg::CaptionPreview));
     m_options->panel()->setMessageCaptions(messages);
     refreshSample();
