@@ -1,5 +1,6 @@
 #include "app/theme.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFont>
 #include <QPainter>
@@ -44,7 +45,10 @@ public:
             break;
         case PE_PanelLineEdit:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
-            drawEdge(option, painter);
+            // The field inside a number box: the box draws the edge.
+            if (widget == nullptr ||
+                qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) == nullptr)
+                drawEdge(option, painter);
             return;
         default:
             break;
