@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
     }
     zarnex::EnsureUtf8Locale();
     zarnex::RaiseOpenFileLimit();
-    zarnex::ApplyTheme(app);
-
     zarnex::SettingsStore store;
+    zarnex::ApplyTheme(app, store.programSettings().higherContrast ||
+                                zarnex::DesktopWantsHigherContrast());
     zarnex::MainWindowEnvironment env;
     env.programDataFolder = zarnex::ProgramDataFolder();
     env.store = &store;

@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/accessible_interfaces.h"
+#include "app/accessible_names.h"
 #include "app/desktop_open.h"
 #include "app/jobs/overwrite_dialog.h"
 #include "app/pages/main_menu_page.h"
@@ -67,6 +69,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     , m_mainMenu(new MainMenuPage)
     , m_settingsPage(new SettingsPage) {
     Q_ASSERT(m_env.store != nullptr);
+    InstallAccessibleInterfaces();
     if (!m_env.openUrl)
         m_env.openUrl = OpenWithDesktop;
     if (!m_env.missingLanguageFiles)
@@ -147,6 +150,12 @@ PageFrame* MainWindow::placeholderPage(const QString& key, const QString& title)
 }
 
 bool MainWindow::startUp() {
+    // Added last, so the names are made from every caption set before.
+    m_languages.addMessageCaptionHook([this](const MessageTable& m) {
+        NameControls(this, m);
+        HtmlLabel* language = m_mainMenu->languageLabel();
+        language->setAccessibleName(language->toolTip() + QStringLiteral(": ") + language->text());
+    });
     // Texts a later language lacks read German.
     m_languages.translateWithDefault();
     QDir().mkpath(DataFolder());
@@ -197,6 +206,8 @@ void MainWindow::showPlaced() {
         showMaximized();
     else
         show();
+    // The page in view has the focus from the start.
+    showPage(currentPage());
 }
 
 void MainWindow::storeWindowValues() {
@@ -313,7 +324,10 @@ void MainWindow::openSettings() {
 }
 
 void MainWindow::applySettings() {
+    const bool lookChanged = m_settingsPage->values().higherContrast != m_settings.higherContrast;
     m_settings = m_settingsPage->values();
+    if (lookChanged)
+        ApplyLook(*qApp, m_settings.higherContrast);
     store().setProgramSettings(m_settings);
     store().sync();
     showMainMenu();

@@ -105,6 +105,17 @@ enum class Msg : int {
     // Exact names.
     RowUnchanged = 127,         // a row whose new name is its present name, byte for byte
     BecomesHiddenRefused = 128, // a row fails: a value read from the file would hide it
+    // Names and descriptions for screen readers.
+    AccessibleAddFront = 129,      // the field of the text put in front of the name
+    AccessibleAddEnd = 130,        // the field of the text put after the name
+    AccessibleResultList = 131,    // the list of the Result page
+    AccessibleTemplateField = 132, // what Individual's template field takes
+    AccessiblePartlyTicked = 133,  // a folder some of whose entries are ticked
+    AccessibleRenamed = 134,       // the tick of a Result row
+    AccessibleNotRenamed = 135,    // the cross of a Result row
+    AccessiblePlaces = 136,        // the buttons above the tree
+    AccessibleStepBox = 137,       // what a box on an Individual tab does
+    AccessibleTreeKeys = 138,      // how the tree is used by keys
 };
 
 } // namespace zarnex

@@ -190,6 +190,7 @@ ProgramSettings SettingsStore::programSettings() const {
     s.updateCheck = r.boolean(V::UpdateCheck);
     s.createProtocols = r.boolean(V::CreateProtocols);
     s.saveWindowPos = r.boolean(V::SaveWindowPos);
+    s.higherContrast = r.boolean(V::HigherContrast);
     return s;
 }
 
@@ -198,6 +199,7 @@ void SettingsStore::setProgramSettings(const ProgramSettings& s) {
     w.boolean(V::UpdateCheck, s.updateCheck);
     w.boolean(V::SaveWindowPos, s.saveWindowPos);
     w.boolean(V::CreateProtocols, s.createProtocols);
+    w.boolean(V::HigherContrast, s.higherContrast);
 }
 
 std::optional<QString> SettingsStore::language() const {

@@ -15,6 +15,8 @@ struct ProgramSettings {
     bool updateCheck = true;
     bool createProtocols = true;
     bool saveWindowPos = false;
+    // The window's higher-contrast look (HigherContrast).
+    bool higherContrast = false;
 };
 
 struct WindowValues {

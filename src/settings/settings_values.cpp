@@ -32,6 +32,7 @@ constexpr std::array<SettingsValueDecl, kSettingsValueCount> kTable = {{
     Bool(V::UpdateCheck, "UpdateCheck", true),
     Bool(V::CreateProtocols, "CreateProtocols", true),
     Bool(V::SaveWindowPos, "SaveWindowPos", false),
+    Bool(V::HigherContrast, "HigherContrast", false),
     TextNone(V::Language, "Language"),
     TextNone(V::LastFolder, "LastFolder"),
     IntNone(V::MainPosL, "MainPosL", kAny, kAll),

@@ -14,6 +14,7 @@ enum class SettingsValue {
     UpdateCheck,
     CreateProtocols,
     SaveWindowPos,
+    HigherContrast,
     Language,
     LastFolder,
     MainPosL,

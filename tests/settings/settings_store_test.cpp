@@ -173,6 +173,7 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "UpdateCheck",
         "CreateProtocols",
         "SaveWindowPos",
+        "HigherContrast",
 
         "NumberFile",
         "NumberFilenameNew",

@@ -68,6 +68,11 @@ bool CheckableFileModel::clearTicks() {
 }
 
 QVariant CheckableFileModel::data(const QModelIndex& index, int role) const {
+    // Qt's item views report ticked and unticked to screen readers, but not
+    // "partly": the description says it.
+    if (role == Qt::AccessibleDescriptionRole && index.column() == 0)
+        return data(index, Qt::CheckStateRole) == Qt::PartiallyChecked ? m_partlyTickedText
+                                                                       : QVariant();
     if (role != Qt::CheckStateRole || index.column() != 0)
         return QIdentityProxyModel::data(index, role);
     if (!index.isValid())
@@ -141,7 +146,7 @@ bool CheckableFileModel::leadsBack(const QModelIndex& sourceIndex) const {
 // loaded files, and a tree view walks every row of a changed range. Views
 // repaint on tickedChanged instead.
 void CheckableFileModel::announceStates(const QString& changed) {
-    const QList<int> roles{Qt::CheckStateRole};
+    const QList<int> roles{Qt::CheckStateRole, Qt::AccessibleDescriptionRole};
     for (QModelIndex item = m_fs->index(changed); item.isValid(); item = item.parent()) {
         const QModelIndex proxy = mapFromSource(item);
         emit dataChanged(proxy, proxy, roles);

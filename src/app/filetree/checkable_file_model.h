@@ -33,6 +33,8 @@ public:
     bool tick(const QString& path);
     bool untick(const QString& path);
     bool clearTicks();
+    // What a screen reader says of a partly ticked folder, in the window's language.
+    void setPartlyTickedText(const QString& text) { m_partlyTickedText = text; }
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -51,6 +53,7 @@ private:
 
     FileSystemTree* m_fs;
     TickSet m_ticks;
+    QString m_partlyTickedText;
     mutable QHash<QString, bool> m_linkLoops; // folder link path -> points at or above itself
 };
 

@@ -42,6 +42,8 @@ FileTree::FileTree(QWidget* parent)
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_view->hideColumn(column);
     setAcceptDrops(true);
+    // Focus given to the tree lands in the list of folders, not on the frame.
+    setFocusProxy(m_view);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -73,6 +75,13 @@ FileTree::FileTree(QWidget* parent)
 
     m_view->expand(m_model->indexOf(QStringLiteral("/")));
     selectFolder(QDir::homePath(), false);
+}
+
+void FileTree::setAccessibleTexts(const QString& partlyTicked, const QString& places,
+                                  const QString& keys) {
+    m_model->setPartlyTickedText(partlyTicked);
+    m_places->setAccessibleName(places);
+    m_view->setAccessibleDescription(keys);
 }
 
 QStringList FileTree::tickedEntries() const {

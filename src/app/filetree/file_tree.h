@@ -44,6 +44,10 @@ public:
     // The folder of the selected node; empty when a file is selected.
     QString selectedFolder() const;
 
+    // What screen readers say of a partly ticked folder, the name of the
+    // places bar and how the tree is used by keys.
+    void setAccessibleTexts(const QString& partlyTicked, const QString& places,
+                            const QString& keys);
     FileTreeView* view() const { return m_view; }
     CheckableFileModel* model() const { return m_model; }
     PlacesBar* placesBar() const { return m_places; }

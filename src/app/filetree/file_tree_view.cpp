@@ -13,6 +13,8 @@ FileTreeView::FileTreeView(QWidget* parent)
     // files quick to lay out and scroll.
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    // Arrows move inside the tree; Tab leaves it for the next control.
+    setTabKeyNavigation(false);
 }
 
 template <typename Handler> void FileTreeView::asUserInput(Handler handler) {

@@ -84,6 +84,10 @@ void PlacesBar::refresh() {
         action->setData(place.path);
         connect(action, &QAction::triggered, this,
                 [this, path = place.path] { emit placeChosen(path); });
+        // A tool bar's buttons take no focus by default; these are the
+        // keyboard's way to the places too.
+        if (QWidget* button = widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
     }
 }
 

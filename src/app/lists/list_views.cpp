@@ -7,12 +7,32 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 
 #include <functional>
 #include <initializer_list>
 
 namespace zarnex {
 namespace {
+
+void ShowMarkOf(QTableView& view, const QModelIndex& current) {
+    if (!view.hasFocus() || !current.isValid()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QAbstractItemModel* model = current.model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex cell = model->index(current.row(), column);
+        if (view.isColumnHidden(column) ||
+            cell.data(Qt::AccessibleDescriptionRole).toString().isEmpty())
+            continue;
+        const QRect place = view.visualRect(cell);
+        QToolTip::showText(view.viewport()->mapToGlobal(place.bottomLeft()),
+                           cell.data(Qt::ToolTipRole).toString(), view.viewport(), place);
+        return;
+    }
+    QToolTip::hideText();
+}
 
 void SetUpRowList(QTableView& view, QAbstractItemModel& model, std::initializer_list<int> widths) {
     view.setModel(&model);
@@ -25,12 +45,14 @@ void SetUpRowList(QTableView& view, QAbstractItemModel& model, std::initializer_
     view.setCornerButtonEnabled(false);
     view.setTextElideMode(Qt::ElideMiddle);
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Arrows move inside the list; Tab leaves it for the next control.
+    view.setTabKeyNavigation(false);
 
     // The lists are light, whatever the window's colours are.
     QPalette palette = view.palette();
     palette.setColor(QPalette::Base, list_colors::kListBase);
     palette.setColor(QPalette::Text, list_colors::kPlain);
-    palette.setColor(QPalette::Highlight, list_colors::kSelection);
+    palette.setColor(QPalette::Highlight, CurrentLook().listSelection);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     view.setPalette(palette);
 
@@ -50,6 +72,11 @@ void SetUpRowList(QTableView& view, QAbstractItemModel& model, std::initializer_
     int column = 0;
     for (const int width : widths)
         columns->resizeSection(column++, width);
+
+    // A row with a mark tells its details when the keyboard moves onto it, as
+    // it does when the mouse points at it.
+    QObject::connect(view.selectionModel(), &QItemSelectionModel::currentChanged, &view,
+                     [&view](const QModelIndex& current) { ShowMarkOf(view, current); });
 }
 
 void SetDraggable(QTableView& view, bool draggable) {

@@ -67,7 +67,8 @@ int PreviewModel::countWith(quint8 mask) const {
 void PreviewModel::setConflictTexts(const ConflictTexts& texts) {
     m_conflictTexts = texts;
     if (m_conflictCount > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                         {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 QStringList PreviewModel::captionsFrom(const MessageTable& messages) {
@@ -125,8 +126,8 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         if (index.column() == OldName)
-            return list_colors::kOldName;
-        return row.noValue() ? list_colors::kNoValue : list_colors::kNewName;
+            return CurrentLook().listOld;
+        return row.noValue() ? CurrentLook().listNoValue : CurrentLook().listNew;
     case Qt::DecorationRole:
         if (index.column() == NewName && (flags & kConflictFlags))
             return ConflictIcon();
@@ -138,6 +139,11 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
             return whole + QStringLiteral("\n\n") + conflictText(flags);
         return whole;
     }
+    case Qt::AccessibleDescriptionRole:
+        // The mark is only drawn: screen readers get its words.
+        if (flags & kConflictFlags)
+            return conflictText(flags);
+        return {};
     case FlagsRole:
         return int(flags);
     }

@@ -31,6 +31,11 @@ QStringList ResultModel::captionsFrom(const MessageTable& messages) {
             messages.text(Msg::ColumnNewName), messages.text(Msg::ColumnError)};
 }
 
+void ResultModel::setStatusTexts(const QString& renamed, const QString& notRenamed) {
+    m_renamedText = renamed;
+    m_notRenamedText = notRenamed;
+}
+
 int ResultModel::rowCount(const QModelIndex& parent) const {
     return rowsOf(parent, m_rows.size());
 }
@@ -55,11 +60,16 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ForegroundRole:
         if (index.column() == NewName)
-            return renamed ? list_colors::kNewName : list_colors::kOldName;
-        return list_colors::kPlain;
+            return renamed ? CurrentLook().listNew : CurrentLook().listOld;
+        return CurrentLook().listPlain;
     case Qt::DecorationRole:
         if (index.column() == NewName)
             return renamed ? RenamedIcon() : FailedIcon();
+        return {};
+    case Qt::AccessibleDescriptionRole:
+        // The tick and the cross are only drawn: screen readers get words.
+        if (index.column() == NewName)
+            return renamed ? m_renamedText : m_notRenamedText;
         return {};
     case Qt::ToolTipRole:
         // A cut text is read here whole.

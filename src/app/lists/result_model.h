@@ -30,12 +30,15 @@ public:
 
     // The captions the messages give the columns; the hidden one has none.
     static QStringList captionsFrom(const MessageTable& messages);
+    // What screen readers say of a row's tick and cross.
+    void setStatusTexts(const QString& renamed, const QString& notRenamed);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     std::vector<ResultRow> m_rows;
+    QString m_renamedText, m_notRenamedText;
 };
 
 } // namespace zarnex

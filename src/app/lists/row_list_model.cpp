@@ -16,9 +16,14 @@ int RowListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RowListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-        section < m_columns)
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns)
+        return {};
+    if (role == Qt::DisplayRole)
         return m_captions.value(section);
+    // A column without a caption (one the view hides) is still named for
+    // screen readers, which list every column of the model.
+    if (role == Qt::AccessibleTextRole && m_captions.value(section).isEmpty())
+        return m_blankCaptionName;
     return {};
 }
 

@@ -17,6 +17,8 @@ public:
     void setCaptions(const QStringList& captions);
 
     int columnCount(const QModelIndex& parent = {}) const override;
+    // The accessible name of the columns without a caption.
+    void setBlankCaptionName(const QString& name) { m_blankCaptionName = name; }
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -30,6 +32,7 @@ protected:
 private:
     int m_columns;
     QStringList m_captions;
+    QString m_blankCaptionName;
 };
 
 } // namespace zarnex

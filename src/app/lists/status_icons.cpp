@@ -1,6 +1,6 @@
 #include "app/lists/status_icons.h"
 
-#include "app/lists/list_colors.h"
+#include "app/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,42 +33,46 @@ QPen Stroke(const QColor& color, qreal width) {
 
 } // namespace
 
+// Each icon in both looks, drawn once each.
+template <typename Draw> const QIcon& InLook(Draw draw) {
+    static const QIcon icons[2] = {Drawn([&](QPainter& p) { draw(p, DefaultLook()); }),
+                                   Drawn([&](QPainter& p) { draw(p, HigherContrastLook()); })};
+    return icons[CurrentLook().higherContrast ? 1 : 0];
+}
+
 const QIcon& RenamedIcon() {
-    static const QIcon icon = Drawn([](QPainter& p) {
-        p.setPen(Stroke(list_colors::kNewName, 2.6));
+    return InLook([](QPainter& p, const Look& look) {
+        p.setPen(Stroke(look.listNew, 2.6));
         QPainterPath tick;
         tick.moveTo(3, 8.5);
         tick.lineTo(6.5, 12);
         tick.lineTo(13, 4);
         p.drawPath(tick);
     });
-    return icon;
 }
 
 const QIcon& FailedIcon() {
-    static const QIcon icon = Drawn([](QPainter& p) {
-        p.setPen(Stroke(list_colors::kOldName, 2.6));
+    return InLook([](QPainter& p, const Look& look) {
+        p.setPen(Stroke(look.listOld, 2.6));
         p.drawLine(QPointF(4, 4), QPointF(12, 12));
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
     });
-    return icon;
 }
 
 const QIcon& ConflictIcon() {
-    static const QIcon icon = Drawn([](QPainter& p) {
+    return InLook([](QPainter& p, const Look& look) {
         QPainterPath triangle;
         triangle.moveTo(8, 1.5);
         triangle.lineTo(15, 14.5);
         triangle.lineTo(1, 14.5);
         triangle.closeSubpath();
-        p.setPen(Stroke(list_colors::kOldName.darker(120), 1));
-        p.setBrush(list_colors::kOldName);
+        p.setPen(Stroke(look.listOld.darker(120), 1));
+        p.setBrush(look.listOld);
         p.drawPath(triangle);
         p.setPen(Stroke(Qt::white, 1.8));
         p.drawLine(QPointF(8, 5.5), QPointF(8, 9.5));
         p.drawPoint(QPointF(8, 12.3));
     });
-    return icon;
 }
 
 } // namespace zarnex

@@ -119,6 +119,7 @@ MainMenuPage::MainMenuPage(QWidget* parent)
     m_language->setAlignment(Qt::AlignCenter);
     m_language->setFixedSize(kLanguageSize, kLanguageSize);
     m_language->setCursor(Qt::PointingHandCursor);
+    m_language->setActivatable(true);
     m_language->setToolTip(QStringLiteral("Sprache wechseln"));
     m_language->setAutoFillBackground(true);
     QPalette lp = m_language->palette();
@@ -129,9 +130,11 @@ MainMenuPage::MainMenuPage(QWidget* parent)
     lf.setBold(true);
     m_language->setFont(lf);
 
-    // Tab follows the columns: the left one top to bottom, then the right one.
+    // Tab follows the columns: the left one top to bottom, then the right
+    // one, then the language switch in the corner.
     for (int i = 1; i < m_tiles.size(); ++i)
         setTabOrder(m_tiles.at(i - 1), m_tiles.at(i));
+    setTabOrder(m_tiles.last(), m_language);
 }
 
 Tile* MainMenuPage::addTile(const char* name, const QColor& color, const QRect& place,

@@ -68,6 +68,13 @@ SettingsPage::SettingsPage(QWidget* parent)
         explanationHtml(QStringLiteral("Zarnex merkt sich beim Beenden Größe und Position des "
                                        "Fensters und öffnet sich beim nächsten Start wieder so.")),
         true);
+    m_contrast = addOption(
+        options, "CheckBoxSettingsContrast", QStringLiteral("Höherer Kontrast"),
+        "HTMLabelSettingsContrast",
+        explanationHtml(QStringLiteral(
+            "Kräftigere Kachelfarben, dunklere Farben in den Listen und helle Ränder um Felder "
+            "und Schaltflächen: Jeder Text hebt sich deutlich von seinem Hintergrund ab.")),
+        true);
     m_logs = addOption(
         options, "CheckBoxSettingsLogs", QStringLiteral("Protokolle erstellen"),
         "HTMLabelSettingsLogs",
@@ -106,6 +113,7 @@ void SettingsPage::load(const ProgramSettings& s) {
     m_update->setChecked(s.updateCheck);
     m_window->setChecked(s.saveWindowPos);
     m_logs->setChecked(s.createProtocols);
+    m_contrast->setChecked(s.higherContrast);
 }
 
 ProgramSettings SettingsPage::values() const {
@@ -113,6 +121,7 @@ ProgramSettings SettingsPage::values() const {
     s.updateCheck = m_update->isChecked();
     s.saveWindowPos = m_window->isChecked();
     s.createProtocols = m_logs->isChecked();
+    s.higherContrast = m_contrast->isChecked();
     return s;
 }
 

@@ -26,6 +26,7 @@ public:
     QCheckBox* updateBox() const { return m_update; }
     QCheckBox* windowBox() const { return m_window; }
     QCheckBox* logsBox() const { return m_logs; }
+    QCheckBox* contrastBox() const { return m_contrast; }
     // The folder the protocols go to, as it is on this machine.
     QLabel* logsFolderLabel() const { return m_logsFolder; }
     CaptionedPanel* panel() const { return m_panel; }
@@ -40,6 +41,7 @@ private:
     QCheckBox* m_update;
     QCheckBox* m_window;
     QCheckBox* m_logs;
+    QCheckBox* m_contrast;
     QLabel* m_logsFolder;
     CaptionedPanel* m_panel;
 };

@@ -45,7 +45,9 @@ int main(int argc, char** argv) {
         std::fputs("zarnex-screenshots: size must be WIDTHxHEIGHT\n", stderr);
         return 2;
     }
-    zarnex::ApplyTheme(app);
+    // Pictures of the higher-contrast look, to look at (not shipped).
+    const bool higherContrast = qEnvironmentVariableIsSet("ZARNEX_SCREENSHOTS_HIGHER_CONTRAST");
+    zarnex::ApplyTheme(app, higherContrast);
 
     // A store of its own, so the pictures never depend on the user's settings.
     QTemporaryDir storeDir;
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     // The pictures of a run must not leave protocols in the user's data folder.
     zarnex::ProgramSettings settings;
     settings.createProtocols = false;
+    settings.higherContrast = higherContrast;
     store.setProgramSettings(settings);
     zarnex::MainWindowEnvironment env;
     env.programDataFolder = zarnex::ProgramDataFolder();

@@ -16,11 +16,13 @@ CaptionedPanel::CaptionedPanel(QWidget* parent)
 CaptionedPanel::CaptionedPanel(const QString& objectName, const QString& caption, QWidget* parent)
     : CaptionedPanel(parent) {
     setObjectName(objectName);
-    m_caption = caption;
+    setCaption(caption);
 }
 
 void CaptionedPanel::setCaption(const QString& caption) {
     m_caption = caption;
+    // Screen readers meet the panel as a group of this name.
+    setAccessibleName(caption);
     update();
 }
 

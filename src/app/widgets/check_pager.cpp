@@ -1,5 +1,6 @@
 #include "app/widgets/check_pager.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QProxyStyle>
@@ -74,6 +75,9 @@ CheckPager::CheckPager(QWidget* parent)
     layout->addWidget(m_stack, 1);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
         m_stack->setCurrentIndex(index);
+        // The bar is named after the step shown.
+        QAccessibleEvent named(m_bar, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
         emit currentChanged(index);
     });
 }

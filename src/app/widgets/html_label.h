@@ -18,12 +18,20 @@ public:
     QStringList htmlLines() const;
     void setHtmlLines(const QStringList& lines);
 
+    // A label that acts as a button: it takes the focus, shows a frame then,
+    // and Space or Enter report a click at its centre.
+    void setActivatable(bool on);
+    // What a click at the centre does.
+    void activate();
+
 signals:
     // Position in the label's own coordinates.
     void clicked(const QPoint& pos);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace zarnex

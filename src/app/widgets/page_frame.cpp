@@ -1,6 +1,7 @@
 #include "app/widgets/page_frame.h"
 
 #include "app/theme.h"
+#include "app/widgets/focus_steps.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/svg_picture.h"
 #include "app/widgets/tile.h"
@@ -176,10 +177,12 @@ Tile* PageFrame::addForwardTile(const QString& caption, const QString& role) {
 }
 
 void PageFrame::focusInitial() {
+    // The first control of the page's own area (a container stands for its
+    // first control), else the forward tile, else Cancel.
     for (QWidget* w :
          {m_initialFocus, static_cast<QWidget*>(m_forward), static_cast<QWidget*>(m_cancel)}) {
-        if (w != nullptr && w->isVisible() && w->isEnabled()) {
-            w->setFocus(Qt::OtherFocusReason);
+        if (QWidget* stop = FirstTabStop(w)) {
+            stop->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

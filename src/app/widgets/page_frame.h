@@ -53,8 +53,9 @@ public:
     Tile* backTile() const { return m_back; }
     Tile* forwardTile() const { return m_forward; }
 
-    // Gives the focus to the widget set by setInitialFocus, else the forward
-    // tile, else the first tile. The window calls it when it shows the page.
+    // Gives the focus to the widget set by setInitialFocus (a container: its
+    // first control), else the forward tile, else the first tile. The window
+    // calls it when it shows the page.
     void focusInitial();
     void setInitialFocus(QWidget* w) { m_initialFocus = w; }
 

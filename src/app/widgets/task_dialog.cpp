@@ -103,6 +103,8 @@ QString TaskDialog::content() const {
 void TaskDialog::setContent(const QString& text) {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Screen readers get the text as it was given.
+    m_content->setAccessibleName(plain);
     // Long paths have no blanks: a zero-width space after each '/' lets them
     // wrap instead of widening the dialog past the screen.
     plain.replace(u'/', QStringLiteral("/\u200B"));

@@ -198,13 +198,19 @@ QSize Tile::sizeHint() const {
 }
 
 QColor Tile::fillColor() const {
+    const Look& look = CurrentLook();
     if (!isEnabled())
-        return theme::kDisabledTile;
+        return look.disabledTile;
+    const QColor fill = TileFill(m_color);
     if (isDown())
-        return m_color.darker(115);
+        return fill.darker(115);
     if (underMouse())
-        return m_color.lighter(112);
-    return m_color;
+        return fill.lighter(look.hoverFactor);
+    return fill;
+}
+
+QColor Tile::textColor() const {
+    return isEnabled() ? CurrentLook().tileText : CurrentLook().disabledTileText;
 }
 
 QRectF Tile::pictureRect() const {
@@ -236,8 +242,7 @@ void Tile::paintEvent(QPaintEvent*) {
     if (m_alignment & Qt::AlignVCenter)
         top = (height() - doc->size().height()) / 2.0;
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text,
-                             isEnabled() ? QColor(Qt::white) : QColor(0xB4, 0xB4, 0xB4));
+    context.palette.setColor(QPalette::Text, textColor());
     p.save();
     p.translate(left, top);
     p.setClipRect(QRectF(0, -top, textWidth, height()));
@@ -245,8 +250,15 @@ void Tile::paintEvent(QPaintEvent*) {
     p.restore();
     delete doc;
 
+    // The higher-contrast look draws the tile's edge, so it stands out from
+    // the window whatever its fill.
+    if (CurrentLook().controlEdge.isValid()) {
+        p.setPen(QPen(CurrentLook().controlEdge, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     if (hasFocus() && m_showFocus) {
-        QPen pen(Qt::white, 2, Qt::DotLine);
+        QPen pen(CurrentLook().focusFrame, 2, Qt::DotLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
@@ -265,8 +277,9 @@ bool Tile::event(QEvent* event) {
 }
 
 void Tile::focusInEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        m_showFocus = true;
+    // Focus that came by keys or with a page change is shown; a click on the
+    // tile itself shows none (mousePressEvent).
+    m_showFocus = event->reason() != Qt::MouseFocusReason;
     QAbstractButton::focusInEvent(event);
 }
 

@@ -68,6 +68,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The fill and the caption's colour as the tile is drawn now (its state
+    // and the window's look).
+    QColor fillColor() const;
+    QColor textColor() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -76,7 +81,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QColor fillColor() const;
     QRectF pictureRect() const;
     QFont captionFont(qreal textWidth) const;
     QFont fittedFont(qreal textWidth, int cap) const;
@@ -97,7 +101,7 @@ private:
     bool m_enterActivates = true;
     bool m_mnemonic = false;
     QString m_shownCaption; // m_caption with the mnemonic marked
-    // The focus frame shows once the keyboard is in use, not after a click.
+    // The focus frame shows unless the focus came with a click on the tile.
     bool m_showFocus = false;
 };
 

@@ -5,6 +5,7 @@
 #include "app/wizard/name_field.h"
 #include "app/wizard/option_controls.h"
 #include "app/wizard/placeholder_tiles.h"
+#include "i18n/message_table.h"
 #include "naming/placeholders.h"
 
 #include <QButtonGroup>
@@ -346,8 +347,10 @@ ModeOptions IndividualOptionsPanel::options() const {
 }
 
 void IndividualOptionsPanel::setMessageCaptions(const MessageTable& messages) {
-    // The tabs carry their captions from the form keys; no message sets them.
-    Q_UNUSED(messages);
+    // The tabs carry their captions from the form keys; the boxes on them say
+    // what they do.
+    for (int i = 0; i < m_pager->count(); ++i)
+        m_pager->tabCheckBox(i)->setAccessibleDescription(messages.text(Msg::AccessibleStepBox));
 }
 
 QWidget* IndividualOptionsPanel::templateField() const {

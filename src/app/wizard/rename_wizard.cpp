@@ -6,7 +6,9 @@
 #include "app/lists/preview_model.h"
 #include "app/lists/result_model.h"
 #include "app/main_window.h"
+#include "app/theme.h"
 #include "app/widgets/captioned_panel.h"
+#include "app/widgets/focus_steps.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/progress_indicator.h"
 #include "app/widgets/task_dialog.h"
@@ -287,8 +289,8 @@ void RenameWizard::startSample() {
 void RenameWizard::showSample(const SampleName& sample) {
     const MessageTable& m = m_window.messages();
     m_options->sampleLabel()->setText(
-        m.text(m_descriptor.sampleBefore) + sample.oldName.toHtmlEscaped() +
-        m.text(m_descriptor.sampleBetween) + sample.newName.toHtmlEscaped());
+        InPresentLook(m.text(m_descriptor.sampleBefore) + sample.oldName.toHtmlEscaped() +
+                      m.text(m_descriptor.sampleBetween) + sample.newName.toHtmlEscaped()));
 }
 
 void RenameWizard::optionsForward() {
@@ -356,7 +358,7 @@ void RenameWizard::previewBuilt(PreviewOutcome outcome) {
     m_preview->model()->setRows(std::move(outcome.rows));
     m_preview->showMarks();
     m_preview->setBuilding(false);
-    m_preview->list()->setFocus(Qt::OtherFocusReason);
+    FocusIfShown(m_preview->list());
 }
 
 void RenameWizard::renumber(std::vector<PreviewRow>& rows, size_t first, size_t last) const {
@@ -397,7 +399,7 @@ void RenameWizard::startRun() {
     m_result->waitLabel()->setText(m.text(Msg::RunWaitFirst));
     m_result->setRunning(true);
     m_window.showPage(m_result);
-    m_result->cancelTile()->setFocus(Qt::OtherFocusReason);
+    FocusIfShown(m_result->cancelTile());
 
     RunRequest request;
     request.writeProtocol = m_window.programSettings().createProtocols;
@@ -496,7 +498,13 @@ void RenameWizard::jobFinished() {
 void RenameWizard::setMessageCaptions(const MessageTable& messages) {
     m_preview->model()->setCaptions(PreviewModel::captionsFrom(messages));
     m_result->model()->setCaptions(ResultModel::captionsFrom(messages));
+    m_result->model()->setBlankCaptionName(messages.text(Msg::AccessibleResultList));
+    m_result->model()->setStatusTexts(messages.text(Msg::AccessibleRenamed),
+                                      messages.text(Msg::AccessibleNotRenamed));
     m_options->samplePanel()->setCaption(messages.text(Msg::CaptionSample));
+    m_selection->tree()->setAccessibleTexts(messages.text(Msg::AccessiblePartlyTicked),
+                                            messages.text(Msg::AccessiblePlaces),
+                                            messages.text(Msg::AccessibleTreeKeys));
     m_preview->listPanel()->setCaption(messages.text(Msg::CaptionPreview));
     m_options->panel()->setMessageCaptions(messages);
     refreshSample();

@@ -4,7 +4,9 @@
 #include "app/lists/list_views.h"
 #include "app/lists/preview_model.h"
 #include "app/lists/result_model.h"
+#include "app/theme.h"
 #include "app/widgets/captioned_panel.h"
+#include "app/widgets/focus_steps.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/progress_indicator.h"
 #include "app/widgets/text_slot.h"
@@ -141,7 +143,7 @@ void SelectionPage::setListing(bool listing) {
     if (listing) {
         m_progress->setBusy();
         m_found->setCount(0);
-        cancelTile()->setFocus(Qt::OtherFocusReason);
+        FocusIfShown(cancelTile());
     }
 }
 
@@ -159,7 +161,7 @@ OptionsPage::OptionsPage(const QString& word, const WizardMode& mode, OptionsPan
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<span style=\"font-size:8pt; "
                          "color:#61CC00\">Nachher: </span>sample 001.ext"),
           m_samplePanel))
-    , m_default(new QCheckBox(QStringLiteral("Als Standard-Einstellung speichern"), content())) {
+    , m_default(new QCheckBox(QStringLiteral("Als Standard-Einstellung speichern"))) {
     setUpPage(*this, mode);
     setStep(QStringLiteral("Schritt 2:"), QStringLiteral("Optionen"));
     m_default->setObjectName(name("CheckBox", word, "2Default"));
@@ -177,11 +179,13 @@ OptionsPage::OptionsPage(const QString& word, const WizardMode& mode, OptionsPan
     panel->setParent(content());
     layout->addWidget(panel, 1);
     layout->addWidget(m_samplePanel);
+    // Placed only now, so that Tab reaches it after the panel's controls.
     layout->addWidget(m_default);
 
     addCancelTile(QStringLiteral("Abbrechen"));
     addBackTile(QStringLiteral("Zurück"));
     addForwardTile(QStringLiteral("Weiter"));
+    setInitialFocus(panel);
 }
 
 // ---------------------------------------------------------------------------
@@ -223,12 +227,9 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
         QStringLiteral("Dieser Name ist als Dateiname nicht möglich."),
         QStringLiteral("Der neue Name beginnt mit einem Punkt: Die Datei wird versteckt."),
     });
-    QPalette warn = m_conflicts->palette();
-    warn.setColor(QPalette::WindowText, QColor(0xF0, 0x74, 0x2B));
-    for (CountLabel* label : {m_conflicts, m_asks, m_hidden}) {
-        label->setPalette(warn);
+    for (CountLabel* label : {m_conflicts, m_asks, m_hidden, m_unread})
         label->setWordWrap(true);
-    }
+    showWarningColour();
     m_conflicts->setPatternOne(
         QStringLiteral("1 Datei kann so nicht umbenannt werden (Einzelheiten beim Zeigen auf die "
                        "Zeile)."));
@@ -237,8 +238,6 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     m_hidden->setPatternOne(
         QStringLiteral("1 Datei wird versteckt: Ihr neuer Name beginnt mit einem Punkt."));
     m_unread->setItems({QStringLiteral("Nicht lesbar:")});
-    m_unread->setPalette(warn);
-    m_unread->setWordWrap(true);
     m_unread->setPatternOne(QStringLiteral(
         "1 Ordner oder Eintrag konnte nicht gelesen werden; seine Dateien fehlen in der Liste "
         "(Einzelheiten beim Zeigen auf diese Zeile)."));
@@ -297,6 +296,21 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
     setInitialFocus(m_list);
 }
 
+void PreviewPage::showWarningColour() {
+    for (CountLabel* label : {m_conflicts, m_asks, m_hidden, m_unread}) {
+        QPalette warn = label->palette();
+        warn.setColor(QPalette::WindowText, CurrentLook().warningText);
+        label->setPalette(warn);
+    }
+}
+
+void PreviewPage::changeEvent(QEvent* event) {
+    PageFrame::changeEvent(event);
+    // The window's look changed.
+    if (event->type() == QEvent::PaletteChange)
+        showWarningColour();
+}
+
 void PreviewPage::showMarks() {
     m_conflicts->setCount(m_model->countWith(quint8(RowFlag::Duplicate) |
                                              quint8(RowFlag::InvalidName) |
@@ -321,7 +335,7 @@ void PreviewPage::setBuilding(bool building) {
     forwardTile()->setEnabled(!building);
     if (building) {
         m_progress->setBusy();
-        cancelTile()->setFocus(Qt::OtherFocusReason);
+        FocusIfShown(cancelTile());
     }
 }
 
@@ -370,9 +384,9 @@ void ResultPage::setRunning(bool running) {
     forwardTile()->setEnabled(!running);
     if (running) {
         m_progress->setBusy();
-        cancelTile()->setFocus(Qt::OtherFocusReason);
+        FocusIfShown(cancelTile());
     } else {
-        forwardTile()->setFocus(Qt::OtherFocusReason);
+        FocusIfShown(forwardTile());
     }
 }
 

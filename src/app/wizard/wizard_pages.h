@@ -91,7 +91,12 @@ public:
     bool isBuilding() const;
     void setBuilding(bool building);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showWarningColour();
+
     PreviewModel* m_model;
     QStackedWidget* m_stack;
     CaptionedPanel* m_panel;
