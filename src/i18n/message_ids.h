@@ -102,6 +102,18 @@ enum class Msg : int {
     UndoRunText = 124,
     UndoAction = 125,    // the Undo button of a report tile
     JournalFailed = 126, // + the reason: the run's journal could not be written
+    // Power tools: regular expressions and presets.
+    PatternTitle = 150, // the forward step refuses a replace pattern
+    PatternText = 151,
+    PatternWhere = 152, // %1 the library's words, %2 the character where it went wrong
+    PresetSaveTitle = 153,
+    PresetBadName = 155,     // a name with a path separator, "..", or empty
+    PresetWriteFailed = 156, // + CRLF CRLF + the file
+    PresetUnknownKeys = 157, // + the keys this version does not know
+    PresetLoadFailed = 158,  // + CRLF CRLF + the file
+    PresetDeleteText = 160,  // %1 the preset
+    PresetLoadTitle = 161,
+    CaptionPresets = 162, // the presets panel of the settings page
 };
 
 } // namespace zarnex

@@ -15,7 +15,7 @@ class MessageTable {
 public:
     static constexpr int kCopied = 80;     // Str0 .. Str79 are in use
     static constexpr int kFirstAdded = 91; // Str80 .. Str90 stand in the list unused
-    static constexpr int kCount = 127;     // Str91 .. Str126 are in use again
+    static constexpr int kCount = 165;     // Str91 .. Str126 are in use again, Str150 .. Str160 too
 
     // Ids whose texts are copied at each apply and read by the program.
     static constexpr bool inUse(int id) {

@@ -50,7 +50,8 @@ QString AsciiLower(QStringView text);
 // The letter set of the Start and First rules: A-Z, a-z and the six umlauts.
 bool IsNameLetter(QChar c);
 
-// AllUpper, AllLower, StartUpper, StartLower, FirstUpper, FirstLower, Invert.
+// AllUpper, AllLower, StartUpper, StartLower, FirstUpper, FirstLower, Invert,
+// and the spelling out of umlauts and accents (Transliterate).
 QString ApplyCaseRule(CaseRule rule, QStringView text);
 
 // Deletes \ / : * ? " < > |.

@@ -5,6 +5,7 @@
 #include "naming/builders.h"
 #include "run/facts_cache.h"
 #include "run/folder_table.h"
+#include "run/power_options.h"
 
 #include <algorithm>
 #include <atomic>
@@ -140,7 +141,7 @@ void ReusablePreviewMemory::takeBack(std::vector<PreviewRow> shown) {
 }
 
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx) {
+                                  PreviewContext& ctx, bool natural) {
     std::vector<quint32> places;
     const auto timeOf = [&](qsizetype i, bool created) {
         if (!ctx.cache)
@@ -148,7 +149,7 @@ std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder ord
         FactsCache::File file = ctx.cache->file(i, &ctx.cancel);
         return created ? file.creationTime(files[i]) : file.changeTime(files[i]);
     };
-    if (!SortPlaces(files, order, timeOf, places, &ctx.cancel))
+    if (!SortPlaces(files, order, timeOf, places, &ctx.cancel, natural))
         return {};
     return places;
 }
@@ -165,8 +166,11 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
+    // In natural order the files of a folder are counted as the order goes.
+    const std::vector<quint32> ranks =
+        OrdersNaturally(options) ? NaturalListRanks(files) : std::vector<quint32>();
     const auto rowAt = [&](qint64 i, qint64 j) {
-        const NameInput file{files[i], j, i, count};
+        const NameInput file{files[i], j, ranks.empty() ? i : qint64(ranks[size_t(i)]), count};
         std::optional<QString> name;
         if (ctx.cache) {
             FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
@@ -185,7 +189,7 @@ std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions
                                      PreviewSortOrder order, PreviewContext& ctx) {
     if (!Describe(options).userOrder)
         order = PreviewSortOrder::NameAscending;
-    const std::vector<quint32> places = PreviewOrder(files, order, ctx);
+    const std::vector<quint32> places = PreviewOrder(files, order, ctx, OrdersNaturally(options));
     if (places.size() != size_t(files.size()))
         return {};
     return NamePreviewRows(files, places, options, ctx);
