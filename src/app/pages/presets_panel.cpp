@@ -5,9 +5,8 @@
 #include "run/presets.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace zarnex {
@@ -16,7 +15,7 @@ PresetsPanel::PresetsPanel(QWidget* parent)
     : CaptionedPanel(QStringLiteral("AdvSmoothPanelSettingsPresets"),
                      QStringLiteral("Voreinstellungen"), parent)
     , m_mode(new QComboBox)
-    , m_list(new QListWidget)
+    , m_list(new QComboBox)
     , m_name(new QLineEdit)
     , m_rename(new QPushButton(QStringLiteral("Umbenennen")))
     , m_delete(new QPushButton(QStringLiteral("Löschen"))) {
@@ -24,26 +23,25 @@ PresetsPanel::PresetsPanel(QWidget* parent)
     // In the order of the modes.
     m_mode->addItems({QStringLiteral("Nummerieren"), QStringLiteral("Datieren"),
                       QStringLiteral("Taggen"), QStringLiteral("Individuell")});
-    m_list->setObjectName(QStringLiteral("ListBoxSettingsPresets"));
+    m_list->setObjectName(QStringLiteral("ComboBoxSettingsPresets"));
     m_name->setObjectName(QStringLiteral("AdvEditSettingsPresetName"));
     m_name->setPlaceholderText(QStringLiteral("Neuer Name"));
     m_rename->setObjectName(QStringLiteral("ButtonSettingsPresetRename"));
     m_delete->setObjectName(QStringLiteral("ButtonSettingsPresetDelete"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 8, 10, 10);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
-    grid->addWidget(m_mode, 0, 0);
-    grid->addWidget(m_list, 1, 0, 3, 1);
-    grid->addWidget(m_name, 0, 1);
-    grid->addWidget(m_rename, 1, 1);
-    grid->addWidget(m_delete, 2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setRowStretch(3, 1);
+    m_list->setMinimumContentsLength(16);
+    m_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 10);
+    row->setSpacing(8);
+    row->addWidget(m_mode);
+    row->addWidget(m_list, 1);
+    row->addWidget(m_name, 1);
+    row->addWidget(m_rename);
+    row->addWidget(m_delete);
 
     connect(m_mode, &QComboBox::currentIndexChanged, this, &PresetsPanel::refresh);
-    connect(m_list, &QListWidget::currentTextChanged, m_name, &QLineEdit::setText);
+    connect(m_list, &QComboBox::currentTextChanged, m_name, &QLineEdit::setText);
     connect(m_rename, &QPushButton::clicked, this, &PresetsPanel::renameChosen);
     connect(m_delete, &QPushButton::clicked, this, &PresetsPanel::deleteChosen);
     refresh();
@@ -67,25 +65,24 @@ void PresetsPanel::tell(const QString& text) {
 }
 
 void PresetsPanel::renameChosen() {
-    const QListWidgetItem* item = m_list->currentItem();
-    if (!item)
+    if (m_list->currentIndex() < 0)
         return;
+    const QString from = m_list->currentText();
     const QString to = m_name->text();
     if (!ValidPresetName(to)) {
         tell(m_messages ? m_messages->text(Msg::PresetBadName) : QString());
         return;
     }
-    const QString error = Presets(RenameMode(m_mode->currentIndex())).rename(item->text(), to);
+    const QString error = Presets(RenameMode(m_mode->currentIndex())).rename(from, to);
     if (!error.isEmpty())
         tell(error);
     refresh();
 }
 
 void PresetsPanel::deleteChosen() {
-    const QListWidgetItem* item = m_list->currentItem();
-    if (!item)
+    if (m_list->currentIndex() < 0)
         return;
-    const QString name = item->text();
+    const QString name = m_list->currentText();
     if (m_question && m_messages &&
         m_question->ask(m_messages->text(Msg::PresetSaveTitle),
                         m_messages->text(Msg::PresetDeleteText).arg(name)) != TaskDialog::kYes)

@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace zarnex {
@@ -12,8 +11,8 @@ namespace zarnex {
 class MessageTable;
 class TaskDialog;
 
-// The presets of the settings page: the presets of one mode at a time, each
-// renamed to the name typed or deleted after a question. Presets are saved and
+// The presets of the settings page in one line: the presets of one mode at a
+// time, the one chosen renamed to the name typed or deleted after a question. Presets are saved and
 // loaded on the options pages.
 class PresetsPanel : public CaptionedPanel {
     Q_OBJECT
@@ -26,7 +25,7 @@ public:
     void setDialogs(TaskDialog* message, TaskDialog* question, const MessageTable* messages);
 
     QComboBox* modeBox() const { return m_mode; }
-    QListWidget* list() const { return m_list; }
+    QComboBox* list() const { return m_list; }
     QLineEdit* nameField() const { return m_name; }
     QPushButton* renameButton() const { return m_rename; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -37,7 +36,7 @@ private:
     void tell(const QString& text);
 
     QComboBox* m_mode;
-    QListWidget* m_list;
+    QComboBox* m_list;
     QLineEdit* m_name;
     QPushButton* m_rename;
     QPushButton* m_delete;

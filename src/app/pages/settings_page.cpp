@@ -94,7 +94,7 @@ SettingsPage::SettingsPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(m_panel);
-    layout->addWidget(m_presets, 1);
+    layout->addWidget(m_presets);
 
     connect(addCancelTile(QStringLiteral("Abbrechen")), &Tile::clicked, this,
             &SettingsPage::cancelClicked);

@@ -95,14 +95,20 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
     grid->addWidget(m_new, 1, 1);
     grid->addWidget(m_choices[2], 2, 0);
     grid->addLayout(replace, 2, 1);
-    grid->addWidget(m_replaceRegex, 3, 1);
+    // Under the caption of its choice, past the round button, over both columns
+    // (in the field column it would squeeze the captions).
+    const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    auto* regex = new QHBoxLayout;
+    regex->setContentsMargins(indent, 0, 0, 0);
+    regex->addWidget(m_replaceRegex);
+    regex->addStretch(1);
+    grid->addLayout(regex, 3, 0, 1, 2);
     grid->addWidget(m_choices[3], 4, 0);
     grid->addLayout(add, 4, 1);
     grid->addWidget(m_choices[4], 5, 0, 1, 2);
     // Under the caption of its choice, past the round button.
     auto* convert = new QHBoxLayout;
-    const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
     convert->setContentsMargins(indent, 0, 0, 0);
     convert->addWidget(m_convert);
     grid->addLayout(convert, 6, 0, 1, 2);

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -214,17 +213,17 @@ TEST_F(PowerToolsWindowTest, PresetsAreSavedLoadedRenamedAndDeleted) {
     PresetsPanel* list = window->settingsPage()->presetsPanel();
     list->modeBox()->setCurrentIndex(int(RenameMode::Individual));
     ASSERT_EQ(list->list()->count(), 1);
-    list->list()->setCurrentRow(0);
+    list->list()->setCurrentIndex(0);
     EXPECT_EQ(list->nameField()->text(), QStringLiteral("holiday"));
     list->nameField()->setText(QStringLiteral("summer"));
     click(list->renameButton());
     EXPECT_EQ(presets.names(), QStringList{QStringLiteral("summer")});
     ASSERT_EQ(list->list()->count(), 1);
-    list->list()->setCurrentRow(0);
+    list->list()->setCurrentIndex(0);
     answerWhenShown(window->questionDialog(), {TaskDialog::kNo, TaskDialog::kYes});
     click(list->deleteButton());
     EXPECT_EQ(presets.names(), QStringList{QStringLiteral("summer")});
-    list->list()->setCurrentRow(0);
+    list->list()->setCurrentIndex(0);
     click(list->deleteButton());
     EXPECT_TRUE(presets.names().isEmpty());
     EXPECT_EQ(list->list()->count(), 0);
