@@ -132,10 +132,14 @@ std::vector<quint32> NaturalListRanks(const QStringList& files) {
         return QStringView(path).left(path.lastIndexOf(u'/') + 1);
     };
     for (qsizetype start = 0; start < files.size();) {
-        qsizetype end = start + 1;
-        while (end < files.size() && folderOf(end) == folderOf(start))
-            ++end;
+        // A folder's listing: paths of one folder in the listing's name order.
+        // Files ticked one by one keep the order they were ticked in.
         const qsizetype cut = folderOf(start).size();
+        qsizetype end = start + 1;
+        while (end < files.size() && folderOf(end) == folderOf(start) &&
+               CompareFoldedOrdinal(QStringView(files[end - 1]).mid(cut),
+                                    QStringView(files[end]).mid(cut)) <= 0)
+            ++end;
         std::stable_sort(order.begin() + start, order.begin() + end, [&](quint32 l, quint32 r) {
             return CompareNatural(QStringView(files[l]).mid(cut), QStringView(files[r]).mid(cut)) <
                    0;

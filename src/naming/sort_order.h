@@ -44,8 +44,9 @@ bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& fac
                     const CancelFlag* cancel = nullptr, bool natural = false);
 
 // The place of every file in the file list once the files of each folder
-// (each run of consecutive paths in one folder, as a listing gives them)
-// are in natural order: ranks[i] is the new place of files[i].
+// listing (each run of consecutive paths of one folder in ascending name
+// order, as a listing gives them) are in natural order: ranks[i] is the new
+// place of files[i]. Files ticked one by one in another order keep it.
 std::vector<quint32> NaturalListRanks(const QStringList& files);
 
 } // namespace zarnex

@@ -159,12 +159,12 @@ TEST(CompareNatural, NumberingAndFileNumbersFollowIt) {
     ASSERT_TRUE(SortForPreview(ordinal, PreviewSortOrder::NameAscending, facts));
     EXPECT_EQ(ordinal.first(), S(u"/d/IMG_010.jpg"));
 
-    // The list's files of one folder are counted in natural order; ticked
-    // files and other folders keep their places.
-    const QStringList list = {S(u"/t/z9.txt"),   S(u"/d/p10.txt"), S(u"/d/p9.txt"),
-                              S(u"/d/p100.txt"), S(u"/e/q2.txt"),  S(u"/e/q1.txt")};
+    // A folder's listing (in name order) is counted in natural order; files
+    // ticked one by one keep their tick order, other folders their places.
+    const QStringList list = {S(u"/t/z9.txt"), S(u"/d/p10.txt"), S(u"/d/p100.txt"),
+                              S(u"/d/p9.txt"), S(u"/e/q2.txt"),  S(u"/e/q1.txt")};
     const std::vector<quint32> ranks = NaturalListRanks(list);
-    EXPECT_EQ(ranks, (std::vector<quint32>{0, 2, 1, 3, 5, 4}));
+    EXPECT_EQ(ranks, (std::vector<quint32>{0, 2, 3, 1, 4, 5}));
 }
 
 TEST(CompareNatural, SortsAHundredThousandNamesConsistently) {
