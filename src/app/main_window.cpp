@@ -5,6 +5,7 @@
 #include "app/desktop_open.h"
 #include "app/jobs/overwrite_dialog.h"
 #include "app/pages/main_menu_page.h"
+#include "app/pages/presets_panel.h"
 #include "app/pages/settings_page.h"
 #include "app/theme.h"
 #include "app/widget_adapters.h"
@@ -122,6 +123,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     connect(m_mainMenu->languageLabel(), &HtmlLabel::clicked, this, &MainWindow::openLanguageMenu);
     connect(m_settingsPage, &SettingsPage::applyClicked, this, &MainWindow::applySettings);
     connect(m_settingsPage, &SettingsPage::cancelClicked, this, &MainWindow::showMainMenu);
+    m_settingsPage->presetsPanel()->setDialogs(m_messageDialog, m_questionDialog, &messages());
 
     m_languages.formTranslator().settings() = MainWindowTranslationSettings();
     AddStandardWidgetAdapters(m_languages.formTranslator().adapters());
@@ -131,6 +133,7 @@ MainWindow::MainWindow(MainWindowEnvironment env, QWidget* parent)
     m_languages.setStoreLanguage([this](const QString& code) { store().setLanguage(code); });
     m_languages.addMessageCaptionHook([this](const MessageTable& m) {
         m_settingsPage->panel()->setCaption(m.text(Msg::CaptionSettings));
+        m_settingsPage->presetsPanel()->setCaption(m.text(Msg::CaptionPresets));
     });
 }
 

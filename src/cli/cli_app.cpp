@@ -15,6 +15,7 @@
 #include "naming/placeholders.h"
 #include "run/file_checks.h"
 #include "run/pipeline.h"
+#include "run/presets.h"
 #include "run/protocol.h"
 #include "run/rename_run.h"
 #include "run/reports.h"
@@ -89,6 +90,7 @@ private:
     int rename();
     QStringList tickedEntries() const;
     bool saveDefaults();
+    bool savePreset();
     int dryRun(const std::vector<PreviewRow>& rows, int exitCode);
     int renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int exitCode);
     QStringList overwriteAnswers() const;
@@ -237,6 +239,17 @@ QStringList Cli::tickedEntries() const {
     return entries;
 }
 
+// Stores the options as a preset of the mode; false when it could not be
+// written, and then nothing else happens, as with the defaults.
+bool Cli::savePreset() {
+    const QString error = Presets(*m_req.mode).save(m_req.savePreset, m_req.options);
+    if (error.isEmpty())
+        return true;
+    Error(PlainText(messages().text(Msg::PresetWriteFailed)).trimmed() + QLatin1Char(' ') + error +
+          QStringLiteral("; nothing was renamed"));
+    return false;
+}
+
 // Stores the options as the mode's defaults; false when the store could not
 // be written, and then nothing else happens, as in the window's forward step.
 bool Cli::saveDefaults() {
@@ -254,9 +267,15 @@ int Cli::rename() {
     m_pipeline = std::make_unique<RenamePipeline>(*m_req.mode);
     m_pipeline->setSingleBuild(true);
     // Checked as the window's forward step checks it: before any file is read.
+    if (!m_req.presetUnknownKeys.isEmpty())
+        Error(PlainText(messages().text(Msg::PresetUnknownKeys)).trimmed() + QLatin1Char(' ') +
+              m_req.presetUnknownKeys.join(QStringLiteral(", ")));
     const TemplateCheck check = m_pipeline->checkTemplate(m_req.options);
     if (!check.accepted) {
         MessageDialog(messages(), check.title, check.content);
+        if (check.patternOffset >= 0)
+            PrintError(PlainText(PatternErrorText(messages(), check)).trimmed() +
+                       QLatin1Char('\n'));
         return kRefused;
     }
 
@@ -293,6 +312,8 @@ int Cli::rename() {
         number.width = std::max(number.width, listed.leastDigits);
     }
     if (m_req.saveDefaults && !saveDefaults())
+        return kRefused;
+    if (!m_req.savePreset.isEmpty() && !savePreset())
         return kRefused;
 
     Job& building = job("Building preview:");

@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 
+#include "run/presets.h"
 #include "settings/option_schema.h"
 #include "settings/settings_store.h"
 
@@ -44,6 +45,13 @@ struct Parse {
         QString by;
     };
     std::vector<Pick> picks;
+    // Pattern values, checked as texts once the line is read unless they are
+    // regular expressions by then: the option and its value.
+    struct Pattern {
+        QString option, value;
+        bool isTemplate;
+    };
+    std::vector<Pattern> patterns;
 
     bool fail(const QString& message) {
         error = message;
@@ -190,6 +198,16 @@ const OptionDef kOptions[] = {
            }),
     OPTION("overwrite", true, kRename, { return Pick(p, v, kOverwrite, p.r.overwrite); }),
     OPTION("defaults", false, kRename, { return true; }), // read before the rest
+    OPTION("preset", true, kRename, { return true; }),    // read before the rest
+    OPTION("save-preset", true, kRename,
+           {
+               if (!ValidPresetName(v))
+                   return p.fail(QStringLiteral("'%1' is no name for a preset (no '/', '\\' "
+                                                "or '..')")
+                                     .arg(v));
+               p.r.savePreset = v;
+               return true;
+           }),
     OPTION("save-defaults", false, kRename,
            {
                p.r.saveDefaults = true;
@@ -281,10 +299,28 @@ std::optional<OptionValue> ValueOf(Parse& p, const OptionRow<Options>& row, cons
             return row.type == OptionType::Text ? OptionValue(v) : OptionValue(int(*n));
         p.badValue(v, f.expected);
         return std::nullopt;
+    case FlagValue::Pattern:
+    case FlagValue::TemplatePattern:
+        p.patterns.push_back({p.option, v, f.value == FlagValue::TemplatePattern});
+        return v;
     case FlagValue::Custom:
         break;
     }
     return std::nullopt;
+}
+
+// A pattern that is no regular expression is a text: it may hold nothing a
+// file name may not.
+template <typename Options> bool CheckLiteralPatterns(Parse& p, const Options& o) {
+    const OptionRow<Options>* regex = FindOptionRow<Options>(QStringLiteral("replaceRegex"));
+    if (regex && std::get<bool>(regex->get(o)))
+        return true;
+    for (const Parse::Pattern& pattern : p.patterns) {
+        p.option = pattern.option;
+        if (!p.refuseChars(pattern.value, pattern.isTemplate))
+            return false;
+    }
+    return true;
 }
 
 // Applies an option of the mode's table to its options.
@@ -551,7 +587,7 @@ bool ApplyOption(Parse& p, const Item& it, unsigned scope, const QString& comman
 
 // The paths and options after the command, over the mode's starting options.
 QString ApplyLine(CliRequest& r, const Line& line, unsigned scope, const QString& command) {
-    Parse p{r, {}, {}, {}, {}};
+    Parse p{r, {}, {}, {}, {}, {}};
     for (const Item& it : line.items) {
         if (!it.name.isEmpty()) {
             if (!ApplyOption(p, it, scope, command))
@@ -563,6 +599,9 @@ QString ApplyLine(CliRequest& r, const Line& line, unsigned scope, const QString
         }
     }
     std::visit([&p](auto& options) { ApplyPicks(p, options); }, r.options);
+    if (!std::visit([&p](const auto& options) { return CheckLiteralPatterns(p, options); },
+                    r.options))
+        return p.error;
     if (r.command == CliCommand::Rename && r.paths.isEmpty())
         return QStringLiteral("no files or folders given");
     return {};
@@ -659,6 +698,24 @@ CliParseResult ParseCommandLine(const QStringList& args,
                                           [](const Item& it) { return it.name == u"defaults"; });
         r.options = r.useStoredDefaults ? Describe(*r.mode).load(storedDefaults())
                                         : Describe(*r.mode).builtInDefaults();
+        // A preset is a starting point of its own; the line's options go over it.
+        for (const Item& it : line.items)
+            if (it.name == u"preset")
+                r.preset = it.value;
+        if (!r.preset.isNull()) {
+            if (r.useStoredDefaults) {
+                result.error = QStringLiteral("--preset and --defaults both give the options "
+                                              "to start from; choose one");
+                return result;
+            }
+            const Presets::Loaded loaded = Presets(*r.mode).load(r.preset);
+            if (!loaded.ok) {
+                result.error = loaded.error;
+                return result;
+            }
+            r.options = loaded.options;
+            r.presetUnknownKeys = loaded.unknownKeys;
+        }
     }
     result.error = ApplyLine(r, line, scope, command);
     return result;

@@ -30,6 +30,11 @@ struct CliRequest {
 
     bool useStoredDefaults = false;
     bool saveDefaults = false;
+    // Presets: the one the options started from, the values of it this
+    // version does not know, and the name to store the options under.
+    QString preset;
+    QStringList presetUnknownKeys;
+    QString savePreset;
     bool dryRun = false;
     bool json = false;
     bool quiet = false;

@@ -45,6 +45,11 @@ const char* const kCommonOptions = R"(Common options:
       --defaults         start from the stored defaults of the mode instead
                          of the built-in ones
       --save-defaults    store the options as the mode's defaults
+      --preset NAME      start from the options of a preset saved in the
+                         window or with --save-preset; values this version
+                         does not know are left out, with a warning
+      --save-preset NAME store the options as a preset of the mode
+                         (~/.config/Brisko/Zarnex/presets/MODE/NAME.ini)
       --lang CODE        language of the messages (en, de, ...)
   -h, --help             show this help
   -V, --version          show the version
@@ -109,10 +114,16 @@ template <typename Options> QString FilenameBlock(const Options& options, const 
             "      --replace-old OLD --replace-new NEW\n"
             "                         replace every OLD, in any letter case, by NEW\n"
             "                                                              (replace)\n"
+            "      --regex            OLD is a regular expression (Perl syntax); NEW\n"
+            "                         may name its groups as \\1..\\9 or $1..$99;\n"
+            "                         (?-i) in OLD matches letter case exactly\n"
             "      --add-front TEXT --add-end TEXT\n"
             "                         put text around the name             (add)\n"
             "      --convert HOW      %6\n"
-            "                         (convert)\n\n")
+            "                         (convert; transliterate spells out umlauts\n"
+            "                         and accents: Müller Café -> Mueller Cafe)\n"
+            "      --unique           a second and later file given the same name in\n"
+            "                         its folder gets 'name (2).ext', 'name (3).ext', ...\n\n")
             .arg(choices[0], choices[1], choices[2], choices[3], choices[4],
                  Wrapped(conversions, 25, 76));
     text += QStringLiteral("Placement of the %1:\n").arg(inserted);
@@ -152,6 +163,9 @@ Numbering:
       --no-start         start at 1 whatever the stored start number is
       --sort ORDER       name (default), name-desc, created, created-desc,
                          changed, changed-desc
+      --no-natural-order compare names character by character ('IMG_10'
+                         before 'IMG_2'); by default the name orders take
+                         digit runs by their value ('IMG_2' before 'IMG_10')
 
 )";
 
@@ -162,6 +176,8 @@ Examples:
       -> [01]_Holiday.jpg, [02]_Holiday.jpg, ...
   zarnex-cli number --sort created --pad 4 --start 100 --no-clamps DIR
       -> scan_0100.png, scan_0101.png, ...
+  zarnex-cli number --regex --replace-old '^DSC_?(\d+)$' --replace-new 'Trip-$1' DIR
+      -> DSC_0042.jpg becomes Trip-0042_(1).jpg
 )";
 
 const char* const kDate = R"(zarnex-cli date - put a date of each file into its name
@@ -242,16 +258,19 @@ Replace (on with any of its options, or --replace):
                          replace OLD (in any letter case) by NEW, which
                          may hold placeholders
       --replace-count N  all (default) or only the N-th occurrence, 1 to 9
+      --regex            OLD is a regular expression (Perl syntax); NEW may
+                         name its groups as \1..\9 or $1..$99
       --replace-case-sensitive   match letter case exactly
       --replace-extension        also replace in the extension
       --no-replace       leave this step out
 
 Convert (on with --convert):
       --convert RULE     upper, lower, start-upper, start-lower,
-                         first-upper, first-lower, invert, or utf8: a name
+                         first-upper, first-lower, invert, utf8: a name
                          in an old encoding (bytes that are not UTF-8, read
-                         as Windows-1252) written as UTF-8; no other option
-                         ever changes a name's bytes
+                         as Windows-1252) written as UTF-8 (no other option
+                         ever changes a name's bytes), or transliterate
+                         (umlauts and accents spelled out: ä -> ae, é -> e)
       --convert-apply ON name (default), extension, both
       --no-convert       leave this step out
 
@@ -262,6 +281,13 @@ Remove (on with any of its options, or --remove):
       --remove-from N    cut the name from character N on
       --remove-to N      cut the name before character N
       --no-remove        leave this step out
+
+All steps:
+      --no-natural-order <FILENUMBER> counts the files of a folder by their
+                         names character by character; by default digit
+                         runs count by value (IMG_2 before IMG_10)
+      --unique           a second and later file given the same name in its
+                         folder gets 'name (2).ext', 'name (3).ext', ...
 The switches have --no- forms (--no-replace-extension, ...) to undo a
 stored default.
 
@@ -290,6 +316,13 @@ Examples:
       -> 'My Photo.JPG' becomes my_photo.JPG
   zarnex-cli individual --no-new --remove-from 9 DIR
       -> keeps the first eight characters of every name
+  zarnex-cli individual --no-new --regex --replace-old '(\d{4})-(\d\d)-(\d\d)' \
+      --replace-new '$3.$2.$1' DIR
+      -> 'Trip 2024-12-31.jpg' becomes 'Trip 31.12.2024.jpg'
+  zarnex-cli individual --template '<FOLDERNAME>_<FILENUMBER>' --save-preset scans DIR
+  zarnex-cli individual --preset scans --dry-run ~/Scans/2025
+  zarnex-cli individual --template '<FOLDERNAME>' --unique --convert transliterate DIR
+      -> the pictures of the folder Köln become Koeln.jpg, Koeln (2).jpg, ...
 )";
 
 const char* const kReports = R"(zarnex-cli reports - list or delete the stored protocols

@@ -116,6 +116,18 @@ enum class Msg : int {
     AccessiblePlaces = 136,        // the buttons above the tree
     AccessibleStepBox = 137,       // what a box on an Individual tab does
     AccessibleTreeKeys = 138,      // how the tree is used by keys
+    // Power tools: regular expressions and presets.
+    PatternTitle = 139, // the forward step refuses a replace pattern
+    PatternText = 140,
+    PatternWhere = 141, // %1 the library's words, %2 the character where it went wrong
+    PresetSaveTitle = 142,
+    PresetBadName = 143,     // a name with a path separator, "..", or empty
+    PresetWriteFailed = 144, // + CRLF CRLF + the file
+    PresetUnknownKeys = 145, // + the keys this version does not know
+    PresetLoadFailed = 146,  // + CRLF CRLF + the file
+    PresetDeleteText = 147,  // %1 the preset
+    PresetLoadTitle = 148,
+    CaptionPresets = 149, // the presets panel of the settings page
 };
 
 } // namespace zarnex

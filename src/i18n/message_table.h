@@ -15,7 +15,7 @@ class MessageTable {
 public:
     static constexpr int kCopied = 80;     // Str0 .. Str79 are in use
     static constexpr int kFirstAdded = 91; // Str80 .. Str90 stand in the list unused
-    static constexpr int kCount = 139;     // Str91 .. Str138 are in use again
+    static constexpr int kCount = 150;     // Str91 .. Str149 are in use again
 
     // Ids whose texts are copied at each apply and read by the program.
     static constexpr bool inUse(int id) {

@@ -3,6 +3,7 @@
 #include "naming/builders.h"
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
+#include "naming/regex_replace.h"
 
 #include <algorithm>
 #include <array>
@@ -251,6 +252,10 @@ qsizetype UnitsOfChars(QStringView s, qint64 n) {
 void ReplaceStep(QString& base, QString& ext, const IndividualOptions& o,
                  const QString& replacement) {
     auto apply = [&](const QString& text) {
+        if (o.replaceRegex)
+            return RegexReplace(text, CompiledPattern(o.replaceOld, o.replaceCaseSensitive),
+                                replacement,
+                                o.replaceCount >= 1 && o.replaceCount <= 9 ? o.replaceCount : 0);
         if (o.replaceCount >= 1 && o.replaceCount <= 9)
             return ReplaceOccurrence(text, o.replaceOld, replacement, o.replaceCount,
                                      o.replaceCaseSensitive);

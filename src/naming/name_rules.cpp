@@ -1,5 +1,8 @@
 #include "naming/name_rules.h"
 
+#include "naming/regex_replace.h"
+#include "naming/transliteration.h"
+
 #include "base/ascii_fold.h"
 #include "base/native_name.h"
 
@@ -210,6 +213,8 @@ QString ApplyCaseRule(CaseRule rule, QStringView text) {
     }
     case CaseRule::Utf8FromLegacy:
         return Utf8FromLegacy(text);
+    case CaseRule::Transliterate:
+        return TransliterateLatin(text);
     }
     return text.toString();
 }
@@ -286,8 +291,13 @@ NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& opt
         out.baseName = options.newName;
         break;
     case FilenameChoice::Replace:
-        out.baseName = ReplaceAll(parts.baseName, options.replaceOld, options.replaceNew,
-                                  CaseMatch::FullUnicode);
+        // The block's replace ignores letter case; a pattern can ask for it with (?-i).
+        out.baseName =
+            options.replaceRegex
+                ? RegexReplace(parts.baseName, CompiledPattern(options.replaceOld, false),
+                               options.replaceNew)
+                : ReplaceAll(parts.baseName, options.replaceOld, options.replaceNew,
+                             CaseMatch::FullUnicode);
         break;
     case FilenameChoice::Add:
         out.baseName = options.addFront + parts.baseName + options.addEnd;
@@ -306,6 +316,8 @@ NameParts ApplyFilenameChoice(const NameParts& parts, const FilenameOptions& opt
             out.baseName = ApplyCaseRule(CaseRule::StartUpper, parts.baseName);
         } else if (options.conversion == NameConversion::NameFirstUpper) {
             out.baseName = ApplyCaseRule(CaseRule::FirstUpper, parts.baseName);
+        } else if (options.conversion == NameConversion::NameTransliterate) {
+            out.baseName = TransliterateLatin(parts.baseName);
         }
         break;
     }

@@ -51,7 +51,8 @@ QString AsciiLower(QStringView text);
 bool IsNameLetter(QChar c);
 
 // AllUpper, AllLower, StartUpper, StartLower, FirstUpper, FirstLower, Invert,
-// and Individual's Utf8FromLegacy.
+// Individual's Utf8FromLegacy, and the spelling out of umlauts and accents
+// (Transliterate).
 QString ApplyCaseRule(CaseRule rule, QStringView text);
 
 // Deletes \ / : * ? " < > |.

@@ -21,6 +21,7 @@ enum class NameConversion {
     NameAndExtensionLower = 5,
     NameStartUpper = 6,
     NameFirstUpper = 7,
+    NameTransliterate = 8, // umlauts and accents spelled out in plain Latin
 };
 
 // The seven case rules; the numbers are the stored conversion option values.
@@ -35,6 +36,7 @@ enum class CaseRule {
     FirstLower = 5,
     Invert = 6,
     Utf8FromLegacy = 7,
+    Transliterate = 8, // not a case rule: umlauts and accents spelled out in plain Latin
 };
 
 enum class Position { Back = 0, Front = 1 };
@@ -52,6 +54,9 @@ struct FilenameOptions {
     QString newName;
     QString replaceOld;
     QString replaceNew;
+    // Power tools of the block.
+    bool replaceRegex = false; // replaceOld is a regular expression
+    bool makeUnique = false;   // second and later equal new names get " (2)", " (3)", ...
     QString addFront;
     QString addEnd;
     Position position = Position::Back;
@@ -64,9 +69,10 @@ struct FilenameOptions {
     int storedCode() const {
         return choice == FilenameChoice::Convert ? 4 + int(conversion) : int(choice);
     }
-    // A code outside 0..11 changes nothing; 0..3 leave the conversion as it is.
+    // A code outside 0..kLastStoredCode changes nothing; 0..3 leave the conversion as it is.
+    static constexpr int kLastStoredCode = 4 + int(NameConversion::NameTransliterate);
     void setStoredCode(int code) {
-        if (code < 0 || code > 11)
+        if (code < 0 || code > kLastStoredCode)
             return;
         if (code >= 4) {
             choice = FilenameChoice::Convert;
@@ -84,6 +90,8 @@ struct NumberOptions {
     int width = 3;            // custom width, 1..99
     bool setStart = true;
     qint64 startNumber = 1; // at most nine digits
+    // Power tools: the name orders compare digit runs by their value.
+    bool naturalOrder = true;
 };
 
 struct DateOptions {
@@ -116,6 +124,10 @@ struct IndividualOptions {
     int replaceCount = 0; // 0: every occurrence, 1..9: only the n-th
     bool replaceCaseSensitive = false;
     bool replaceExtension = false;
+    // Power tools.
+    bool replaceRegex = false; // replaceOld is a regular expression
+    bool naturalOrder = true;  // <FILENUMBER> counts the files of a folder in natural order
+    bool makeUnique = false;   // second and later equal new names get " (2)", " (3)", ...
 
     bool convertOn = false;
     CaseRule convertOption = CaseRule::AllUpper;

@@ -1,5 +1,6 @@
 #include "naming/sort_order.h"
 
+#include "base/natural_order.h"
 #include "facts/facts_source.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ bool Cancelled(const CancelFlag* cancel) {
 // The name orders: the names, folded, side by side in one buffer, so that
 // sorting a million paths reads one compact block instead of a million
 // scattered strings (the sort was a quarter of a million-file preview).
-std::vector<quint32> SortPlacesByName(const QStringList& files, bool descending) {
+std::vector<quint32> SortPlacesByName(const QStringList& files, bool descending, bool natural) {
     const qint64 count = files.size();
     struct Key {
         quint32 offset; // into names
@@ -37,12 +38,19 @@ std::vector<quint32> SortPlacesByName(const QStringList& files, bool descending)
     const auto compare = [&](const Key& l, const Key& r) {
         const std::u16string_view a(names.data() + l.offset, l.length);
         const std::u16string_view b(names.data() + r.offset, r.length);
-        if (a != b)
-            return a < b ? -1 : 1;
         const QString& pl = files[l.index];
         const QString& pr = files[r.index];
-        return CompareFoldedOrdinal(QStringView(pl).left(pl.size() - l.length),
-                                    QStringView(pr).left(pr.size() - r.length));
+        const QStringView folderL = QStringView(pl).left(pl.size() - l.length);
+        const QStringView folderR = QStringView(pr).left(pr.size() - r.length);
+        if (natural) {
+            if (const int c = CompareNatural(QStringView(a.data(), qsizetype(a.size())),
+                                             QStringView(b.data(), qsizetype(b.size()))))
+                return c;
+            return CompareNatural(folderL, folderR);
+        }
+        if (a != b)
+            return a < b ? -1 : 1;
+        return CompareFoldedOrdinal(folderL, folderR);
     };
     // Same name and folder under the fold: the file list's order.
     std::stable_sort(keys.begin(), keys.end(), [&](const Key& l, const Key& r) {
@@ -81,31 +89,31 @@ bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, const Ti
 } // namespace
 
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
-                std::vector<quint32>& places, const CancelFlag* cancel) {
+                std::vector<quint32>& places, const CancelFlag* cancel, bool natural) {
     return SortPlaces(
         paths, order,
         [&](qsizetype i, bool created) {
             return created ? facts.creationTime(paths[i]) : facts.changeTime(paths[i]);
         },
-        places, cancel);
+        places, cancel, natural);
 }
 
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
-                std::vector<quint32>& places, const CancelFlag* cancel) {
+                std::vector<quint32>& places, const CancelFlag* cancel, bool natural) {
     places.clear();
     if (Cancelled(cancel))
         return false;
     if (order == PreviewSortOrder::NameAscending || order == PreviewSortOrder::NameDescending) {
-        places = SortPlacesByName(paths, order == PreviewSortOrder::NameDescending);
+        places = SortPlacesByName(paths, order == PreviewSortOrder::NameDescending, natural);
         return true;
     }
     return SortPlacesByTime(paths, order, timeOf, places, cancel);
 }
 
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,
-                    const CancelFlag* cancel) {
+                    const CancelFlag* cancel, bool natural) {
     std::vector<quint32> places;
-    if (!SortPlaces(paths, order, facts, places, cancel))
+    if (!SortPlaces(paths, order, facts, places, cancel, natural))
         return false;
     QStringList sorted;
     sorted.reserve(paths.size());
@@ -113,6 +121,35 @@ bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& fac
         sorted.append(std::move(paths[qsizetype(i)]));
     paths = std::move(sorted);
     return true;
+}
+
+std::vector<quint32> NaturalListRanks(const QStringList& files) {
+    std::vector<quint32> order(size_t(files.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = quint32(i);
+    const auto folderOf = [&](qsizetype i) {
+        const QString& path = files[i];
+        return QStringView(path).left(path.lastIndexOf(u'/') + 1);
+    };
+    for (qsizetype start = 0; start < files.size();) {
+        // A folder's listing: paths of one folder in the listing's name order.
+        // Files ticked one by one keep the order they were ticked in.
+        const qsizetype cut = folderOf(start).size();
+        qsizetype end = start + 1;
+        while (end < files.size() && folderOf(end) == folderOf(start) &&
+               CompareFoldedOrdinal(QStringView(files[end - 1]).mid(cut),
+                                    QStringView(files[end]).mid(cut)) <= 0)
+            ++end;
+        std::stable_sort(order.begin() + start, order.begin() + end, [&](quint32 l, quint32 r) {
+            return CompareNatural(QStringView(files[l]).mid(cut), QStringView(files[r]).mid(cut)) <
+                   0;
+        });
+        start = end;
+    }
+    std::vector<quint32> ranks(order.size());
+    for (size_t place = 0; place < order.size(); ++place)
+        ranks[order[place]] = quint32(place);
+    return ranks;
 }
 
 } // namespace zarnex

@@ -25,20 +25,28 @@ enum class PreviewSortOrder {
 };
 
 // Sorts paths into the order. Name orders compare the file names, then the
-// folders (both descending for NameDescending). Time orders read each file's
-// time once through facts, unreadable times (the zero value) first when
-// ascending; files with equal times keep their relative order. When cancel is
-// set while the times are read, the list is left as it was and false returned.
-// The order as places in paths; the same order as SortForPreview gives. False,
-// places left empty, when cancel is set before or while times are read.
+// folders (both descending for NameDescending); natural: digit runs by value. Time orders read each
+// file's time once through facts, unreadable times (the zero value) first when ascending; files
+// with equal times keep their relative order. When cancel is set while the times are read, the list
+// is left as it was and false returned. The order as places in paths; the same order as
+// SortForPreview gives. False, places left empty, when cancel is set before or while times are
+// read.
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
-                std::vector<quint32>& places, const CancelFlag* cancel = nullptr);
+                std::vector<quint32>& places, const CancelFlag* cancel = nullptr,
+                bool natural = false);
 // The same, with the time of paths[i] (creation time when created) read through timeOf.
 using TimeOfPlace = std::function<Timestamp(qsizetype i, bool created)>;
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
-                std::vector<quint32>& places, const CancelFlag* cancel = nullptr);
+                std::vector<quint32>& places, const CancelFlag* cancel = nullptr,
+                bool natural = false);
 
 bool SortForPreview(QStringList& paths, PreviewSortOrder order, FactsSource& facts,
-                    const CancelFlag* cancel = nullptr);
+                    const CancelFlag* cancel = nullptr, bool natural = false);
+
+// The place of every file in the file list once the files of each folder
+// listing (each run of consecutive paths of one folder in ascending name
+// order, as a listing gives them) are in natural order: ranks[i] is the new
+// place of files[i]. Files ticked one by one in another order keep it.
+std::vector<quint32> NaturalListRanks(const QStringList& files);
 
 } // namespace zarnex

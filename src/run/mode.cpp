@@ -21,7 +21,7 @@ TemplateCheck Accepted() {
 }
 
 TemplateCheck Refused(Msg title, Msg text, Msg hint) {
-    return {false, title, {text, hint}};
+    return {false, title, {text, hint}, {}, -1};
 }
 
 const std::array<ModeDescriptor, kRenameModeCount> kModes = {{

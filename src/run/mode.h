@@ -38,6 +38,10 @@ struct TemplateCheck {
     // the texts of the ids joined by an empty line (CRLF CRLF).
     Msg title = Msg::NameTemplateTitle;
     std::vector<Msg> content;
+    // A refused regular expression: the library's words and the place (0-based)
+    // where it went wrong, given after the content.
+    QString patternError;
+    qsizetype patternOffset = -1;
 };
 
 // One file as a name builder sees it.

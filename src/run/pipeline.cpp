@@ -1,5 +1,7 @@
 #include "run/pipeline.h"
 
+#include "run/power_options.h"
+
 #include "base/native_name.h"
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
@@ -113,7 +115,7 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     // time made again; orders by name hold as long as the list does.
     if (m_facts->revalidate(m_files, FactReadingThreads(), &cancel) > 0) {
         for (auto it = m_orders.begin(); it != m_orders.end();)
-            it = IsNameOrder(it->first) ? std::next(it) : m_orders.erase(it);
+            it = IsNameOrder(it->first.first) ? std::next(it) : m_orders.erase(it);
     }
     m_facts->setDigestsTogether(mode.digestsTogether(options));
     PreviewContext ctx{nullptr,        job.messages(),       cancel,
@@ -121,17 +123,22 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
                        &m_folders,     m_reusedMemory.get()};
     if (!mode.userOrder)
         order = PreviewSortOrder::NameAscending;
-    auto kept = m_orders.find(order);
+    const bool natural = OrdersNaturally(options);
+    auto kept = m_orders.find({order, natural});
     if (kept == m_orders.end()) {
-        std::vector<quint32> places = PreviewOrder(m_files, order, ctx);
+        std::vector<quint32> places = PreviewOrder(m_files, order, ctx, natural);
         if (places.size() != size_t(m_files.size())) {
             out.stopped = true;
             return out;
         }
-        kept = m_orders.emplace(order, std::move(places)).first;
+        kept = m_orders.emplace(std::make_pair(order, natural), std::move(places)).first;
     }
     out.rows = NamePreviewRows(m_files, kept->second, options, ctx);
     out.stopped = job.cancelled();
+    if (!out.stopped && MakesNamesUnique(options)) {
+        DiskFolderView view;
+        MakeNamesUnique(out.rows, view);
+    }
     return out;
 }
 
@@ -201,6 +208,11 @@ QString RunSummaryText(const MessageTable& m, const RunResult& result) {
     return text;
 }
 
+QString PatternErrorText(const MessageTable& messages, const TemplateCheck& check) {
+    return messages.text(Msg::PatternWhere)
+        .arg(check.patternError, QString::number(check.patternOffset + 1));
+}
+
 MessageDialogTexts TemplateRefusalTexts(const MessageTable& messages, const TemplateCheck& check) {
     MessageDialogTexts out;
     out.title = messages.text(check.title);
@@ -209,6 +221,8 @@ MessageDialogTexts TemplateRefusalTexts(const MessageTable& messages, const Temp
             out.content += QStringLiteral("\r\n\r\n");
         out.content += messages.text(check.content[i]);
     }
+    if (check.patternOffset >= 0)
+        out.content += QStringLiteral("\r\n\r\n") + PatternErrorText(messages, check);
     return out;
 }
 

@@ -30,6 +30,7 @@
 #include "run/folder_table.h"
 #include "run/job.h"
 #include "run/mode.h"
+#include "run/power_options.h"
 #include "run/protocol.h"
 #include "run/rename_run.h"
 #include "run/rows.h"
@@ -121,6 +122,8 @@ public:
 
     // Options page forward (any thread): ok, or the message dialog to show.
     TemplateCheck checkTemplate(const ModeOptions& options) const {
+        if (TemplateCheck pattern = CheckReplacePattern(options); !pattern.accepted)
+            return pattern;
         return m_mode->checkTemplate(options);
     }
 
@@ -155,7 +158,7 @@ private:
     // them, kept until the file list changes (facts of changed files are read again).
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
-    std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
+    std::map<std::pair<PreviewSortOrder, bool>, std::vector<quint32>> m_orders; // (order, natural)
     std::unique_ptr<ReusablePreviewMemory> m_reusedMemory;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.
@@ -177,5 +180,7 @@ struct MessageDialogTexts {
     QString content; // the texts joined by CRLF CRLF
 };
 MessageDialogTexts TemplateRefusalTexts(const MessageTable& messages, const TemplateCheck& check);
+// The words and place of a refused regular expression (message 152).
+QString PatternErrorText(const MessageTable& messages, const TemplateCheck& check);
 
 } // namespace zarnex

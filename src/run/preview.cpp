@@ -6,6 +6,7 @@
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
 #include "run/folder_table.h"
+#include "run/power_options.h"
 
 #include <algorithm>
 #include <atomic>
@@ -141,7 +142,7 @@ void ReusablePreviewMemory::takeBack(std::vector<PreviewRow> shown) {
 }
 
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx) {
+                                  PreviewContext& ctx, bool natural) {
     std::vector<quint32> places;
     const auto timeOf = [&](qsizetype i, bool created) {
         if (!ctx.cache)
@@ -149,7 +150,7 @@ std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder ord
         FactsCache::File file = ctx.cache->file(i, &ctx.cancel);
         return created ? file.creationTime(files[i]) : file.changeTime(files[i]);
     };
-    if (!SortPlaces(files, order, timeOf, places, &ctx.cancel))
+    if (!SortPlaces(files, order, timeOf, places, &ctx.cancel, natural))
         return {};
     return places;
 }
@@ -166,6 +167,9 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
+    // In natural order the files of a folder are counted as the order goes.
+    const std::vector<quint32> ranks =
+        OrdersNaturally(options) ? NaturalListRanks(files) : std::vector<quint32>();
     const auto nameOf = [&](const NameInput& file, qint64 i) {
         if (ctx.cache) {
             FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
@@ -174,7 +178,7 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         return mode.name(options, file, *ctx.facts);
     };
     const auto rowAt = [&](qint64 i, qint64 j) {
-        const NameInput file{files[i], j, i, count};
+        const NameInput file{files[i], j, ranks.empty() ? i : qint64(ranks[size_t(i)]), count};
         std::optional<QString> name = nameOf(file, i);
         PreviewRow row = MakeRow(file.path, folders->folderOfFile(i),
                                  name ? RowName{std::move(*name), false} : RowName{noValue, true});
@@ -197,7 +201,7 @@ std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions
                                      PreviewSortOrder order, PreviewContext& ctx) {
     if (!Describe(options).userOrder)
         order = PreviewSortOrder::NameAscending;
-    const std::vector<quint32> places = PreviewOrder(files, order, ctx);
+    const std::vector<quint32> places = PreviewOrder(files, order, ctx, OrdersNaturally(options));
     if (places.size() != size_t(files.size()))
         return {};
     return NamePreviewRows(files, places, options, ctx);

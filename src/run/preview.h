@@ -55,7 +55,7 @@ struct PreviewContext {
 // A-Z folded file names, then the folders; time orders read each file's time
 // once. Equal keys keep the order of the file list. Empty when stopped.
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx);
+                                  PreviewContext& ctx, bool natural = false);
 
 // Rows for the files in the given order, named by the options' mode. A file
 // without value gets the mode's no-value message and the NoValue flag. Rows of

@@ -68,6 +68,14 @@ template <typename O> OptionRow<O> Ranged(OptionRow<O> r, int min, int max) {
     return r;
 }
 
+// A switch added after users had stored their options: a store that holds
+// other options of the mode but not this one predates it, and reads it off,
+// so that their names do not change under them.
+template <typename O> OptionRow<O> NaturalOrderRow(OptionRow<O> r) {
+    r.predating = false;
+    return r;
+}
+
 OptionFlag NoFlag() {
     return {};
 }
@@ -145,7 +153,7 @@ template <typename O> OptionRows<O> FilenameRows(const QString& word, const QStr
     code.member = QStringLiteral("choice, conversion");
     code.type = OptionType::Number;
     code.min = 0;
-    code.max = 11;
+    code.max = FilenameOptions::kLastStoredCode;
     code.key = key + QStringLiteral("File");
     code.get = [](const O& o) { return OptionValue(o.filename.storedCode()); };
     code.set = [](O& o, const OptionValue& v) {
@@ -169,29 +177,37 @@ template <typename O> OptionRows<O> FilenameRows(const QString& word, const QStr
     rows.push_back(Ranged(
         BlockRow<O>(
             "conversion", &F::conversion, QString(),
-            Picks(Words("convert",
-                        {{QStringLiteral("name-upper"), int(NameConversion::NameUpper)},
-                         {QStringLiteral("ext-upper"), int(NameConversion::ExtensionUpper)},
-                         {QStringLiteral("all-upper"), int(NameConversion::NameAndExtensionUpper)},
-                         {QStringLiteral("name-lower"), int(NameConversion::NameLower)},
-                         {QStringLiteral("ext-lower"), int(NameConversion::ExtensionLower)},
-                         {QStringLiteral("all-lower"), int(NameConversion::NameAndExtensionLower)},
-                         {QStringLiteral("start-upper"), int(NameConversion::NameStartUpper)},
-                         {QStringLiteral("first-upper"), int(NameConversion::NameFirstUpper)}}),
-                  C::Convert),
+            Picks(
+                Words("convert",
+                      {{QStringLiteral("name-upper"), int(NameConversion::NameUpper)},
+                       {QStringLiteral("ext-upper"), int(NameConversion::ExtensionUpper)},
+                       {QStringLiteral("all-upper"), int(NameConversion::NameAndExtensionUpper)},
+                       {QStringLiteral("name-lower"), int(NameConversion::NameLower)},
+                       {QStringLiteral("ext-lower"), int(NameConversion::ExtensionLower)},
+                       {QStringLiteral("all-lower"), int(NameConversion::NameAndExtensionLower)},
+                       {QStringLiteral("start-upper"), int(NameConversion::NameStartUpper)},
+                       {QStringLiteral("first-upper"), int(NameConversion::NameFirstUpper)},
+                       {QStringLiteral("transliterate"), int(NameConversion::NameTransliterate)}}),
+                C::Convert),
             {name("ComboBox", block, "Convert")}),
-        0, 7));
+        0, int(NameConversion::NameTransliterate)));
     rows.push_back(BlockRow<O>("newName", &F::newName, key + QStringLiteral("FilenameNew"),
                                Picks(Value("new-name", FlagValue::Text), C::New),
                                {name("AdvEdit", block, "New")}));
     rows.push_back(BlockRow<O>("replaceOld", &F::replaceOld,
                                key + QStringLiteral("FilenameRenameOld"),
-                               Picks(Value("replace-old", FlagValue::Text), C::Replace),
+                               Picks(Value("replace-old", FlagValue::Pattern), C::Replace),
                                {name("AdvEdit", block, "ReplaceOld")}));
     rows.push_back(BlockRow<O>("replaceNew", &F::replaceNew,
                                key + QStringLiteral("FilenameRenameNew"),
-                               Picks(Value("replace-new", FlagValue::Text), C::Replace),
+                               Picks(Value("replace-new", FlagValue::Pattern), C::Replace),
                                {name("AdvEdit", block, "ReplaceNew")}));
+    // Power tools of the block: the old text as a regular expression, equal names made unique.
+    rows.push_back(BlockRow<O>("replaceRegex", &F::replaceRegex,
+                               key + QStringLiteral("FilenameReplaceRegex"), Switch("regex"),
+                               {name("CheckBox", block, "ReplaceRegex")}));
+    rows.push_back(BlockRow<O>("makeUnique", &F::makeUnique, key + QStringLiteral("MakeUnique"),
+                               Switch("unique"), {name("CheckBox", block, "MakeUnique")}));
     rows.push_back(BlockRow<O>("addFront", &F::addFront, key + QStringLiteral("FilenameAddFront"),
                                Picks(Value("add-front", FlagValue::Text), C::Add),
                                {name("AdvEdit", block, "AddFront")}));
@@ -297,6 +313,10 @@ OptionRows<NumberOptions> MakeNumberRows() {
                                   {QStringLiteral("setStart")}),
                           {QStringLiteral("AdvEditNumber2NumberStart")}),
                       0, 999999999),
+               // Power tools: natural order of the name orders.
+               NaturalOrderRow(Row("naturalOrder", &O::naturalOrder,
+                                   QStringLiteral("NumberNaturalOrder"), Switch("natural-order"),
+                                   {QStringLiteral("CheckBoxNumber2NumberNaturalOrder")})),
            };
 }
 
@@ -365,10 +385,10 @@ OptionRows<IndividualOptions> MakeIndividualRows() {
         Row("replaceOn", &O::replaceOn, s("IndividualReplace"), Switch("replace"),
             {control("AdvOfficePage", "Replace")}),
         Row("replaceOld", &O::replaceOld, s("IndividualReplaceOld"),
-            TurnsOn(Value("replace-old", FlagValue::Text), {s("replaceOn")}),
+            TurnsOn(Value("replace-old", FlagValue::Pattern), {s("replaceOn")}),
             {control("AdvEdit", "ReplaceOld")}),
         Row("replaceNew", &O::replaceNew, s("IndividualReplaceNew"),
-            TurnsOn(Value("replace-new", FlagValue::Template), {s("replaceOn")}),
+            TurnsOn(Value("replace-new", FlagValue::TemplatePattern), {s("replaceOn")}),
             {control("AdvEdit", "ReplaceNew")}),
         Ranged(Row("replaceCount", &O::replaceCount, s("IndividualReplaceCount"),
                    [] {
@@ -383,29 +403,33 @@ OptionRows<IndividualOptions> MakeIndividualRows() {
             Switch("replace-case-sensitive"), {control("CheckBox", "ReplaceCaseSensitive")}),
         Row("replaceExtension", &O::replaceExtension, s("IndividualReplaceExtension"),
             Switch("replace-extension"), {control("CheckBox", "ReplaceExtension")}),
+        // Power tools: the old text as a regular expression.
+        Row("replaceRegex", &O::replaceRegex, s("IndividualReplaceRegex"), Switch("regex"),
+            {control("CheckBox", "ReplaceRegex")}),
 
         Row("convertOn", &O::convertOn, s("IndividualConvert"), OffSwitch("convert"),
             {control("AdvOfficePage", "Convert")}),
-        Ranged(
-            Row("convertOption", &O::convertOption, s("IndividualConvertOption"),
-                TurnsOn(
-                    Words("convert", {{QStringLiteral("upper"), int(CaseRule::AllUpper)},
-                                      {QStringLiteral("lower"), int(CaseRule::AllLower)},
-                                      {QStringLiteral("start-upper"), int(CaseRule::StartUpper)},
-                                      {QStringLiteral("start-lower"), int(CaseRule::StartLower)},
-                                      {QStringLiteral("first-upper"), int(CaseRule::FirstUpper)},
-                                      {QStringLiteral("first-lower"), int(CaseRule::FirstLower)},
-                                      {QStringLiteral("invert"), int(CaseRule::Invert)},
-                                      {QStringLiteral("utf8"), int(CaseRule::Utf8FromLegacy)}}),
-                    {s("convertOn")}),
-                {control("RadioButton", "ConvertAllUpper"),
-                 control("RadioButton", "ConvertAllLower"),
-                 control("RadioButton", "ConvertStartUpper"),
-                 control("RadioButton", "ConvertStartLower"),
-                 control("RadioButton", "ConvertFirstUpper"),
-                 control("RadioButton", "ConvertFirstLower"),
-                 control("RadioButton", "ConvertInvert"), control("RadioButton", "ConvertUtf8")}),
-            0, 7),
+        Ranged(Row("convertOption", &O::convertOption, s("IndividualConvertOption"),
+                   TurnsOn(Words("convert",
+                                 {{QStringLiteral("upper"), int(CaseRule::AllUpper)},
+                                  {QStringLiteral("lower"), int(CaseRule::AllLower)},
+                                  {QStringLiteral("start-upper"), int(CaseRule::StartUpper)},
+                                  {QStringLiteral("start-lower"), int(CaseRule::StartLower)},
+                                  {QStringLiteral("first-upper"), int(CaseRule::FirstUpper)},
+                                  {QStringLiteral("first-lower"), int(CaseRule::FirstLower)},
+                                  {QStringLiteral("invert"), int(CaseRule::Invert)},
+                                  {QStringLiteral("utf8"), int(CaseRule::Utf8FromLegacy)},
+                                  {QStringLiteral("transliterate"), int(CaseRule::Transliterate)}}),
+                           {s("convertOn")}),
+                   {control("RadioButton", "ConvertAllUpper"),
+                    control("RadioButton", "ConvertAllLower"),
+                    control("RadioButton", "ConvertStartUpper"),
+                    control("RadioButton", "ConvertStartLower"),
+                    control("RadioButton", "ConvertFirstUpper"),
+                    control("RadioButton", "ConvertFirstLower"),
+                    control("RadioButton", "ConvertInvert"), control("RadioButton", "ConvertUtf8"),
+                    control("RadioButton", "ConvertTransliterate")}),
+               0, int(CaseRule::Transliterate)),
         Ranged(Row("convertApply", &O::convertApply, s("IndividualConvertApply"),
                    Words("convert-apply",
                          {{QStringLiteral("name"), int(ConvertTarget::Name)},
@@ -436,6 +460,12 @@ OptionRows<IndividualOptions> MakeIndividualRows() {
             TurnsOn(Digits("remove-to", 2, "a position from 0 to 99"),
                     {s("removeTo"), s("removeOn")}),
             {control("AdvEdit", "RemoveTo")}),
+
+        // Power tools: natural order of <FILENUMBER>, equal names made unique.
+        NaturalOrderRow(Row("naturalOrder", &O::naturalOrder, s("IndividualNaturalOrder"),
+                            Switch("natural-order"), {control("CheckBox", "NaturalOrder")})),
+        Row("makeUnique", &O::makeUnique, s("IndividualMakeUnique"), Switch("unique"),
+            {control("CheckBox", "MakeUnique")}),
     };
 }
 

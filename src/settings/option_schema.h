@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,8 @@ enum class FlagValue {
     Character, // a Text of at most one character
     Digits,    // up to maxDigits decimal digits (or one of the words); a Text keeps them as typed
     Custom,    // the row's own parse and format
+    Pattern,   // a Text, or any text when the mode's regular-expression switch is on
+    TemplatePattern, // the same for a Template
 };
 
 struct FlagWord {
@@ -71,6 +74,9 @@ template <typename Options> struct OptionRow {
     int min = INT_MIN; // Number: the range the store and the controls accept
     int max = INT_MAX;
     QString key; // the settings value name; empty when another row stores it
+    // The value of a store that holds other options of the mode but not this
+    // one: it was written before the option existed. None: the default.
+    std::optional<OptionValue> predating;
     OptionFlag flag;
     // Object names: one control, or one radio button per value of a Number.
     QStringList controls;

@@ -101,14 +101,30 @@ public:
     // The options of a mode over their built-in defaults.
     template <typename Options> Options options() const {
         Options o;
-        for (const OptionRow<Options>& row : OptionSchema<Options>())
-            if (!row.key.isEmpty())
-                if (std::optional<OptionValue> v = value(row.key, row.type, row.min, row.max))
-                    row.set(o, *v);
+        const bool storedBefore = holdsAnyKey<Options>();
+        for (const OptionRow<Options>& row : OptionSchema<Options>()) {
+            if (row.key.isEmpty())
+                continue;
+            if (std::optional<OptionValue> v = value(row.key, row.type, row.min, row.max))
+                row.set(o, *v);
+            else if (row.predating && storedBefore && !m_s->contains(row.key))
+                row.set(o, *row.predating);
+        }
         return o;
     }
 
 private:
+    // Whether the store holds options of the mode from before an option was
+    // added: any value of the mode's table, the added ones aside.
+    template <typename Options> bool holdsAnyKey() const {
+        if (!m_s)
+            return false;
+        for (const OptionRow<Options>& row : OptionSchema<Options>())
+            if (!row.key.isEmpty() && !row.predating && m_s->contains(row.key))
+                return true;
+        return false;
+    }
+
     std::optional<OptionValue> value(const QString& key, OptionType type, int min, int max) const {
         switch (type) {
         case OptionType::Switch:

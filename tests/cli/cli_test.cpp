@@ -153,7 +153,7 @@ TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
     const Files before = Tree(d);
 
     // The dry run shows every row under its folder and touches nothing.
-    const CliOutcome preview = cli.run({"number", "--dry-run", d});
+    const CliOutcome preview = cli.run({"number", "--dry-run", "--no-natural-order", d});
     ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
     EXPECT_TRUE(
         preview.out.startsWith(d + QStringLiteral("/\n  f1.txt -> f1_(01).txt\n  f10.txt -> "
@@ -162,7 +162,7 @@ TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
     EXPECT_TRUE(preview.out.contains(d + QStringLiteral("/sub/\n  z.txt -> z_(11).txt\n")));
     EXPECT_EQ(Tree(d), before);
 
-    const QJsonObject json = Json(cli.run({"number", "-n", "--json", d}).out);
+    const QJsonObject json = Json(cli.run({"number", "-n", "--json", "--no-natural-order", d}).out);
     EXPECT_EQ(json[QStringLiteral("mode")].toString(), QStringLiteral("number"));
     EXPECT_TRUE(json[QStringLiteral("dryRun")].toBool());
     const QMap<QString, QString> planned = NewNames(json);
@@ -170,7 +170,7 @@ TEST_F(CliTest, NumberingPreviewRunProtocolAndReports) {
     EXPECT_EQ(planned.value(QStringLiteral("f9.txt")), QStringLiteral("f9_(10).txt"));
 
     // The real run renames exactly as previewed and leaves a protocol.
-    const CliOutcome run = cli.run({"number", d});
+    const CliOutcome run = cli.run({"number", "--no-natural-order", d});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(u"  ok      f9.txt -> f9_(10).txt\n")) << run.out.toStdString();
     const QString summary = EnglishSummary(11, 0);
@@ -687,7 +687,7 @@ TEST_F(CliTest, ChainsSwapsAndSharedNamesKeepEveryFile) {
         {"renumbered in another order",
          holiday,
          {"number", "--new-name", "Holiday", "--pad", "off", "--sort", "name-desc", "--overwrite",
-          "all"},
+          "all", "--no-natural-order"},
          renumbered,
          0},
         {"three files, one new name",

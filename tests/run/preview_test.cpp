@@ -65,7 +65,10 @@ TEST_F(PreviewFixture, NumberingOrdersAndNumbersFromTheTop) {
     for (const auto& [order, expected] : cases) {
         SCOPED_TRACE(int(order));
         facts.resetCounts();
-        const auto rows = BuildPreview(files, NumberOptions{}, order, ctx);
+        // Character by character: the order of names before natural order.
+        NumberOptions ordinal;
+        ordinal.naturalOrder = false;
+        const auto rows = BuildPreview(files, ordinal, order, ctx);
         EXPECT_EQ(OldNames(rows), expected);
         EXPECT_EQ(NewNames(rows)[0],
                   QFileInfo(expected[0]).completeBaseName() + QStringLiteral("_(1).jpg"));

@@ -191,6 +191,10 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "NumberNulls",
         "NumberSetStart",
         "NumberStartNumber",
+        // Power tools of Numbering.
+        "NumberFilenameReplaceRegex",
+        "NumberMakeUnique",
+        "NumberNaturalOrder",
 
         "DateFile",
         "DateFilenameNew",
@@ -203,6 +207,8 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "DateSeparator",
         "DateUseClamps",
         "DateClamps",
+        "DateFilenameReplaceRegex",
+        "DateMakeUnique",
         "DateType",
         "DateFormat",
 
@@ -217,6 +223,8 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "TagSeparator",
         "TagUseClamps",
         "TagClamps",
+        "TagFilenameReplaceRegex",
+        "TagMakeUnique",
         "TagFormat",
         "TagOnlyId3v1",
 
@@ -240,11 +248,53 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "IndividualRemoveFromNumber",
         "IndividualRemoveTo",
         "IndividualRemoveToNumber",
+        // Power tools of Individual.
+        "IndividualReplaceRegex",
+        "IndividualNaturalOrder",
+        "IndividualMakeUnique",
     };
     QStringList stored = s.allKeys();
     expected.sort();
     stored.sort();
     EXPECT_EQ(stored, expected);
+}
+
+// Natural order is on for a new user, but a store written before the option
+// existed keeps the order its names were made in.
+TEST_F(SettingsStoreTest, NaturalOrderIsOffForStoresThatPredateIt) {
+    {
+        SettingsStore fresh(iniPath());
+        EXPECT_TRUE(fresh.numberOptions().naturalOrder);
+        EXPECT_TRUE(fresh.individualOptions().naturalOrder);
+    }
+    writeRaw("NumberSetStart=0\n"
+             "IndividualNewFilename=<FILENUMBER>\n"
+             "DateFormat=<YEAR>\n");
+    SettingsStore older(iniPath());
+    EXPECT_FALSE(older.numberOptions().naturalOrder);
+    EXPECT_FALSE(older.numberOptions().setStart);
+    EXPECT_FALSE(older.individualOptions().naturalOrder);
+    EXPECT_FALSE(older.numberOptions().filename.makeUnique);
+
+    // Stored by this version, it reads as stored either way.
+    for (bool on : {true, false}) {
+        NumberOptions n;
+        n.naturalOrder = on;
+        older.setNumberOptions(n);
+        IndividualOptions i;
+        i.naturalOrder = on;
+        i.replaceRegex = !on;
+        i.makeUnique = on;
+        older.setIndividualOptions(i);
+        EXPECT_EQ(older.numberOptions().naturalOrder, on);
+        EXPECT_EQ(older.individualOptions().naturalOrder, on);
+        EXPECT_EQ(older.individualOptions().replaceRegex, !on);
+        EXPECT_EQ(older.individualOptions().makeUnique, on);
+    }
+    // Only the mode's own values count: Tagging values say nothing of Numbering.
+    const QString other =
+        m_dir.write(QStringLiteral("Other.conf"), "[General]\nTagFormat=<ID3_TITLE>\n");
+    EXPECT_TRUE(SettingsStore(other).numberOptions().naturalOrder);
 }
 
 TEST_F(SettingsStoreTest, StoredNumbersMapToTheirChoices) {
@@ -304,7 +354,7 @@ TEST_F(SettingsStoreTest, WrongTypeOrOutOfRangeGivesTheBuiltInDefault) {
              "MainWidth=0\n"
              "SavedPPI=abc\n"
              "MainMaximized=\n"
-             "NumberFile=12\n"
+             "NumberFile=13\n"
              "NumberNulls=0\n"
              "NumberStartNumber=1000000000\n"
              "NumberClamps=3\n"
@@ -317,7 +367,7 @@ TEST_F(SettingsStoreTest, WrongTypeOrOutOfRangeGivesTheBuiltInDefault) {
              "TagClamps=-1\n"
              "IndividualNewDateBase=x\n"
              "IndividualReplaceCount=10\n"
-             "IndividualConvertOption=8\n" // 7 is the encoding item
+             "IndividualConvertOption=9\n" // 7 and 8 are the encoding and accent items
              "IndividualConvertApply=3\n"
              "IndividualRemoveFromNumber=@ByteArray(12)\n"
              "Language=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");

@@ -1,5 +1,7 @@
 #include "app/pages/settings_page.h"
 
+#include "app/pages/presets_panel.h"
+
 #include "app/widgets/captioned_panel.h"
 #include "app/widgets/html_label.h"
 #include "app/widgets/tile.h"
@@ -93,9 +95,13 @@ SettingsPage::SettingsPage(QWidget* parent)
     showLogsFolder();
     options->addStretch(1);
 
+    m_presets = new PresetsPanel(content());
+
     auto* layout = new QVBoxLayout(content());
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
     layout->addWidget(m_panel);
+    layout->addWidget(m_presets);
 
     connect(addCancelTile(QStringLiteral("Abbrechen")), &Tile::clicked, this,
             &SettingsPage::cancelClicked);
@@ -110,6 +116,7 @@ void SettingsPage::showLogsFolder() {
 
 void SettingsPage::load(const ProgramSettings& s) {
     showLogsFolder();
+    m_presets->refresh();
     m_update->setChecked(s.updateCheck);
     m_window->setChecked(s.saveWindowPos);
     m_logs->setChecked(s.createProtocols);

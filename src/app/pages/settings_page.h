@@ -10,6 +10,7 @@ namespace zarnex {
 
 class CaptionedPanel;
 class HtmlLabel;
+class PresetsPanel;
 
 // The settings page: three check boxes with their explanations, Apply at the
 // bottom right and Cancel at the bottom left. It shows and reads values; the
@@ -30,6 +31,7 @@ public:
     // The folder the protocols go to, as it is on this machine.
     QLabel* logsFolderLabel() const { return m_logsFolder; }
     CaptionedPanel* panel() const { return m_panel; }
+    PresetsPanel* presetsPanel() const { return m_presets; }
 
 signals:
     void applyClicked();
@@ -44,6 +46,7 @@ private:
     QCheckBox* m_contrast;
     QLabel* m_logsFolder;
     CaptionedPanel* m_panel;
+    PresetsPanel* m_presets;
 };
 
 } // namespace zarnex

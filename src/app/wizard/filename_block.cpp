@@ -3,6 +3,7 @@
 #include "app/wizard/name_field.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,7 +57,8 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
                          QStringLiteral("Extension in Kleinbuchstaben"),
                          QStringLiteral("Dateinamen & Extension in Kleinbuchstaben"),
                          QStringLiteral("Anfangsbuchstaben in Großbuchstaben"),
-                         QStringLiteral("Nur erstes Zeichen in Großbuchstaben")});
+                         QStringLiteral("Nur erstes Zeichen in Großbuchstaben"),
+                         QStringLiteral("Umlaute und Akzente ersetzen")});
     // The conversions are long phrases: the box gets a line of its own below
     // its choice and takes the width of that line.
     m_convert->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -77,6 +79,13 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
         smallLabel(QStringLiteral("Label") + prefix + QStringLiteral("Add2"), QStringLiteral("…")));
     add->addWidget(m_addEnd, 1);
 
+    // Power tools: the old text as a regular expression; equal names made unique.
+    m_replaceRegex = new QCheckBox(QStringLiteral("Regulärer Ausdruck"));
+    m_replaceRegex->setObjectName(QStringLiteral("CheckBox") + prefix +
+                                  QStringLiteral("ReplaceRegex"));
+    m_makeUnique = new QCheckBox(QStringLiteral("Gleiche Namen eindeutig machen"));
+    m_makeUnique->setObjectName(QStringLiteral("CheckBox") + prefix + QStringLiteral("MakeUnique"));
+
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 8, 10, 10);
     grid->setHorizontalSpacing(10);
@@ -86,23 +95,37 @@ FilenameBlock::FilenameBlock(const QString& word, QWidget* parent)
     grid->addWidget(m_new, 1, 1);
     grid->addWidget(m_choices[2], 2, 0);
     grid->addLayout(replace, 2, 1);
-    grid->addWidget(m_choices[3], 3, 0);
-    grid->addLayout(add, 3, 1);
-    grid->addWidget(m_choices[4], 4, 0, 1, 2);
-    // Under the caption of its choice, past the round button.
-    auto* convert = new QHBoxLayout;
+    // Under the caption of its choice, past the round button, over both columns
+    // (in the field column it would squeeze the captions).
     const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
                        style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    auto* regex = new QHBoxLayout;
+    regex->setContentsMargins(indent, 0, 0, 0);
+    regex->addWidget(m_replaceRegex);
+    regex->addStretch(1);
+    grid->addLayout(regex, 3, 0, 1, 2);
+    grid->addWidget(m_choices[3], 4, 0);
+    grid->addLayout(add, 4, 1);
+    grid->addWidget(m_choices[4], 5, 0, 1, 2);
+    // Under the caption of its choice, past the round button.
+    auto* convert = new QHBoxLayout;
     convert->setContentsMargins(indent, 0, 0, 0);
     convert->addWidget(m_convert);
-    grid->addLayout(convert, 5, 0, 1, 2);
+    grid->addLayout(convert, 6, 0, 1, 2);
+    grid->addWidget(m_makeUnique, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(8, 1);
 
     connect(group, &QButtonGroup::idClicked, this, &FilenameBlock::changed);
     for (QLineEdit* field : {m_new, m_replaceOld, m_replaceNew, m_addFront, m_addEnd})
         connect(field, &QLineEdit::textChanged, this, &FilenameBlock::changed);
     connect(m_convert, &QComboBox::currentIndexChanged, this, &FilenameBlock::changed);
+    connect(m_replaceRegex, &QCheckBox::toggled, this, [this](bool on) {
+        SetFieldText(m_replaceOld, on ? FieldText::Pattern : FieldText::Name);
+        SetFieldText(m_replaceNew, on ? FieldText::Replacement : FieldText::Name);
+        emit changed();
+    });
+    connect(m_makeUnique, &QCheckBox::toggled, this, &FilenameBlock::changed);
 }
 
 QRadioButton* FilenameBlock::choiceButton(FilenameChoice choice) const {

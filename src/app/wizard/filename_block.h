@@ -3,6 +3,7 @@
 #include "app/widgets/captioned_panel.h"
 #include "naming/options.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -26,6 +27,8 @@ public:
     QLineEdit* addFrontField() const { return m_addFront; }
     QLineEdit* addEndField() const { return m_addEnd; }
     QComboBox* conversionBox() const { return m_convert; }
+    QCheckBox* replaceRegexBox() const { return m_replaceRegex; }
+    QCheckBox* makeUniqueBox() const { return m_makeUnique; }
 
 signals:
     void changed();
@@ -38,6 +41,8 @@ private:
     QLineEdit* m_addFront;
     QLineEdit* m_addEnd;
     QComboBox* m_convert;
+    QCheckBox* m_replaceRegex;
+    QCheckBox* m_makeUnique;
 };
 
 // Puts the file-name block and the mode's own panel side by side into owner,

@@ -96,11 +96,26 @@ IndividualOptionsPanel::IndividualOptionsPanel(QWidget* parent)
         m_pager->addPage(page);
     }
 
+    // Power tools that hold for every step: the order <FILENUMBER> counts
+    // in, and equal names made unique.
+    m_naturalOrder =
+        checkBox(name("CheckBox", "NaturalOrder"), "<FILENUMBER> in natürlicher Reihenfolge");
+    m_makeUnique = checkBox(name("CheckBox", "MakeUnique"), "Gleiche Namen eindeutig machen");
+    auto* power = new QHBoxLayout;
+    power->setContentsMargins(4, 0, 4, 0);
+    power->setSpacing(16);
+    power->addWidget(m_naturalOrder);
+    power->addWidget(m_makeUnique);
+    power->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pager);
+    layout->addWidget(m_pager, 1);
+    layout->addLayout(power);
 
     connect(m_pager, &CheckPager::checkToggled, this, &OptionsPanel::changed);
+    for (QCheckBox* box : {m_naturalOrder, m_makeUnique})
+        connect(box, &QCheckBox::clicked, this, &OptionsPanel::changed);
 }
 
 QWidget* IndividualOptionsPanel::makeNewPage() {
@@ -223,6 +238,7 @@ QWidget* IndividualOptionsPanel::makeReplacePage() {
         checkBox(name("CheckBox", "ReplaceCaseSensitive"), "Groß- und Kleinschreibung beachten");
     m_replaceExtension =
         checkBox(name("CheckBox", "ReplaceExtension"), "Auch auf Datei-Extension anwenden");
+    m_replaceRegex = checkBox(name("CheckBox", "ReplaceRegex"), "Regulärer Ausdruck");
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
@@ -240,6 +256,7 @@ QWidget* IndividualOptionsPanel::makeReplacePage() {
     countRow->addWidget(m_replaceCount);
     countRow->addStretch(1);
     layout->addLayout(countRow);
+    layout->addWidget(m_replaceRegex);
     layout->addWidget(m_replaceCase);
     layout->addWidget(m_replaceExtension);
     layout->addStretch(1);
@@ -249,6 +266,12 @@ QWidget* IndividualOptionsPanel::makeReplacePage() {
     connect(m_replaceCount, &QComboBox::currentIndexChanged, this, &OptionsPanel::changed);
     for (QCheckBox* box : {m_replaceCase, m_replaceExtension})
         connect(box, &QCheckBox::clicked, this, &OptionsPanel::changed);
+    connect(m_replaceRegex, &QCheckBox::toggled, this, [this](bool on) {
+        SetFieldText(m_replaceOld, on ? FieldText::Pattern : FieldText::Name);
+        SetFieldText(m_replaceNew, on ? FieldText::Replacement : FieldText::Name,
+                     AngleBrackets::Allowed);
+        emit changed();
+    });
     return page;
 }
 
@@ -267,9 +290,10 @@ QWidget* IndividualOptionsPanel::makeConvertPage() {
         {"ConvertFirstLower", "Erstes Zeichen in Kleinbuchstaben"},
         {"ConvertInvert", "Groß- und Kleinschreibung invertieren"},
         {"ConvertUtf8", "Alte Zeichenkodierung (Windows-1252) in UTF-8 umwandeln"},
+        {"ConvertTransliterate", "Umlaute und Akzente ersetzen"},
     };
     auto* group = new QButtonGroup(page);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kConversionCount; ++i) {
         auto* button = new QRadioButton(QString::fromUtf8(rules[i].caption));
         button->setObjectName(name("RadioButton", rules[i].name));
         group->addButton(button);

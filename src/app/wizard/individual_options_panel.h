@@ -38,6 +38,9 @@ public:
     QComboBox* replaceCountBox() const { return m_replaceCount; }
     QCheckBox* replaceCaseBox() const { return m_replaceCase; }
     QCheckBox* replaceExtensionBox() const { return m_replaceExtension; }
+    QCheckBox* replaceRegexBox() const { return m_replaceRegex; }
+    QCheckBox* naturalOrderBox() const { return m_naturalOrder; }
+    QCheckBox* makeUniqueBox() const { return m_makeUnique; }
     QRadioButton* conversionButton(CaseRule rule) const { return m_conversions[int(rule)]; }
     QComboBox* convertApplyBox() const { return m_convertApply; }
     QLineEdit* removeField() const { return m_remove; }
@@ -64,7 +67,11 @@ private:
     QComboBox* m_replaceCount = nullptr;
     QCheckBox* m_replaceCase = nullptr;
     QCheckBox* m_replaceExtension = nullptr;
-    QRadioButton* m_conversions[8] = {};
+    QCheckBox* m_replaceRegex = nullptr;
+    QCheckBox* m_naturalOrder = nullptr;
+    QCheckBox* m_makeUnique = nullptr;
+    static constexpr int kConversionCount = int(CaseRule::Transliterate) + 1;
+    QRadioButton* m_conversions[kConversionCount] = {};
     QComboBox* m_convertApply = nullptr;
     QLineEdit* m_remove = nullptr;
     QCheckBox* m_removeCase = nullptr;

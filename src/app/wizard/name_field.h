@@ -16,4 +16,10 @@ enum class AngleBrackets { Refused, Allowed };
 QLineEdit* MakeNameField(const QString& objectName, QWidget* parent = nullptr,
                          AngleBrackets brackets = AngleBrackets::Refused);
 
+// What a replace field takes while its text is a regular expression: the
+// pattern anything, the replacement also the backslash of its \1 ... \9.
+enum class FieldText { Name, Pattern, Replacement };
+void SetFieldText(QLineEdit* field, FieldText text,
+                  AngleBrackets brackets = AngleBrackets::Refused);
+
 } // namespace zarnex

@@ -69,6 +69,11 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     numbers->addLayout(width, 1, 1);
     numbers->addWidget(m_setStart, 2, 0);
     numbers->addWidget(m_start, 2, 1, Qt::AlignLeft);
+    // Power tools: the name orders count digit runs by their value.
+    m_naturalOrder = new QCheckBox(QStringLiteral("Natürliche Reihenfolge (2 vor 10)"));
+    m_naturalOrder->setObjectName(QStringLiteral("CheckBoxNumber2NumberNaturalOrder"));
+    numbers->addWidget(m_naturalOrder, 3, 0, 1, 3);
+    connect(m_naturalOrder, &QCheckBox::clicked, this, &OptionsPanel::changed);
     numbers->setColumnStretch(2, 1);
     // The width line belongs to the padding box.
     numbers->setColumnMinimumWidth(0, 0);

@@ -32,6 +32,7 @@ public:
     QSpinBox* widthField() const { return m_width; }
     QCheckBox* startBox() const { return m_setStart; }
     QSpinBox* startField() const { return m_start; }
+    QCheckBox* naturalOrderBox() const { return m_naturalOrder; }
 
 private:
     void enableWidth();
@@ -44,6 +45,7 @@ private:
     QSpinBox* m_width;
     QCheckBox* m_setStart;
     QSpinBox* m_start;
+    QCheckBox* m_naturalOrder = nullptr;
 };
 
 } // namespace zarnex

@@ -15,12 +15,14 @@
 #include "app/widgets/tile.h"
 #include "app/wizard/count_label.h"
 #include "app/wizard/options_panel.h"
+#include "app/wizard/preset_bar.h"
 #include "app/wizard/wizard_modes.h"
 #include "app/wizard/wizard_pages.h"
 #include "base/native_name.h"
 #include "i18n/markup_value.h"
 #include "i18n/plain_text.h"
 #include "run/job.h"
+#include "run/presets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +73,8 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
             [this] { m_window.showPage(m_selection); });
     connect(m_options->forwardTile(), &Tile::clicked, this, &RenameWizard::optionsForward);
     connect(m_options->panel(), &OptionsPanel::changed, this, &RenameWizard::refreshSample);
+    connect(m_options->presetBar(), &PresetBar::loadRequested, this, &RenameWizard::loadPreset);
+    connect(m_options->presetBar(), &PresetBar::saveRequested, this, &RenameWizard::savePreset);
 
     connect(m_preview->cancelTile(), &Tile::clicked, this, &RenameWizard::leave);
     connect(m_preview->backTile(), &Tile::clicked, this, [this] { m_window.showPage(m_options); });
@@ -186,6 +190,7 @@ void RenameWizard::reset() {
     m_loading = true;
     m_options->panel()->load(m_descriptor.load(store));
     m_loading = false;
+    showPresetNames();
 }
 
 // ---------------------------------------------------------------------------
@@ -316,6 +321,47 @@ void RenameWizard::optionsForward() {
         m_descriptor.save(m_window.store(), options);
         m_window.store().sync();
     }
+}
+
+void RenameWizard::showPresetNames() {
+    m_options->presetBar()->setNames(Presets(m_descriptor.mode).names());
+}
+
+void RenameWizard::loadPreset(const QString& name) {
+    if (busy())
+        return;
+    const MessageTable& m = m_window.messages();
+    const Presets::Loaded loaded = Presets(m_descriptor.mode).load(name);
+    if (!loaded.ok) {
+        m_window.messageDialog()->ask(m.text(Msg::PresetLoadTitle), m.text(Msg::PresetLoadFailed) +
+                                                                        QStringLiteral("\r\n\r\n") +
+                                                                        loaded.error);
+        return;
+    }
+    m_loading = true;
+    m_options->panel()->load(loaded.options);
+    m_loading = false;
+    refreshSample();
+    if (!loaded.unknownKeys.isEmpty())
+        m_window.messageDialog()->ask(m.text(Msg::PresetLoadTitle),
+                                      m.text(Msg::PresetUnknownKeys) + u' ' +
+                                          loaded.unknownKeys.join(QStringLiteral(", ")));
+}
+
+void RenameWizard::savePreset(const QString& name) {
+    const MessageTable& m = m_window.messages();
+    if (!ValidPresetName(name)) {
+        m_window.messageDialog()->ask(m.text(Msg::PresetSaveTitle), m.text(Msg::PresetBadName));
+        return;
+    }
+    const QString error = Presets(m_descriptor.mode).save(name, m_options->panel()->options());
+    if (!error.isEmpty()) {
+        m_window.messageDialog()->ask(m.text(Msg::PresetSaveTitle), m.text(Msg::PresetWriteFailed) +
+                                                                        QStringLiteral("\r\n\r\n") +
+                                                                        error);
+        return;
+    }
+    showPresetNames();
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,10 @@ private:
     void startSample();
     void showSample(const SampleName& sample);
     void optionsForward();
+    // Presets of the options page.
+    void showPresetNames();
+    void loadPreset(const QString& name);
+    void savePreset(const QString& name);
     PreviewSortOrder sortOrder() const;
     void buildPreview();
     // The build on the worker, then the page's look while it runs; between

@@ -1,5 +1,7 @@
 #include "app/wizard/wizard_pages.h"
 
+#include "app/wizard/preset_bar.h"
+
 #include "app/filetree/file_tree.h"
 #include "app/lists/list_views.h"
 #include "app/lists/preview_model.h"
@@ -161,7 +163,8 @@ OptionsPage::OptionsPage(const QString& word, const WizardMode& mode, OptionsPan
                          "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<span style=\"font-size:8pt; "
                          "color:#61CC00\">Nachher: </span>sample 001.ext"),
           m_samplePanel))
-    , m_default(new QCheckBox(QStringLiteral("Als Standard-Einstellung speichern"))) {
+    , m_default(new QCheckBox(QStringLiteral("Als Standard-Einstellung speichern")))
+    , m_presets(new PresetBar(word, nullptr)) {
     setUpPage(*this, mode);
     setStep(QStringLiteral("Schritt 2:"), QStringLiteral("Optionen"));
     m_default->setObjectName(name("CheckBox", word, "2Default"));
@@ -179,8 +182,13 @@ OptionsPage::OptionsPage(const QString& word, const WizardMode& mode, OptionsPan
     panel->setParent(content());
     layout->addWidget(panel, 1);
     layout->addWidget(m_samplePanel);
-    // Placed only now, so that Tab reaches it after the panel's controls.
-    layout->addWidget(m_default);
+    // Placed only now, so that Tab reaches them after the panel's controls;
+    // the presets stand beside the default box: both keep the options.
+    auto* keep = new QHBoxLayout;
+    keep->addWidget(m_default);
+    keep->addStretch(1);
+    keep->addWidget(m_presets);
+    layout->addLayout(keep);
 
     addCancelTile(QStringLiteral("Abbrechen"));
     addBackTile(QStringLiteral("Zurück"));

@@ -10,6 +10,8 @@ class QTimer;
 
 namespace zarnex {
 
+class PresetBar;
+
 class CaptionedPanel;
 class CountLabel;
 class FileTree;
@@ -55,12 +57,14 @@ public:
     CaptionedPanel* samplePanel() const { return m_samplePanel; }
     HtmlLabel* sampleLabel() const { return m_sample; }
     QCheckBox* defaultBox() const { return m_default; }
+    PresetBar* presetBar() const { return m_presets; }
 
 private:
     OptionsPanel* m_panel;
     CaptionedPanel* m_samplePanel;
     HtmlLabel* m_sample;
     QCheckBox* m_default;
+    PresetBar* m_presets;
 };
 
 // Page 3: the preview list (with the six orders where the mode lets the user
