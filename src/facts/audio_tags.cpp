@@ -23,16 +23,20 @@ const TagReading* Reading() {
     return reading;
 }
 
-// The first and last bytes of a file that tell where its tags are.
+// The first and last bytes of a file: they tell where its tags are, and hold
+// most tags. One read at each end, as TagLib's reads would be.
 struct Ends {
-    char head[kTagPlanHeadSize];
-    char tail[kTagPlanTailSize];
+    static constexpr qint64 kBlock = 4096;
+    static_assert(kBlock >= kTagPlanHeadSize && kBlock >= kTagPlanTailSize);
+
+    char head[kBlock];
+    char tail[kBlock];
     qint64 headSize = 0, tailSize = 0;
     bool read = false;
 
     explicit Ends(const RegularFile& file)
-        : headSize(std::min<qint64>(file.size(), kTagPlanHeadSize))
-        , tailSize(std::min<qint64>(file.size(), kTagPlanTailSize))
+        : headSize(std::min<qint64>(file.size(), kBlock))
+        , tailSize(std::min<qint64>(file.size(), kBlock))
         , read(file.readAt(0, head, std::size_t(headSize)) &&
                file.readAt(file.size() - tailSize, tail, std::size_t(tailSize))) {}
 
@@ -44,7 +48,8 @@ AudioTagsResult ReadId3v1(const Ends& ends, qint64 size) {
     AudioTagsResult result;
     if (ends.read) {
         const QByteArrayView tail = ends.tailBytes();
-        result = ParseAudioTagBytes(ends.headBytes(),
+        const QByteArrayView head = ends.headBytes();
+        result = ParseAudioTagBytes(head.first(std::min<qint64>(head.size(), kId3v2HeaderSize)),
                                     tail.last(std::min<qint64>(tail.size(), kId3v1TagSize)), size);
     }
     result.failed = result.failed || !ends.read;
@@ -58,7 +63,7 @@ QByteArray NameOf(const QString& path) {
 
 } // namespace
 
-AudioTagsResult ReadAudioTags(const QString& path, TagSource source) {
+AudioTagsResult ReadAudioTags(const QString& path, TagSource source, TagFields fields) {
     RegularFile file(path);
     if (!file.isOpen()) {
         AudioTagsResult failed;
@@ -69,7 +74,11 @@ AudioTagsResult ReadAudioTags(const QString& path, TagSource source) {
     if (source == TagSource::Id3v1 || !ends.read)
         return ReadId3v1(ends, file.size());
     const QByteArray name = NameOf(path);
-    TagReadPlan plan = PlanTagRead(name, ends.headBytes(), ends.tailBytes(), file.size());
+    const QByteArrayView head = ends.headBytes();
+    const QByteArrayView tail = ends.tailBytes();
+    TagReadPlan plan =
+        PlanTagRead(name, head.first(std::min<qint64>(head.size(), kTagPlanHeadSize)),
+                    tail.last(std::min<qint64>(tail.size(), kTagPlanTailSize)), file.size());
     AudioTagsResult result;
     if (plan.tags) {
         result.tags = std::move(*plan.tags);
@@ -81,7 +90,8 @@ AudioTagsResult ReadAudioTags(const QString& path, TagSource source) {
         result.failed = true;
         return result;
     }
-    std::optional<AudioTags> tags = reading->read(file, name, plan.tagLibStart, result.failed);
+    std::optional<AudioTags> tags =
+        reading->read(file, name, plan.tagLibStart, head, tail, fields, result.failed);
     if (!tags)
         return ReadId3v1(ends, file.size());
     result.tags = std::move(*tags);

@@ -9,11 +9,12 @@ namespace zarnex {
 namespace {
 
 std::optional<AudioTags> Read(const RegularFile& file, const QByteArray& name, qint64 start,
+                              QByteArrayView front, QByteArrayView back, TagFields fields,
                               bool& readFailed) {
-    TagLibStream stream(file, name, start);
+    TagLibStream stream(file, name, start, front, back);
     std::optional<AudioTags> tags;
     try {
-        tags = ReadTagLibTags(stream);
+        tags = ReadTagLibTags(stream, fields);
     } catch (const std::bad_alloc&) {
         tags = AudioTags();
     }

@@ -3,6 +3,7 @@
 #include "facts/fact_types.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 #include <optional>
@@ -21,9 +22,11 @@ class RegularFile;
 // The module's reader: the tags TagLib reads in the open file from byte start
 // on, as ReadTagLibTags gives them (taglib_tags.h); a tag whose sizes ask for
 // more memory than there is reads as no tag. nullopt when TagLib knows no
-// file type for it. readFailed is set when a read failed on the way.
+// file type for it. front and back: the file's first and last bytes, read
+// already; fields: see ReadTagLibTags. readFailed is set when a read failed on the way.
 struct TagReading {
     std::optional<AudioTags> (*read)(const RegularFile& file, const QByteArray& name, qint64 start,
+                                     QByteArrayView front, QByteArrayView back, TagFields fields,
                                      bool& readFailed);
 };
 
