@@ -24,19 +24,20 @@ const TagReading* Reading() {
 }
 
 // The first and last bytes of a file: they tell where its tags are, and hold
-// most tags. One read at each end, as TagLib's reads would be.
+// most of them. The first 4 KiB hold a usual ID3v2 tag; the last bytes an ID3v1
+// tag and the APE footer before it, all that TagLib looks at there.
 struct Ends {
-    static constexpr qint64 kBlock = 4096;
-    static_assert(kBlock >= kTagPlanHeadSize && kBlock >= kTagPlanTailSize);
+    static constexpr qint64 kHead = 4096;
+    static_assert(kHead >= kTagPlanHeadSize);
 
-    char head[kBlock];
-    char tail[kBlock];
+    char head[kHead];
+    char tail[kTagPlanTailSize];
     qint64 headSize = 0, tailSize = 0;
     bool read = false;
 
     explicit Ends(const RegularFile& file)
-        : headSize(std::min<qint64>(file.size(), kBlock))
-        , tailSize(std::min<qint64>(file.size(), kBlock))
+        : headSize(std::min<qint64>(file.size(), kHead))
+        , tailSize(std::min<qint64>(file.size(), kTagPlanTailSize))
         , read(file.readAt(0, head, std::size_t(headSize)) &&
                file.readAt(file.size() - tailSize, tail, std::size_t(tailSize))) {}
 
