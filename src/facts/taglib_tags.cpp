@@ -33,7 +33,7 @@ QString Text(const TagLib::String& s) {
         ++first;
     while (last > first && std::uint32_t(w[last - 1]) <= 0x20)
         --last;
-    return QString::fromStdWString(w.substr(first, last - first));
+    return QString::fromWCharArray(w.data() + first, qsizetype(last - first));
 }
 
 // The number a text starts with ("3" of "3/12"), 0 when there is none.
