@@ -184,9 +184,14 @@ bool Cli::loadLanguage(const QString& wanted) {
     }
     if (code.isEmpty())
         code = StartupLanguage(store().language());
-    // Texts the chosen file lacks read as in the German file, as in the window.
-    m_language->translateWithDefault();
-    if (m_language->applyLanguage(code) == LanguageOutcome::MissingLanguageFiles) {
+    // Texts the chosen file lacks read as in the German file, as in the window;
+    // the German file is read only for those.
+    LanguageOutcome outcome = m_language->applyLanguage(code);
+    if (outcome == LanguageOutcome::Applied && m_language->lastFileLackedMessages()) {
+        m_language->translateWithDefault();
+        outcome = m_language->applyLanguage(code);
+    }
+    if (outcome == LanguageOutcome::MissingLanguageFiles) {
         Error(PlainText(MissingLanguageFilesText()).simplified() +
               QStringLiteral(" (looked in %1)").arg(m_language->folder()));
         return false;

@@ -323,6 +323,8 @@ int RunUndoCommand(const UndoRequest& request, const MessageTable& messages, boo
 }
 
 void WarnAboutInterruptedRuns() {
+    if (!AnyRunMayBeInterrupted())
+        return;
     for (const RunEntry& run : ListRuns()) {
         if (run.state != RunState::Interrupted)
             continue;

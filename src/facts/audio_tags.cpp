@@ -2,58 +2,59 @@
 
 #include "base/native_name.h"
 #include "facts/id3_tag.h"
+#include "facts/module_loader.h"
 #include "facts/regular_file.h"
-#include "facts/taglib_stream.h"
-#include "facts/taglib_tags.h"
-
-#include <QtEndian>
+#include "facts/tag_plan.h"
+#include "facts/tag_reading.h"
 
 #include <algorithm>
-#include <new>
 
 namespace zarnex {
 namespace {
 
-AudioTagsResult ReadId3v1(const RegularFile& file) {
-    const qint64 size = file.size();
-    char head[kId3v2HeaderSize];
-    char tail[kId3v1TagSize];
-    const qint64 headSize = std::min<qint64>(size, kId3v2HeaderSize);
-    const qint64 tailSize = std::min<qint64>(size, kId3v1TagSize);
-    const bool read = file.readAt(0, head, std::size_t(headSize)) &&
-                      file.readAt(size - tailSize, tail, std::size_t(tailSize));
-    AudioTagsResult result;
-    if (read)
-        result = ParseAudioTagBytes(QByteArrayView(head, headSize), QByteArrayView(tail, tailSize),
-                                    size);
-    result.failed = result.failed || !read;
-    return result;
+// nullptr when the module cannot be loaded: tags beyond ID3v1 are then unreadable.
+const TagReading* Reading() {
+    static const TagReading* const reading = [] {
+        using Entry = const TagReading* (*)();
+        const auto entry = reinterpret_cast<Entry>(
+            LoadModuleEntry(ZARNEX_TAG_READING_MODULE, ZARNEX_TAG_READING_ENTRY));
+        return entry ? entry() : nullptr;
+    }();
+    return reading;
 }
 
-// Where TagLib is to start reading. MPEG audio that does not begin with an
-// ID3v2 tag has its tags at its end (APE, ID3v1), but TagLib looks for an
-// ID3v2 tag up to the first two frames it trusts, which in a broken or
-// unusual file means reading all of it: it is shown the end alone.
-qint64 TagStart(const RegularFile& file) {
-    const qint64 size = file.size();
-    unsigned char head[2];
-    if (size < 2 || !file.readAt(0, head, 2) || head[0] != 0xFF || (head[1] & 0xE0) != 0xE0)
-        return 0;
-    qint64 end = size;
-    char tag[3];
-    if (size >= kId3v1TagSize && file.readAt(size - kId3v1TagSize, tag, 3) &&
-        QByteArrayView(tag, 3) == "TAG")
-        end = size - kId3v1TagSize;
-    // An APE tag ends in a footer of 32 bytes; its size counts the items and the
-    // footer, and a header of 32 bytes may stand before them.
-    constexpr qint64 kApeFooter = 32;
-    char footer[kApeFooter];
-    if (end >= kApeFooter && file.readAt(end - kApeFooter, footer, kApeFooter) &&
-        QByteArrayView(footer, 8) == "APETAGEX") {
-        const quint32 items = qFromLittleEndian<quint32>(footer + 12);
-        return std::max<qint64>(0, end - qint64(items) - kApeFooter);
+// The first and last bytes of a file: they tell where its tags are, and hold
+// most of them. The first 4 KiB hold a usual ID3v2 tag; the last bytes an ID3v1
+// tag and the APE footer before it, all that TagLib looks at there.
+struct Ends {
+    static constexpr qint64 kHead = 4096;
+    static_assert(kHead >= kTagPlanHeadSize);
+
+    char head[kHead];
+    char tail[kTagPlanTailSize];
+    qint64 headSize = 0, tailSize = 0;
+    bool read = false;
+
+    explicit Ends(const RegularFile& file)
+        : headSize(std::min<qint64>(file.size(), kHead))
+        , tailSize(std::min<qint64>(file.size(), kTagPlanTailSize))
+        , read(file.readAt(0, head, std::size_t(headSize)) &&
+               file.readAt(file.size() - tailSize, tail, std::size_t(tailSize))) {}
+
+    QByteArrayView headBytes() const { return QByteArrayView(head, headSize); }
+    QByteArrayView tailBytes() const { return QByteArrayView(tail, tailSize); }
+};
+
+AudioTagsResult ReadId3v1(const Ends& ends, qint64 size) {
+    AudioTagsResult result;
+    if (ends.read) {
+        const QByteArrayView tail = ends.tailBytes();
+        const QByteArrayView head = ends.headBytes();
+        result = ParseAudioTagBytes(head.first(std::min<qint64>(head.size(), kId3v2HeaderSize)),
+                                    tail.last(std::min<qint64>(tail.size(), kId3v1TagSize)), size);
     }
-    return end;
+    result.failed = result.failed || !ends.read;
+    return result;
 }
 
 // TagLib picks the type by the name's ending; only the name is handed on.
@@ -63,28 +64,38 @@ QByteArray NameOf(const QString& path) {
 
 } // namespace
 
-AudioTagsResult ReadAudioTags(const QString& path, TagSource source) {
+AudioTagsResult ReadAudioTags(const QString& path, TagSource source, TagFields fields) {
     RegularFile file(path);
     if (!file.isOpen()) {
         AudioTagsResult failed;
         failed.failed = true;
         return failed;
     }
-    if (source == TagSource::Id3v1)
-        return ReadId3v1(file);
-    TagLibStream stream(file, NameOf(path), TagStart(file));
-    std::optional<AudioTags> tags;
-    try {
-        tags = ReadTagLibTags(stream);
-    } catch (const std::bad_alloc&) {
-        // A tag whose sizes ask for more memory than there is: read as no tags.
-        tags = AudioTags();
-    }
-    if (!tags)
-        return ReadId3v1(file);
+    const Ends ends(file);
+    if (source == TagSource::Id3v1 || !ends.read)
+        return ReadId3v1(ends, file.size());
+    const QByteArray name = NameOf(path);
+    const QByteArrayView head = ends.headBytes();
+    const QByteArrayView tail = ends.tailBytes();
+    TagReadPlan plan =
+        PlanTagRead(name, head.first(std::min<qint64>(head.size(), kTagPlanHeadSize)),
+                    tail.last(std::min<qint64>(tail.size(), kTagPlanTailSize)), file.size());
     AudioTagsResult result;
+    if (plan.tags) {
+        result.tags = std::move(*plan.tags);
+        return result;
+    }
+    const TagReading* reading = Reading();
+    if (!reading) {
+        result = ReadId3v1(ends, file.size());
+        result.failed = true;
+        return result;
+    }
+    std::optional<AudioTags> tags =
+        reading->read(file, name, plan.tagLibStart, head, tail, fields, result.failed);
+    if (!tags)
+        return ReadId3v1(ends, file.size());
     result.tags = std::move(*tags);
-    result.failed = stream.readFailed();
     return result;
 }
 

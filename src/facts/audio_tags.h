@@ -11,6 +11,8 @@ namespace zarnex {
 // see whether the tag claims more than the file holds): one open, two small
 // reads. With TagSource::All, every tag TagLib reads in the file; a file of a
 // type TagLib does not know gives its ID3v1 values.
-AudioTagsResult ReadAudioTags(const QString& path, TagSource source);
+// TagFields::Common leaves out what the common values do not need.
+AudioTagsResult ReadAudioTags(const QString& path, TagSource source,
+                              TagFields fields = TagFields::All);
 
 } // namespace zarnex

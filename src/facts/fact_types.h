@@ -19,6 +19,11 @@ struct AudioTags {
 // first, the others filling its gaps), or only the 128-byte ID3v1 trailer.
 enum class TagSource { All = 0, Id3v1 = 1 };
 
+// Which values a read of every tag must give: the common ones (artist, album,
+// track, title, comment, year, genre), or also album artist, disc, composer
+// and total tracks, which cost TagLib a look through all of a tag's frames.
+enum class TagFields { Common, All };
+
 struct AudioTagsResult {
     AudioTags tags;
     bool failed = false; // the file could not be opened or its tags not read

@@ -24,7 +24,8 @@ public:
     virtual std::optional<Timestamp> captureTime(const QString& path) = 0;
     // Encoded date of the first video stream; every field not read holds "0".
     virtual DateFields mediaDate(const QString& path) = 0;
-    virtual AudioTagsResult audioTags(const QString& path, TagSource source) = 0;
+    // With TagFields::Common the values beyond the common ones may be empty.
+    virtual AudioTagsResult audioTags(const QString& path, TagSource source, TagFields fields) = 0;
     virtual ImageFacts imageFacts(const QString& path, bool wantWidth, bool wantHeight) = 0;
     virtual VideoFacts videoFacts(const QString& path) = 0;
     // Upper-case MD5 hex; empty when the file cannot be read.

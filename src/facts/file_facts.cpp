@@ -21,8 +21,8 @@ std::optional<Timestamp> FileFacts::captureTime(const QString& path) {
 DateFields FileFacts::mediaDate(const QString& path) {
     return ReadMediaDate(path);
 }
-AudioTagsResult FileFacts::audioTags(const QString& path, TagSource source) {
-    return ReadAudioTags(path, source);
+AudioTagsResult FileFacts::audioTags(const QString& path, TagSource source, TagFields fields) {
+    return ReadAudioTags(path, source, fields);
 }
 ImageFacts FileFacts::imageFacts(const QString& path, bool wantWidth, bool wantHeight) {
     return ReadImageFacts(path, wantWidth, wantHeight);

@@ -1,8 +1,7 @@
 #include "facts/id3_tag.h"
 
 #include "base/windows1252.h"
-
-#include <taglib/id3v1genres.h>
+#include "facts/id3v1_genres.h"
 
 namespace zarnex {
 namespace {
@@ -72,9 +71,7 @@ bool ParseId3v1Tag(QByteArrayView tail, AudioTags& tags) {
     tags.track = QString::number(track);
     if (tags.track.size() < 2)
         tags.track.prepend(u'0');
-    // 255 and bytes past the list name no genre: TagLib gives them no name.
-    const TagLib::String genre = TagLib::ID3v1::genre(static_cast<unsigned char>(tail[127]));
-    tags.genre = QString::fromStdWString(genre.toWString());
+    tags.genre = Id3v1GenreName(static_cast<unsigned char>(tail[127]));
     return true;
 }
 

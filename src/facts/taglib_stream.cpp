@@ -12,6 +12,23 @@ TagLibStream::TagLibStream(const RegularFile& file, QByteArray name, qint64 star
     , m_start(long(start))
     , m_size(long(file.size() - start)) {}
 
+TagLibStream::TagLibStream(const RegularFile& file, QByteArray name, qint64 start,
+                           QByteArrayView front, QByteArrayView back)
+    : TagLibStream(file, std::move(name), start) {
+    m_front = front;
+    m_back = back;
+}
+
+const char* TagLibStream::known(long start, long n) const {
+    const qint64 from = m_start + start; // in the file
+    if (from + n <= m_front.size())
+        return m_front.data() + from;
+    const qint64 backStart = m_start + m_size - m_back.size();
+    if (from >= backStart && from + n <= backStart + m_back.size())
+        return m_back.data() + (from - backStart);
+    return nullptr;
+}
+
 TagLib::FileName TagLibStream::name() const {
     return m_name.constData();
 }
@@ -30,6 +47,8 @@ TagLib::ByteVector TagLibStream::readBlock(unsigned long length) {
     const long n = long(std::min({length, kLargestRead, (unsigned long)(m_size - m_position)}));
     const long start = m_position;
     m_position += n;
+    if (const char* bytes = known(start, n))
+        return TagLib::ByteVector(bytes, (unsigned int)n);
     const auto cached = [&] {
         return start >= m_blockStart && start + n <= m_blockStart + long(m_block.size());
     };

@@ -33,7 +33,7 @@ QString Text(const TagLib::String& s) {
         ++first;
     while (last > first && std::uint32_t(w[last - 1]) <= 0x20)
         --last;
-    return QString::fromStdWString(w.substr(first, last - first));
+    return QString::fromWCharArray(w.data() + first, qsizetype(last - first));
 }
 
 // The number a text starts with ("3" of "3/12"), 0 when there is none.
@@ -81,7 +81,7 @@ QString Property(const TagLib::PropertyMap& properties, const char* key) {
     return it == properties.end() ? QString() : Text(it->second.toString());
 }
 
-Fields FieldsOf(const TagLib::Tag& tag) {
+Fields FieldsOf(const TagLib::Tag& tag, TagFields wanted) {
     Fields f;
     f.artist = Text(tag.artist());
     f.album = Text(tag.album());
@@ -91,6 +91,8 @@ Fields FieldsOf(const TagLib::Tag& tag) {
     if (tag.year() > 0)
         f.year = QString::number(tag.year());
     f.track = tag.track();
+    if (wanted == TagFields::Common)
+        return f;
     const TagLib::PropertyMap properties = PropertiesOf(tag);
     f.albumArtist = Property(properties, "ALBUMARTIST");
     f.composer = Property(properties, "COMPOSER");
@@ -186,7 +188,7 @@ AudioTags Merged(const std::vector<Fields>& tags) {
 
 } // namespace
 
-std::optional<AudioTags> ReadTagLibTags(TagLib::IOStream& stream) {
+std::optional<AudioTags> ReadTagLibTags(TagLib::IOStream& stream, TagFields wanted) {
     // Audio properties are not read: for the tags alone TagLib never walks the audio.
     TagLib::FileRef ref(&stream, false);
     if (ref.isNull() || !ref.file()->isValid())
@@ -195,7 +197,7 @@ std::optional<AudioTags> ReadTagLibTags(TagLib::IOStream& stream) {
     std::vector<Fields> fields;
     for (const TagLib::Tag* tag : order.tags) {
         if (tag)
-            fields.push_back(FieldsOf(*tag));
+            fields.push_back(FieldsOf(*tag, wanted));
     }
     if (order.id3v1) {
         if (std::optional<Fields> v1 = Id3v1FieldsOf(stream))

@@ -17,6 +17,8 @@ namespace zarnex {
 // keep their full length and are trimmed, nothing is removed for use in a
 // file name yet. nullopt when TagLib knows no file type for the stream (its
 // name's ending and its first bytes).
-std::optional<AudioTags> ReadTagLibTags(TagLib::IOStream& stream);
+// TagFields::Common leaves album artist, disc, composer and total tracks empty.
+std::optional<AudioTags> ReadTagLibTags(TagLib::IOStream& stream,
+                                        TagFields fields = TagFields::All);
 
 } // namespace zarnex

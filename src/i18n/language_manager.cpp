@@ -56,9 +56,12 @@ bool LanguageManager::hasLanguageFile(const QString& code) const {
 
 void LanguageManager::load(const LanguageFile& file) {
     // A message the file lacks keeps its text.
+    m_lastFileLacked = false;
     for (int id = 0; id < MessageTable::kCount; ++id) {
         if (auto v = file.value(MessageTable::nameOf(id)))
             m_messageList.setText(id, *v);
+        else if (MessageTable::inUse(id))
+            m_lastFileLacked = true;
     }
     for (const QPointer<QObject>& root : std::as_const(m_roots))
         m_translator.translate(root.data(), file);

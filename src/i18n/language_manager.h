@@ -59,6 +59,10 @@ public:
     // Applies a language code (any letter case). A missing file falls back to "de".
     LanguageOutcome applyLanguage(const QString& code);
 
+    // Whether the file last loaded lacked a message in use: only then do the
+    // texts of translateWithDefault show through.
+    bool lastFileLackedMessages() const { return m_lastFileLacked; }
+
     // The code last applied, lower case; empty before the first apply.
     const QString& currentCode() const { return m_code; }
     // Str0..Str79 and Str91.. as of the last apply (Str80..Str90 stay empty); empty before it.
@@ -84,6 +88,7 @@ private:
     std::vector<std::function<void(const MessageTable&)>> m_captionHooks;
     MessageTable m_messageList;
     MessageTable m_langStrings;
+    bool m_lastFileLacked = false;
     QString m_code;
 };
 

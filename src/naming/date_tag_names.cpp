@@ -52,6 +52,23 @@ Timestamp DateOf(const QString& path, DateSource source, FactsSource& facts) {
     return none;
 }
 
+// All values where the template may name one beyond the common ones (a name
+// anywhere in it, a fallback included, is enough to read them).
+// Asked once per file of a job, answered once per template and thread.
+TagFields TagFieldsFor(const QString& format) {
+    thread_local QString lastFormat;
+    thread_local TagFields lastFields = TagFields::All;
+    if (!lastFormat.isNull() && format == lastFormat)
+        return lastFields;
+    lastFields = TagFields::Common;
+    for (const char* name : {"ID3_ALBUMARTIST", "ID3_DISC", "ID3_COMPOSER", "ID3_TOTALTRACKS"}) {
+        if (format.contains(QLatin1String(name), Qt::CaseInsensitive))
+            lastFields = TagFields::All;
+    }
+    lastFormat = format;
+    return lastFields;
+}
+
 } // namespace
 
 std::optional<QString> BuildDateName(const QString& path, const DateOptions& options,
@@ -68,7 +85,8 @@ std::optional<QString> BuildDateName(const QString& path, const DateOptions& opt
 
 std::optional<QString> BuildTagName(const QString& path, const TagOptions& options,
                                     FactsSource& facts) {
-    const AudioTagsResult read = facts.audioTags(path, options.source);
+    const AudioTagsResult read =
+        facts.audioTags(path, options.source, TagFieldsFor(options.format));
     if (read.failed)
         return std::nullopt;
     const AudioTags& t = read.tags;

@@ -225,7 +225,12 @@ void PlaceholderValues(Values& v, const QString& path, QStringView namePath, con
     if (wanted(PlaceholderFamily::Media))
         SetDates(v, kMedia, facts.mediaDate(path), used);
     if (wanted(PlaceholderFamily::Id3)) {
-        const AudioTags t = facts.audioTags(path, TagSource::All).tags;
+        // Album artist, disc, composer and total tracks only when named (genre is common).
+        const bool beyondCommon = used[size_t(kMoreId3)] || used[size_t(kMoreId3 + 1)] ||
+                                  used[size_t(kMoreId3 + 3)] || used[size_t(kMoreId3 + 4)];
+        const AudioTags t =
+            facts.audioTags(path, TagSource::All, beyondCommon ? TagFields::All : TagFields::Common)
+                .tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
         for (int i = 0; i < 6; ++i)
             put(kId3 + i, [&] { return CleanFileValue(*tags[i]); });

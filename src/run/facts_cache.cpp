@@ -284,11 +284,14 @@ DateFields FactsCache::File::mediaDate(const QString& path) {
     });
 }
 
-AudioTagsResult FactsCache::File::audioTags(const QString& path, TagSource source) {
-    const Family family = source == TagSource::Id3v1 ? AudioId3v1 : Audio;
+AudioTagsResult FactsCache::File::audioTags(const QString& path, TagSource source,
+                                            TagFields fields) {
+    const Family family = source == TagSource::Id3v1 ? AudioId3v1
+                          : fields == TagFields::All ? Audio
+                                                     : AudioCommon;
     return m_cache.get<AudioTagsResult>(family, m_index, path, m_cancel, [&] {
-        return m_cache.m_reader ? m_cache.m_reader->audioTags(path, source)
-                                : ReadAudioTags(path, source);
+        return m_cache.m_reader ? m_cache.m_reader->audioTags(path, source, fields)
+                                : ReadAudioTags(path, source, fields);
     });
 }
 

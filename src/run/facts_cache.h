@@ -65,7 +65,7 @@ public:
         Timestamp changeTime(const QString& path) override;
         std::optional<Timestamp> captureTime(const QString& path) override;
         DateFields mediaDate(const QString& path) override;
-        AudioTagsResult audioTags(const QString& path, TagSource source) override;
+        AudioTagsResult audioTags(const QString& path, TagSource source, TagFields fields) override;
         ImageFacts imageFacts(const QString& path, bool wantWidth, bool wantHeight) override;
         VideoFacts videoFacts(const QString& path) override;
         QString md5(const QString& path) override;
@@ -91,7 +91,8 @@ public:
         Md5,
         Sha1,
         Version,
-        AudioId3v1, // the values of the ID3v1 tag alone, kept apart from those of all tags
+        AudioId3v1,  // the values of the ID3v1 tag alone, kept apart from those of all tags
+        AudioCommon, // the common values of all tags (TagFields::Common)
         Count
     };
     // How many files have the family kept (for tests and the memory bar).

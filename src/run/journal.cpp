@@ -380,8 +380,12 @@ std::optional<JournalHead> ReadJournalHead(const QString& path) {
             lines.removeFirst();
         if (!lines.isEmpty())
             lines.removeLast(); // a line not yet ended
-        for (const QByteArray& line : lines)
-            TakeHeadLine(head, line.split(' '));
+        for (const QByteArray& line : lines) {
+            // The planned moves are most of the lines and none of the head:
+            // every start of the program reads the heads of all runs.
+            if (!line.startsWith("move "))
+                TakeHeadLine(head, line.split(' '));
+        }
     };
     take(front, false);
     if (!back.isEmpty())
@@ -446,6 +450,23 @@ bool JournalInUse(const QString& path) {
     const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return locked;
+}
+
+bool JournalRecordsEnd(int folderFd, const char* name) {
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    QByteArray tail;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // The end and the marks after it are short lines at the very end.
+        constexpr qint64 kTail = 4096;
+        const qint64 size = st.st_size;
+        tail = ReadAt(fd, std::max<qint64>(0, size - kTail), std::min(size, kTail));
+    }
+    ::close(fd);
+    tail.prepend('\n'); // a line at the start of a short journal is a line too
+    return tail.contains("\nended ") || tail.contains("\nfinished ");
 }
 
 } // namespace zarnex

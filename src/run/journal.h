@@ -133,5 +133,8 @@ std::optional<Journal> ReadJournal(const QString& path, QString& error);
 
 // True when a run going on now holds the journal.
 bool JournalInUse(const QString& path);
+// Whether the journal named name in the open folder records that its run
+// ended or was finished, read from its last bytes; false when unsure.
+bool JournalRecordsEnd(int folderFd, const char* name);
 
 } // namespace zarnex

@@ -1,5 +1,6 @@
 #include "run/recovery.h"
 
+#include "base/folder_entries.h"
 #include "base/native_name.h"
 #include "base/path_open.h"
 #include "i18n/message_table.h"
@@ -116,6 +117,17 @@ std::vector<RunEntry> ListRuns(const QString& protocolFolder) {
             run.state = RunState::Done;
     }
     return runs;
+}
+
+bool AnyRunMayBeInterrupted(const QString& protocolFolder) {
+    FolderEntries entries(NativePath(JournalFolderFor(protocolFolder)));
+    bool may = false;
+    entries.forEach([&](const dirent& entry, unsigned char type) {
+        if (QByteArrayView(entry.d_name).endsWith(".journal"))
+            may = type != DT_REG || !JournalRecordsEnd(entries.fd(), entry.d_name);
+        return !may;
+    });
+    return may;
 }
 
 std::optional<RunEntry> FindRun(const std::vector<RunEntry>& runs, const QString& name) {

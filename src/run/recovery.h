@@ -33,6 +33,11 @@ struct RunEntry {
 // left out: nothing moved by them.
 std::vector<RunEntry> ListRuns(const QString& protocolFolder = QString());
 
+// False when every journal records the end of its run (or its finish), so
+// that none can be interrupted: a look at the last bytes of each, which every
+// start of the command line can afford. True when one may be (ListRuns tells).
+bool AnyRunMayBeInterrupted(const QString& protocolFolder = QString());
+
 // The run named by its name (the stem of its protocol and journal), or by the
 // path of either file.
 std::optional<RunEntry> FindRun(const std::vector<RunEntry>& runs, const QString& name);

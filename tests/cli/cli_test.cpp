@@ -504,27 +504,44 @@ TEST_F(CliTest, BrokenPicturesLeaveTheTerminalQuiet) {
     EXPECT_FALSE(r.err.contains(u"JPEG")) << r.err.toStdString();
 }
 
-// The libraries behind EXIF and picture sizes and behind the digests are
-// mapped only by a job whose names read them, not by every start.
+// The libraries behind EXIF and picture sizes, behind the digests and behind
+// tags other than ID3v1 are mapped only by a job whose names read them, not
+// by every start. An MP3 whose only tag is ID3v1 is read without TagLib.
 TEST_F(CliTest, LibrariesOfFactsAreLoadedOnlyWhenANameReadsThem) {
     const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
+    const QString v1 = cli.dir().mkdir(QStringLiteral("v1"));
+    cli.dir().write(QStringLiteral("v1/a.mp3"), MpegFrames() + Mp3("Intro", "Band", "Live", 1));
+    const QString v2 = cli.dir().mkdir(QStringLiteral("v2"));
+    {
+        using namespace TagLib;
+        MPEG::File f(QFile::encodeName(cli.dir().write(QStringLiteral("v2/a.mp3"), MpegFrames()))
+                         .constData());
+        f.ID3v2Tag(true)->setArtist("Band");
+        f.ID3v2Tag()->setAlbum("Live");
+        f.ID3v2Tag()->setTitle("Rain");
+        f.save(MPEG::File::ID3v2, File::StripOthers, ID3v2::v4);
+    }
     const struct {
         QStringList args;
-        bool images, digests;
+        QString renamed;
+        bool images, digests, tags;
     } cases[] = {
-        {{"number", "-n", d}, false, false},
-        {{"individual", "-n", "--template", "<MD5>", d}, false, true},
-        {{"individual", "-n", "--template", "<IMG_WIDTH>", d}, true, false},
+        {{"number", "-n", d}, "a.txt -> ", false, false, false},
+        {{"individual", "-n", "--template", "<MD5>", d}, "a.txt -> ", false, true, false},
+        {{"individual", "-n", "--template", "<IMG_WIDTH>", d}, "a.txt -> ", true, false, false},
+        {{"tag", "-n", v1}, "a.mp3 -> Band - Live - 01 - Intro.mp3", false, false, false},
+        {{"tag", "-n", v2}, "a.mp3 -> Band - Live - 00 - Rain.mp3", false, false, true},
     };
     cli.environment().insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         const CliOutcome r = cli.run(c.args);
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_TRUE(r.out.contains(u"a.txt -> "));
+        EXPECT_TRUE(r.out.contains(c.renamed)) << r.out.toStdString();
         EXPECT_EQ(r.err.contains(u"libexiv2"), c.images);
         EXPECT_EQ(r.err.contains(u"libQt6Gui"), c.images);
         EXPECT_EQ(r.err.contains(u"libcrypto"), c.digests);
+        EXPECT_EQ(r.err.contains(u"libtag"), c.tags);
     }
     cli.environment().remove(QStringLiteral("LD_DEBUG"));
 }

@@ -1,11 +1,14 @@
 // libFuzzer target: any bytes, read as a file of each type TagLib knows by
 // name and as one of no known type, give tags without crashing or reading out
 // of bounds; Track is always a number of at least two digits, Disc and Total
-// tracks empty or a number.
+// tracks empty or a number. An MP3 that our own reader takes without TagLib
+// gives exactly the values TagLib gives for it.
+#include "facts/tag_plan.h"
 #include "facts/taglib_tags.h"
 
 #include <taglib/tbytevectorstream.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +35,32 @@ bool NumberOrEmpty(const QString& text, int minDigits) {
     return number && text.size() >= minDigits;
 }
 
+bool Same(const zarnex::AudioTags& a, const zarnex::AudioTags& b) {
+    return a.artist == b.artist && a.album == b.album && a.track == b.track && a.title == b.title &&
+           a.comment == b.comment && a.year == b.year && a.albumArtist == b.albumArtist &&
+           a.disc == b.disc && a.genre == b.genre && a.composer == b.composer &&
+           a.totalTracks == b.totalTracks;
+}
+
+// The plan's own values for an MP3 against TagLib's, which is shown the file
+// from its ID3v1 tag on, as it was before the plan took such files.
+void CompareWithTagLib(const uint8_t* data, size_t size) {
+    const QByteArrayView file(data, qsizetype(size));
+    const qsizetype head = std::min<qsizetype>(file.size(), zarnex::kTagPlanHeadSize);
+    const qsizetype tail = std::min<qsizetype>(file.size(), zarnex::kTagPlanTailSize);
+    const zarnex::TagReadPlan plan =
+        zarnex::PlanTagRead("a.mp3", file.first(head), file.last(tail), qint64(size));
+    if (!plan.tags)
+        return;
+    const bool v1 = size >= 128 && file.last(128).startsWith("TAG");
+    const TagLib::ByteVector end(reinterpret_cast<const char*>(data) + (v1 ? size - 128 : size),
+                                 v1 ? 128u : 0u);
+    NamedStream stream(end, "a.mp3");
+    const std::optional<zarnex::AudioTags> tags = zarnex::ReadTagLibTags(stream);
+    if (!tags || !Same(*tags, *plan.tags))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             !NumberOrEmpty(tags->totalTracks, 0))
             std::abort();
     }
+    CompareWithTagLib(data, size);
     return 0;
 }

@@ -250,10 +250,11 @@ TEST_F(PreviewFixture, TaggingReadsWithSeveralThreadsAndGivesTheSameRows) {
         std::atomic<int> reads{0};
         explicit StoppingFacts(CancelFlag& c)
             : stop(c) {}
-        AudioTagsResult audioTags(const QString& path, TagSource source) override {
+        AudioTagsResult audioTags(const QString& path, TagSource source,
+                                  TagFields fields) override {
             if (++reads == 300)
                 stop = true;
-            return FileFacts::audioTags(path, source);
+            return FileFacts::audioTags(path, source, fields);
         }
     } stopping(cancel);
     PreviewContext c{&stopping, messages, cancel, {}};

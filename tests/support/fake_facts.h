@@ -61,7 +61,7 @@ public:
         return get(Capture, p).capture;
     }
     DateFields mediaDate(const QString& p) override { return get(Media, p).media; }
-    AudioTagsResult audioTags(const QString& p, TagSource source) override {
+    AudioTagsResult audioTags(const QString& p, TagSource source, TagFields) override {
         lastTagSource = source;
         return get(Audio, p).audio;
     }
