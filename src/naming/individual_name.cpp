@@ -1,6 +1,7 @@
 #include "base/native_name.h"
 #include "facts/facts_source.h"
 #include "naming/builders.h"
+#include "naming/camera_dates.h"
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
 
@@ -176,7 +177,9 @@ NameViews SplitName(QStringView path) {
 // Only the texts the templates hold are set: a value never substituted is never seen.
 void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
                        const NameViews& parts, qint64 index, qint64 fileCount,
-                       const Detection& detected, FactsSource& facts) {
+                       const Detection& detected, const IndividualOptions& options,
+                       FactsSource& facts) {
+    const ClockShift& shift = options.shift;
     const auto& used = detected.used;
     const auto put = [&](int slot, auto&& value) {
         if (used[size_t(slot)])
@@ -213,15 +216,27 @@ void PlaceholderValues(Values& v, const QString& path, QStringView shownPath,
     if (wanted(PlaceholderFamily::Image)) {
         const ImageFacts image = facts.imageFacts(path, detected.width, detected.height);
         if (image.readable)
-            SetDates(v, kImage, image.captureTime, used);
+            SetDates(v, kImage, Shifted(image.captureTime, shift), used);
         put(kImgWidth, [&] { return image.width; });
         put(kImgHeight, [&] { return image.height; });
         put(kImgAuthor, [&] { return CleanFileValue(image.author); });
     }
     if (wanted(PlaceholderFamily::Current))
         SetDates(v, kCurrent, facts.now(), used);
-    if (wanted(PlaceholderFamily::Media))
-        SetDates(v, kMedia, facts.mediaDate(path), used);
+    if (wanted(PlaceholderFamily::Media)) {
+        // The fields as the library gave them, unless a date to shift or the
+        // QuickTime creation date takes their place.
+        const Timestamp recorded = options.mediaDate == MediaDateChoice::Recorded
+                                       ? facts.recordedTime(path)
+                                       : Timestamp::zero();
+        const DateFields encoded = facts.mediaDate(path);
+        if (IsDated(recorded))
+            SetDates(v, kMedia, Shifted(recorded, shift), used);
+        else if (const Timestamp t = TimeOfMediaFields(encoded); !shift.isZero() && IsDated(t))
+            SetDates(v, kMedia, Shifted(t, shift), used);
+        else
+            SetDates(v, kMedia, encoded, used);
+    }
     if (wanted(PlaceholderFamily::Id3)) {
         const AudioTags t = facts.audioTags(path, TagSource::All).tags;
         const QString* tags[] = {&t.artist, &t.album, &t.track, &t.title, &t.comment, &t.year};
@@ -335,7 +350,8 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     const NameViews parts = SplitName(shown);
     const Detection& detected = DetectionFor(options);
     thread_local Values values;
-    PlaceholderValues(values, path, shown, parts, filesListIndex, fileCount, detected, facts);
+    PlaceholderValues(values, path, shown, parts, filesListIndex, fileCount, detected, options,
+                      facts);
     const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
         return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
     };

@@ -94,7 +94,7 @@ SampleName RenamePipeline::sample(const ModeOptions& options, Job& job) {
     m_facts->setDigestsTogether(mode.digestsTogether(options));
     FactsCache::File facts = m_facts->file(0, &job.cancelFlag());
     std::optional<QString> name =
-        mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, facts);
+        mode.name(options, NameInput{path, 0, 0, NumberedFileCount(options, m_folders, 0)}, facts);
     if (name) {
         out.newName = std::move(*name);
     } else {
@@ -123,14 +123,22 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
         order = PreviewSortOrder::NameAscending;
     auto kept = m_orders.find(order);
     if (kept == m_orders.end()) {
-        std::vector<quint32> places = PreviewOrder(m_files, order, ctx);
-        if (places.size() != size_t(m_files.size())) {
+        KeptOrder made;
+        made.places = PreviewOrder(m_files, order, ctx, &made.shots);
+        if (made.places.size() != size_t(m_files.size())) {
             out.stopped = true;
             return out;
         }
-        kept = m_orders.emplace(order, std::move(places)).first;
+        kept = m_orders.emplace(order, std::move(made)).first;
     }
-    out.rows = NamePreviewRows(m_files, kept->second, options, ctx);
+    const KeptOrder& shown = kept->second;
+    out.rows = NamePreviewRows(m_files, shown.places, options, ctx);
+    if (shown.shots.size() == size_t(m_files.size())) {
+        constexpr RowFlag kShotFlags[] = {RowFlag::ShotByCapture, RowFlag::ShotByMedia,
+                                          RowFlag::ShotByChange};
+        for (size_t j = 0; j < out.rows.size(); ++j)
+            out.rows[j].set(kShotFlags[int(shown.shots[shown.places[j]])]);
+    }
     out.stopped = job.cancelled();
     return out;
 }
@@ -141,6 +149,8 @@ void RenamePipeline::takeBack(std::vector<PreviewRow> rows) {
 
 void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options,
                               size_t first, size_t last) const {
+    if (options.perFolder) // a row moved to another place of its folder renumbers the folder
+        first = 0, last = rows.size();
     RenumberPreview(rows, m_files.size(), options, first, last);
 }
 

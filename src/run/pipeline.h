@@ -26,6 +26,7 @@
 // and only renumber() and checkTemplate() may run beside one.
 
 #include "base/progress.h"
+#include "naming/camera_dates.h"
 #include "naming/sort_order.h"
 #include "run/folder_table.h"
 #include "run/job.h"
@@ -155,7 +156,11 @@ private:
     // them, kept until the file list changes (facts of changed files are read again).
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
-    std::map<PreviewSortOrder, std::vector<quint32>> m_orders;
+    struct KeptOrder {
+        std::vector<quint32> places;
+        std::vector<ShotTimeSource> shots; // capture orders: where each file's time came from
+    };
+    std::map<PreviewSortOrder, KeptOrder> m_orders;
     std::unique_ptr<ReusablePreviewMemory> m_reusedMemory;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.

@@ -3,8 +3,11 @@
 #include "base/huge_pages.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
+#include "naming/camera_dates.h"
 #include "run/facts_cache.h"
 #include "run/folder_table.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <atomic>
@@ -140,13 +143,31 @@ void ReusablePreviewMemory::takeBack(std::vector<PreviewRow> shown) {
 }
 
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx) {
+                                  PreviewContext& ctx, std::vector<ShotTimeSource>* shotSources) {
     std::vector<quint32> places;
-    const auto timeOf = [&](qsizetype i, bool created) {
+    if (shotSources)
+        shotSources->clear();
+    const auto read = [&](FactsSource& facts, qsizetype i, SortTime which) {
+        switch (which) {
+        case SortTime::Created:
+            return facts.creationTime(files[i]);
+        case SortTime::Changed:
+            return facts.changeTime(files[i]);
+        case SortTime::Captured:
+            break;
+        }
+        const ShotTime shot = ShotTimeOf(files[i], facts);
+        if (shotSources) {
+            shotSources->resize(size_t(files.size()), ShotTimeSource::Change);
+            (*shotSources)[size_t(i)] = shot.source;
+        }
+        return shot.time;
+    };
+    const auto timeOf = [&](qsizetype i, SortTime which) {
         if (!ctx.cache)
-            return created ? ctx.facts->creationTime(files[i]) : ctx.facts->changeTime(files[i]);
+            return read(*ctx.facts, i, which);
         FactsCache::File file = ctx.cache->file(i, &ctx.cancel);
-        return created ? file.creationTime(files[i]) : file.changeTime(files[i]);
+        return read(file, i, which);
     };
     if (!SortPlaces(files, order, timeOf, places, &ctx.cancel))
         return {};
@@ -165,8 +186,25 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         ownFolders = TabulateFolders(files);
         folders = &ownFolders;
     }
+    // Numbering per folder: the place among the rows of the folder, and the
+    // folder's file count.
+    std::vector<quint32> placeInFolder;
+    std::vector<quint32> filesInFolder;
+    const auto* number = std::get_if<NumberOptions>(&options);
+    if (number && number->perFolder) {
+        filesInFolder.assign(size_t(folders->folders.size()), 0);
+        for (qint64 i = 0; i < count; ++i)
+            ++filesInFolder[folders->folderOf[size_t(i)]];
+        std::vector<quint32> next(filesInFolder.size(), 0);
+        placeInFolder.resize(size_t(total));
+        for (qint64 j = 0; j < total; ++j)
+            placeInFolder[size_t(j)] = next[folders->folderOf[order[size_t(j)]]]++;
+    }
     const auto rowAt = [&](qint64 i, qint64 j) {
-        const NameInput file{files[i], j, i, count};
+        const bool perFolder = !placeInFolder.empty();
+        const NameInput file{files[i], perFolder ? qint64(placeInFolder[size_t(j)]) : j, i,
+                             perFolder ? qint64(filesInFolder[folders->folderOf[size_t(i)]])
+                                       : count};
         std::optional<QString> name;
         if (ctx.cache) {
             FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
@@ -193,8 +231,28 @@ std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions
 
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last) {
-    for (size_t i = first; i < std::min(last, rows.size()); ++i)
-        rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);
+    if (!options.perFolder) {
+        for (size_t i = first; i < std::min(last, rows.size()); ++i)
+            rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);
+        return;
+    }
+    QHash<QString, qint64> inFolder, placed;
+    for (const PreviewRow& row : rows)
+        ++inFolder[row.folder];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const qint64 place = placed[rows[i].folder]++;
+        if (i >= first && i < last)
+            rows[i].newName =
+                BuildNumberName(rows[i].oldName, place, inFolder.value(rows[i].folder), options);
+    }
+}
+
+qint64 NumberedFileCount(const ModeOptions& options, const FolderTable& folders, qsizetype i) {
+    const auto* number = std::get_if<NumberOptions>(&options);
+    if (!number || !number->perFolder || size_t(i) >= folders.folderOf.size())
+        return qint64(folders.folderOf.size());
+    const quint32 folder = folders.folderOf[size_t(i)];
+    return qint64(std::count(folders.folderOf.begin(), folders.folderOf.end(), folder));
 }
 
 } // namespace zarnex

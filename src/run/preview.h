@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "naming/camera_dates.h"
 #include "naming/options.h"
 #include "naming/sort_order.h"
 #include "run/mode.h"
@@ -54,8 +55,11 @@ struct PreviewContext {
 // The order of a preview as places in the file list. Name orders compare the
 // A-Z folded file names, then the folders; time orders read each file's time
 // once. Equal keys keep the order of the file list. Empty when stopped.
+// shotSources, when given, receives for the capture orders where each file's
+// time came from (index as in files), and stays empty for the others.
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx);
+                                  PreviewContext& ctx,
+                                  std::vector<ShotTimeSource>* shotSources = nullptr);
 
 // Rows for the files in the given order, named by the options' mode. A file
 // without value gets the mode's no-value message and the NoValue flag. Rows of
@@ -63,12 +67,18 @@ std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder ord
 std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vector<quint32>& order,
                                         const ModeOptions& options, PreviewContext& ctx);
 
+// The file count a Numbering name of file i counts its digits from: the
+// files of its folder when numbering per folder, else all files. All files
+// for the other modes.
+qint64 NumberedFileCount(const ModeOptions& options, const FolderTable& folders, qsizetype i);
+
 // Order, then name. Modes without an order of the user's list by name, then folder.
 std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
                                      PreviewSortOrder order, PreviewContext& ctx);
 
 // After a manual reorder: every row in [first, last) gets the Numbering name
-// of its new place; the others keep theirs.
+// of its new place; the others keep theirs. Numbering per folder counts the
+// places among the rows of each folder (all rows should then be renumbered).
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last);
 

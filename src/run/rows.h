@@ -16,6 +16,10 @@ enum class RowFlag : quint8 {
     Taken = 1 << 2,         // the new name is an entry of the folder that the run does not free
     InvalidName = 1 << 3,   // the new name cannot be a name on this system
     BecomesHidden = 1 << 4, // the new name starts with a dot, the old one did not
+    // Numbering by capture date: where the file's time came from.
+    ShotByCapture = 1 << 5, // the EXIF capture date
+    ShotByMedia = 1 << 6,   // the media date of a video
+    ShotByChange = 1 << 7,  // the change time, for want of either
 };
 
 // One planned rename: the preview is the plan that the run carries out.

@@ -127,6 +127,51 @@ TEST_F(PreviewFixture, RenumberFollowsTheNewPlaces) {
     EXPECT_EQ(rows[0].folder, QStringLiteral("/d/"));
 }
 
+// Numbering per folder: each folder counts from the start number in the
+// preview's order, its digits counted from its own files; a drag renumbers
+// within the folders.
+TEST_F(PreviewFixture, NumberingPerFolderCountsEachFolderAnew) {
+    QStringList files;
+    for (int i = 1; i <= 10; ++i)
+        files << QStringLiteral("/t/big/f%1.jpg").arg(QChar(u'a' + i - 1));
+    files << QStringLiteral("/t/small/y.jpg") << QStringLiteral("/t/small/x.jpg");
+    NumberOptions options;
+    options.perFolder = true;
+    auto rows = BuildPreview(files, options, PreviewSortOrder::NameDescending, ctx);
+    const QStringList expected = {QStringLiteral("y_(1).jpg"),   QStringLiteral("x_(2).jpg"),
+                                  QStringLiteral("fj_(01).jpg"), QStringLiteral("fi_(02).jpg"),
+                                  QStringLiteral("fh_(03).jpg"), QStringLiteral("fg_(04).jpg"),
+                                  QStringLiteral("ff_(05).jpg"), QStringLiteral("fe_(06).jpg"),
+                                  QStringLiteral("fd_(07).jpg"), QStringLiteral("fc_(08).jpg"),
+                                  QStringLiteral("fb_(09).jpg"), QStringLiteral("fa_(10).jpg")};
+    EXPECT_EQ(NewNames(rows), expected);
+    std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend()); // fa dragged to the top
+    RenumberPreview(rows, files.size(), options, 0, rows.size());
+    EXPECT_EQ(NewNames(rows).mid(0, 4),
+              (QStringList{QStringLiteral("fa_(01).jpg"), QStringLiteral("y_(1).jpg"),
+                           QStringLiteral("x_(2).jpg"), QStringLiteral("fj_(02).jpg")}));
+    options.perFolder = false;
+    EXPECT_EQ(NewNames(BuildPreview(files, options, PreviewSortOrder::NameDescending, ctx))[0],
+              QStringLiteral("y_(01).jpg"));
+}
+
+// The capture orders say where each file's time came from.
+TEST_F(PreviewFixture, CaptureOrderNamesTheSourceOfEachTime) {
+    const QString photo = QStringLiteral("/s/a.jpg"), clip = QStringLiteral("/s/b.mov"),
+                  note = QStringLiteral("/s/c.txt");
+    facts.set(photo).capture = Timestamp{2024, 5, 2, 9, 0, 0, 0};
+    facts.set(clip).recorded = Timestamp{2024, 5, 1, 9, 0, 0, 0};
+    facts.set(note).change = Timestamp{2024, 5, 3, 9, 0, 0, 0};
+    const QStringList files = {photo, clip, note};
+    std::vector<ShotTimeSource> sources;
+    EXPECT_EQ(PreviewOrder(files, PreviewSortOrder::CapturedAscending, ctx, &sources),
+              (std::vector<quint32>{1, 0, 2}));
+    EXPECT_EQ(sources, (std::vector<ShotTimeSource>{ShotTimeSource::Capture, ShotTimeSource::Media,
+                                                    ShotTimeSource::Change}));
+    PreviewOrder(files, PreviewSortOrder::ChangedAscending, ctx, &sources);
+    EXPECT_TRUE(sources.empty());
+}
+
 TEST_F(PreviewFixture, StopKeepsTheRowsBuiltSoFar) {
     const QStringList files = {QStringLiteral("/d/a"), QStringLiteral("/d/b"),
                                QStringLiteral("/d/c"), QStringLiteral("/d/d")};

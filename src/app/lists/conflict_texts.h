@@ -16,6 +16,13 @@ struct ConflictTexts {
     QString taken;
     QString invalidName;
     QString becomesHidden;
+    // Numbering by capture date: where a row's time came from.
+    QString shotByCapture;
+    QString shotByMedia;
+    QString shotByChange;
 };
+
+constexpr quint8 kShotFlags =
+    quint8(RowFlag::ShotByCapture) | quint8(RowFlag::ShotByMedia) | quint8(RowFlag::ShotByChange);
 
 } // namespace zarnex

@@ -66,7 +66,7 @@ int PreviewModel::countWith(quint8 mask) const {
 
 void PreviewModel::setConflictTexts(const ConflictTexts& texts) {
     m_conflictTexts = texts;
-    if (m_conflictCount > 0)
+    if (m_conflictCount > 0 || countWith(kShotFlags) > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
@@ -84,6 +84,14 @@ void PreviewModel::setRenumber(Renumber renumber) {
 
 int PreviewModel::rowCount(const QModelIndex& parent) const {
     return rowsOf(parent, m_rows.size());
+}
+
+QString PreviewModel::shotText(quint8 flags) const {
+    if (flags & quint8(RowFlag::ShotByCapture))
+        return m_conflictTexts.shotByCapture;
+    if (flags & quint8(RowFlag::ShotByMedia))
+        return m_conflictTexts.shotByMedia;
+    return m_conflictTexts.shotByChange;
 }
 
 QString PreviewModel::conflictText(quint8 flags) const {
@@ -128,7 +136,9 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ToolTipRole: {
         // A cut text is read here whole; a marked row also says why.
-        const QString whole = data(index, Qt::DisplayRole).toString();
+        QString whole = data(index, Qt::DisplayRole).toString();
+        if (flags & kShotFlags)
+            whole += QStringLiteral("\n\n") + shotText(flags);
         if (flags & kConflictFlags)
             return whole + QStringLiteral("\n\n") + conflictText(flags);
         return whole;

@@ -82,6 +82,7 @@ signals:
 
 private:
     QString conflictText(quint8 flags) const;
+    QString shotText(quint8 flags) const; // where a row's time came from
     void recount();
     std::vector<int> draggedRows(const QMimeData* data) const;
 

@@ -69,6 +69,11 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     numbers->addLayout(width, 1, 1);
     numbers->addWidget(m_setStart, 2, 0);
     numbers->addWidget(m_start, 2, 1, Qt::AlignLeft);
+    // Numbering per folder
+    auto* perFolder = new QCheckBox(QStringLiteral("In jedem Ordner neu zählen"));
+    perFolder->setObjectName(QStringLiteral("CheckBoxNumber2NumberPerFolder"));
+    numbers->addWidget(perFolder, 3, 0, 1, 3);
+    connect(perFolder, &QCheckBox::clicked, this, &OptionsPanel::changed);
     numbers->setColumnStretch(2, 1);
     // The width line belongs to the padding box.
     numbers->setColumnMinimumWidth(0, 0);

@@ -84,8 +84,9 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
     }
     CountLabel* conflicts = m_preview->conflictLabel();
     const auto markTexts = [preview, conflicts] {
-        preview->setConflictTexts(
-            {conflicts->item(0), conflicts->item(1), conflicts->item(2), conflicts->item(3)});
+        preview->setConflictTexts({conflicts->item(0), conflicts->item(1), conflicts->item(2),
+                                   conflicts->item(3), conflicts->item(4), conflicts->item(5),
+                                   conflicts->item(6)});
     };
     markTexts();
     connect(conflicts, &CountLabel::itemsChanged, this, markTexts);

@@ -222,6 +222,10 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
         QStringLiteral("Im Ordner gibt es bereits einen Eintrag mit diesem Namen."),
         QStringLiteral("Dieser Name ist als Dateiname nicht möglich."),
         QStringLiteral("Der neue Name beginnt mit einem Punkt: Die Datei wird versteckt."),
+        // Where a row's time came from in the capture-date orders.
+        QStringLiteral("Eingeordnet nach dem Aufnahmedatum (EXIF)."),
+        QStringLiteral("Eingeordnet nach dem Datum des Mediums (kein Aufnahmedatum)."),
+        QStringLiteral("Eingeordnet nach dem Änderungsdatum (weder Aufnahme- noch Mediendatum)."),
     });
     QPalette warn = m_conflicts->palette();
     warn.setColor(QPalette::WindowText, QColor(0xF0, 0x74, 0x2B));
@@ -256,7 +260,9 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
                           QStringLiteral("Nach Erstelldatum aufsteigend"),
                           QStringLiteral("Nach Erstelldatum absteigend"),
                           QStringLiteral("Nach Änderungsdatum aufsteigend"),
-                          QStringLiteral("Nach Änderungsdatum absteigend")});
+                          QStringLiteral("Nach Änderungsdatum absteigend"),
+                          QStringLiteral("Nach Aufnahmedatum aufsteigend"),
+                          QStringLiteral("Nach Aufnahmedatum absteigend")});
         auto* sortRow = new QHBoxLayout;
         sortRow->setSpacing(8);
         sortRow->addWidget(sortLabel);
