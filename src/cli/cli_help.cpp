@@ -151,6 +151,10 @@ Numbering:
                          date of a video, else the change time)
       --per-folder       count anew in each folder, digits counted from
                          the folder's own files
+      --companions       files of one folder with the same name before the
+                         extension (IMG_0001.CR3, IMG_0001.JPG,
+                         IMG_0001.xmp) are one shot: listed together, one
+                         number, each keeps its extension
 
 )";
 
@@ -163,6 +167,8 @@ Examples:
       -> scan_0100.png, scan_0101.png, ...
   zarnex-cli number --sort captured --per-folder --new-name Trip ~/Pictures/2024
       -> each folder: Trip_(1).heic, Trip_(2).jpg, ... by when they were taken
+  zarnex-cli number --sort captured --companions --new-name Trip DIR
+      -> Trip_(1).CR3, Trip_(1).JPG, Trip_(1).xmp, Trip_(2).HEIC, ...
 )";
 
 const char* const kDate = R"(zarnex-cli date - put a date of each file into its name

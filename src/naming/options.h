@@ -100,6 +100,10 @@ struct NumberOptions {
     // Numbering per folder: each folder counts from the start number, its
     // digits counted from its own files.
     bool perFolder = false;
+    // Companion files: files of one folder with the same name before the
+    // extension (IMG_0001.CR3, IMG_0001.JPG, IMG_0001.xmp) are one shot,
+    // shown together and given one number.
+    bool companions = false;
 };
 
 struct DateOptions {

@@ -132,12 +132,20 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
         kept = m_orders.emplace(order, std::move(made)).first;
     }
     const KeptOrder& shown = kept->second;
-    out.rows = NamePreviewRows(m_files, shown.places, options, ctx);
+    const auto* number = std::get_if<NumberOptions>(&options);
+    const bool companions = number && number->companions;
+    const std::vector<quint32> grouped =
+        companions ? GroupCompanions(m_files, shown.places, m_folders, shown.shots)
+                   : std::vector<quint32>();
+    const std::vector<quint32>& places = companions ? grouped : shown.places;
+    out.rows = NamePreviewRows(m_files, places, options, ctx);
+    if (companions && !job.cancelled())
+        RenumberPreview(out.rows, m_files.size(), *number, 0, out.rows.size());
     if (shown.shots.size() == size_t(m_files.size())) {
         constexpr RowFlag kShotFlags[] = {RowFlag::ShotByCapture, RowFlag::ShotByMedia,
                                           RowFlag::ShotByChange};
         for (size_t j = 0; j < out.rows.size(); ++j)
-            out.rows[j].set(kShotFlags[int(shown.shots[shown.places[j]])]);
+            out.rows[j].set(kShotFlags[int(shown.shots[places[j]])]);
     }
     out.stopped = job.cancelled();
     return out;
@@ -149,7 +157,7 @@ void RenamePipeline::takeBack(std::vector<PreviewRow> rows) {
 
 void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options,
                               size_t first, size_t last) const {
-    if (options.perFolder) // a row moved to another place of its folder renumbers the folder
+    if (options.perFolder || options.companions) // a moved row renumbers its folder or shot
         first = 0, last = rows.size();
     RenumberPreview(rows, m_files.size(), options, first, last);
 }

@@ -219,18 +219,114 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);
 }
 
+std::vector<PreviewRow> NamePreviewRowsOfShots(const QStringList& files,
+                                               std::vector<quint32> places,
+                                               const std::vector<ShotTimeSource>& shots,
+                                               const ModeOptions& options, PreviewContext& ctx) {
+    const auto* number = std::get_if<NumberOptions>(&options);
+    if (!number || !number->companions)
+        return NamePreviewRows(files, places, options, ctx);
+    FolderTable ownFolders;
+    const FolderTable* folders = ctx.folders;
+    if (!folders) {
+        ownFolders = TabulateFolders(files);
+        folders = &ownFolders;
+    }
+    places = GroupCompanions(files, places, *folders, shots);
+    std::vector<PreviewRow> rows = NamePreviewRows(files, places, options, ctx);
+    RenumberPreview(rows, files.size(), *number, 0, rows.size());
+    return rows;
+}
+
 std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
                                      PreviewSortOrder order, PreviewContext& ctx) {
     if (!Describe(options).userOrder)
         order = PreviewSortOrder::NameAscending;
-    const std::vector<quint32> places = PreviewOrder(files, order, ctx);
+    std::vector<ShotTimeSource> shots;
+    std::vector<quint32> places = PreviewOrder(files, order, ctx, &shots);
     if (places.size() != size_t(files.size()))
         return {};
-    return NamePreviewRows(files, places, options, ctx);
+    return NamePreviewRowsOfShots(files, std::move(places), shots, options, ctx);
+}
+
+namespace {
+
+// The key of a companion group: folder and the name before the last dot, folded.
+QString ShotKey(QStringView folder, QStringView name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (folder.toString() + u'/' + (dot > 0 ? name.left(dot) : name).toString()).toCaseFolded();
+}
+
+// Companion groups numbered in row order: each row's number place and count.
+void RenumberCompanions(std::vector<PreviewRow>& rows, const NumberOptions& options, size_t first,
+                        size_t last) {
+    QHash<QString, qint64> placeOfShot;  // key -> place among the shots of its count
+    QHash<QString, qint64> shotsCounted; // folder (or "" for all) -> shots so far
+    std::vector<qint64> places(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString key = ShotKey(rows[i].folder, rows[i].oldName);
+        auto it = placeOfShot.find(key);
+        if (it == placeOfShot.end())
+            it = placeOfShot.insert(key,
+                                    shotsCounted[options.perFolder ? rows[i].folder : QString()]++);
+        places[i] = *it;
+    }
+    for (size_t i = first; i < std::min(last, rows.size()); ++i)
+        rows[i].newName = BuildNumberName(
+            rows[i].oldName, places[i],
+            shotsCounted.value(options.perFolder ? rows[i].folder : QString()), options);
+}
+
+} // namespace
+
+std::vector<quint32> GroupCompanions(const QStringList& files, const std::vector<quint32>& places,
+                                     const FolderTable& folders,
+                                     const std::vector<ShotTimeSource>& shots) {
+    QHash<QString, quint32> groupOf;
+    std::vector<quint32> group(files.size());
+    std::vector<std::vector<quint32>> members;
+    for (const quint32 i : places) {
+        const QString& path = files[qsizetype(i)];
+        const QString& folder = folders.folderOfFile(qsizetype(i));
+        const QString key = ShotKey(folder, QStringView(path).mid(folder.size()));
+        auto it = groupOf.find(key);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(key, quint32(members.size()));
+            members.emplace_back();
+        }
+        group[i] = *it;
+        members[*it].push_back(i);
+    }
+    // The leader: the first member with a date of its own, else the first.
+    std::vector<quint32> leader(members.size());
+    for (size_t g = 0; g < members.size(); ++g) {
+        leader[g] = members[g].front();
+        if (shots.size() != size_t(files.size()))
+            continue;
+        for (const quint32 i : members[g]) {
+            if (shots[i] != ShotTimeSource::Change) {
+                leader[g] = i;
+                break;
+            }
+        }
+    }
+    std::vector<quint32> grouped;
+    grouped.reserve(places.size());
+    for (const quint32 i : places) {
+        if (leader[group[i]] != i)
+            continue;
+        for (const quint32 member : members[group[i]])
+            grouped.push_back(member);
+    }
+    return grouped;
 }
 
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last) {
+    if (options.companions) {
+        RenumberCompanions(rows, options, first, last);
+        return;
+    }
     if (!options.perFolder) {
         for (size_t i = first; i < std::min(last, rows.size()); ++i)
             rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);

@@ -342,6 +342,9 @@ OptionRows<NumberOptions> MakeNumberRows() {
                // Numbering per folder
                Row("perFolder", &O::perFolder, QStringLiteral("NumberPerFolder"),
                    Switch("per-folder"), {QStringLiteral("CheckBoxNumber2NumberPerFolder")}),
+               // Companion files
+               Row("companions", &O::companions, QStringLiteral("NumberCompanions"),
+                   Switch("companions"), {QStringLiteral("CheckBoxNumber2NumberCompanions")}),
            };
 }
 

@@ -155,6 +155,43 @@ TEST_F(PreviewFixture, NumberingPerFolderCountsEachFolderAnew) {
               QStringLiteral("y_(01).jpg"));
 }
 
+// Companion files: a RAW, its JPEG and its XMP sidecar are one shot, placed
+// by the member with a date and given one number; a RAW without JPEG and an
+// XMP left alone are shots of their own. Per folder and across folders.
+TEST_F(PreviewFixture, CompanionFilesShareOneNumber) {
+    const QString raw1 = QStringLiteral("/k/cam/IMG_0001.CR3"),
+                  jpg1 = QStringLiteral("/k/cam/IMG_0001.JPG"),
+                  xmp1 = QStringLiteral("/k/cam/img_0001.xmp"),
+                  raw2 = QStringLiteral("/k/cam/IMG_0002.CR3"),
+                  xmp9 = QStringLiteral("/k/cam/IMG_0009.xmp"),
+                  heic = QStringLiteral("/k/phone/IMG_0001.HEIC");
+    facts.set(raw1).capture = Timestamp{2024, 5, 1, 10, 0, 0, 0};
+    facts.set(jpg1).capture = Timestamp{2024, 5, 1, 10, 0, 0, 0};
+    facts.set(xmp1).change = Timestamp{2024, 6, 1, 0, 0, 0, 0}; // edited later
+    facts.set(raw2).capture = Timestamp{2024, 5, 1, 9, 0, 0, 0};
+    facts.set(xmp9).change = Timestamp{2024, 5, 1, 9, 30, 0, 0};
+    facts.set(heic).capture = Timestamp{2024, 5, 1, 9, 45, 0, 0};
+    const QStringList files = {xmp1, raw1, jpg1, raw2, xmp9, heic};
+    NumberOptions options;
+    options.companions = true;
+    auto rows = BuildPreview(files, options, PreviewSortOrder::CapturedAscending, ctx);
+    EXPECT_EQ(OldNames(rows), (QStringList{raw2, xmp9, heic, raw1, jpg1, xmp1}));
+    EXPECT_EQ(
+        NewNames(rows),
+        (QStringList{QStringLiteral("IMG_0002_(1).CR3"), QStringLiteral("IMG_0009_(2).xmp"),
+                     QStringLiteral("IMG_0001_(3).HEIC"), QStringLiteral("IMG_0001_(4).CR3"),
+                     QStringLiteral("IMG_0001_(4).JPG"), QStringLiteral("img_0001_(4).xmp")}));
+    options.perFolder = true;
+    options.filename.choice = FilenameChoice::New;
+    options.filename.newName = QStringLiteral("Trip");
+    rows = BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
+    EXPECT_EQ(OldNames(rows), (QStringList{raw1, jpg1, xmp1, heic, raw2, xmp9}));
+    EXPECT_EQ(NewNames(rows),
+              (QStringList{QStringLiteral("Trip_(1).CR3"), QStringLiteral("Trip_(1).JPG"),
+                           QStringLiteral("Trip_(1).xmp"), QStringLiteral("Trip_(1).HEIC"),
+                           QStringLiteral("Trip_(2).CR3"), QStringLiteral("Trip_(3).xmp")}));
+}
+
 // The capture orders say where each file's time came from.
 TEST_F(PreviewFixture, CaptureOrderNamesTheSourceOfEachTime) {
     const QString photo = QStringLiteral("/s/a.jpg"), clip = QStringLiteral("/s/b.mov"),

@@ -74,6 +74,12 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     perFolder->setObjectName(QStringLiteral("CheckBoxNumber2NumberPerFolder"));
     numbers->addWidget(perFolder, 3, 0, 1, 3);
     connect(perFolder, &QCheckBox::clicked, this, &OptionsPanel::changed);
+    // Companion files
+    auto* companions = new QCheckBox(QStringLiteral("Begleitdateien (gleicher Name, andere "
+                                                    "Endung) erhalten eine Nummer"));
+    companions->setObjectName(QStringLiteral("CheckBoxNumber2NumberCompanions"));
+    numbers->addWidget(companions, 4, 0, 1, 3);
+    connect(companions, &QCheckBox::clicked, this, &OptionsPanel::changed);
     numbers->setColumnStretch(2, 1);
     // The width line belongs to the padding box.
     numbers->setColumnMinimumWidth(0, 0);
