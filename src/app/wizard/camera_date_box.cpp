@@ -9,16 +9,16 @@ namespace zarnex {
 
 CameraDateBox::CameraDateBox(const QString& word, QObject* parent)
     : QObject(parent)
-    , m_shiftLabel(new QLabel(QStringLiteral("Uhr der Kamera verschieben:")))
+    , m_shiftLabel(new QLabel(QStringLiteral("Kamerauhr:")))
     , m_shiftFields(new QWidget)
-    , m_mediaLabel(new QLabel(QStringLiteral("Datum eines Videos:")))
+    , m_mediaLabel(new QLabel(QStringLiteral("Videodatum:")))
     , m_mediaChoice(new QComboBox) {
     const QString prefix = word + QStringLiteral("2");
     m_shiftLabel->setObjectName(QStringLiteral("Label") + prefix + QStringLiteral("Shift"));
     m_mediaLabel->setObjectName(QStringLiteral("Label") + prefix + QStringLiteral("MediaDate"));
     m_mediaChoice->setObjectName(QStringLiteral("ComboBox") + prefix + QStringLiteral("MediaDate"));
-    m_mediaChoice->addItems({QStringLiteral("Aufnahmedatum des Telefons, sonst Kodierdatum"),
-                             QStringLiteral("Immer das Kodierdatum")});
+    m_mediaChoice->addItems(
+        {QStringLiteral("Telefondatum, sonst Kodierdatum"), QStringLiteral("Nur das Kodierdatum")});
 
     auto* row = new QHBoxLayout(m_shiftFields);
     row->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +34,8 @@ CameraDateBox::CameraDateBox(const QString& word, QObject* parent)
         field->setObjectName(QStringLiteral("SpinBox") + prefix + QStringLiteral("Shift") +
                              QLatin1String(p.role));
         field->setRange(-p.limit, p.limit);
+        // Room for the longest value, however narrow the panel.
+        field->setMinimumWidth(field->sizeHint().width());
         auto* unit = new QLabel(QString::fromUtf8(p.unit));
         unit->setObjectName(QStringLiteral("Label") + prefix + QStringLiteral("Shift") +
                             QLatin1String(p.role));

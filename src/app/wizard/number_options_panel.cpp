@@ -75,8 +75,7 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     numbers->addWidget(perFolder, 3, 0, 1, 3);
     connect(perFolder, &QCheckBox::clicked, this, &OptionsPanel::changed);
     // Companion files
-    auto* companions = new QCheckBox(QStringLiteral("Begleitdateien (gleicher Name, andere "
-                                                    "Endung) erhalten eine Nummer"));
+    auto* companions = new QCheckBox(QStringLiteral("Begleitdateien gemeinsam nummerieren"));
     companions->setObjectName(QStringLiteral("CheckBoxNumber2NumberCompanions"));
     numbers->addWidget(companions, 4, 0, 1, 3);
     connect(companions, &QCheckBox::clicked, this, &OptionsPanel::changed);
