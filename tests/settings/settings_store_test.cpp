@@ -190,6 +190,8 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "NumberNulls",
         "NumberSetStart",
         "NumberStartNumber",
+        "NumberPerFolder",
+        "NumberCompanions",
 
         "DateFile",
         "DateFilenameNew",
@@ -204,6 +206,10 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "DateClamps",
         "DateType",
         "DateFormat",
+        "DateShiftDays",
+        "DateShiftHours",
+        "DateShiftMinutes",
+        "DateMediaDate",
 
         "TagFile",
         "TagFilenameNew",
@@ -239,6 +245,10 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "IndividualRemoveFromNumber",
         "IndividualRemoveTo",
         "IndividualRemoveToNumber",
+        "IndividualShiftDays",
+        "IndividualShiftHours",
+        "IndividualShiftMinutes",
+        "IndividualMediaDate",
     };
     QStringList stored = s.allKeys();
     expected.sort();
