@@ -18,7 +18,7 @@ build_pkgs=(
   libfuse3-dev fuse3
 )
 bench_pkgs=(hyperfine rename mmv libimage-exiftool-perl time valgrind)
-fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686)
+fixture_pkgs=(ffmpeg binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 libheif-examples libimage-exiftool-perl)
 
 want=("${build_pkgs[@]}")
 for group in "$@"; do

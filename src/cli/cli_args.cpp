@@ -117,13 +117,15 @@ QString Choices(const std::array<std::pair<const char*, T>, N>& table) {
     return names.join(u'|');
 }
 
-const std::array<std::pair<const char*, PreviewSortOrder>, 6> kSortOrders{{
+const std::array<std::pair<const char*, PreviewSortOrder>, kPreviewSortOrderCount> kSortOrders{{
     {"name", PreviewSortOrder::NameAscending},
     {"name-desc", PreviewSortOrder::NameDescending},
     {"created", PreviewSortOrder::CreatedAscending},
     {"created-desc", PreviewSortOrder::CreatedDescending},
     {"changed", PreviewSortOrder::ChangedAscending},
     {"changed-desc", PreviewSortOrder::ChangedDescending},
+    {"captured", PreviewSortOrder::CapturedAscending},
+    {"captured-desc", PreviewSortOrder::CapturedDescending},
 }};
 
 const std::array<std::pair<const char*, OverwriteMode>, 3> kOverwrite{{

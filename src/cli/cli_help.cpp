@@ -162,10 +162,18 @@ Numbering:
       --start N          first number (default 1)
       --no-start         start at 1 whatever the stored start number is
       --sort ORDER       name (default), name-desc, created, created-desc,
-                         changed, changed-desc
+                         changed, changed-desc, captured, captured-desc
+                         (captured: EXIF capture date, else the media
+                         date of a video, else the change time)
       --no-natural-order compare names character by character ('IMG_10'
                          before 'IMG_2'); by default the name orders take
                          digit runs by their value ('IMG_2' before 'IMG_10')
+      --per-folder       count anew in each folder, digits counted from
+                         the folder's own files
+      --companions       files of one folder with the same name before the
+                         extension (IMG_0001.CR3, IMG_0001.JPG,
+                         IMG_0001.xmp) are one shot: listed together, one
+                         number, each keeps its extension
 
 )";
 
@@ -178,6 +186,10 @@ Examples:
       -> scan_0100.png, scan_0101.png, ...
   zarnex-cli number --regex --replace-old '^DSC_?(\d+)$' --replace-new 'Trip-$1' DIR
       -> DSC_0042.jpg becomes Trip-0042_(1).jpg
+  zarnex-cli number --sort captured --per-folder --new-name Trip ~/Pictures/2024
+      -> each folder: Trip_(1).heic, Trip_(2).jpg, ... by when they were taken
+  zarnex-cli number --sort captured --companions --new-name Trip DIR
+      -> Trip_(1).CR3, Trip_(1).JPG, Trip_(1).xmp, Trip_(2).HEIC, ...
 )";
 
 const char* const kDate = R"(zarnex-cli date - put a date of each file into its name
@@ -195,6 +207,15 @@ Date:
                          placeholders <YEAR> <YR> <MONTH> <DAY> <HOUR>
                          <MINUTE> <SECOND>, in any letter case
 
+Camera dates (capture and media dates only):
+      --shift-days N --shift-hours N --shift-minutes N
+                         put the camera's clock right: added to the date
+                         before the name is built; each may be negative
+                         (days -3650 to 3650, hours -23 to 23, minutes
+                         -59 to 59)
+      --media-date WHICH recorded (default: the QuickTime creation date a
+                         phone writes, else the encoded date) or encoded
+
 )";
 
 const char* const kDateExamples = R"(
@@ -203,6 +224,8 @@ Examples:
   zarnex-cli date --filename new --template '<YEAR><MONTH><DAY>_<HOUR><MINUTE>' \
       --no-clamps --no-separator DIR
       -> 20151231_1200.jpg
+  zarnex-cli date --date-source captured --shift-hours -1 --shift-minutes -5 DIR
+      -> a camera one hour and five minutes fast: IMG_0001_(2024-06-01 09-55).JPG
 )";
 
 const char* const kTag = R"(zarnex-cli tag - name music files after their tags
@@ -305,6 +328,15 @@ Placeholders (any letter case):
   <NAME|NAME...> a fallback: the first value that is not empty, e.g.
   <ID3_ALBUMARTIST|ID3_ARTIST> or <IMG_YEAR|CREATION_YEAR>
 
+Camera dates (the IMG_ and MEDIA_ dates only):
+      --shift-days N --shift-hours N --shift-minutes N
+                         put the camera's clock right: added to the date
+                         before the name is built; each may be negative
+                         (days -3650 to 3650, hours -23 to 23, minutes
+                         -59 to 59)
+      --media-date WHICH recorded (default: the QuickTime creation date a
+                         phone writes, else the encoded date) or encoded
+
 )";
 
 const char* const kIndividualExamples = R"(
@@ -312,6 +344,8 @@ Examples:
   zarnex-cli individual --dry-run --template '<FOLDERNAME>_<FILENUMBER>' ~/Scans
       -> Scans_01.pdf, Scans_02.pdf, ...
   zarnex-cli individual --template '<IMG_YEAR>-<IMG_MONTH>-<IMG_DAY> <FILENAME>' DIR
+  zarnex-cli individual --template '<MEDIA_YEAR><MEDIA_MONTH><MEDIA_DAY> <FILENAME>' \
+      --shift-days 1 ~/Videos
   zarnex-cli individual --replace-old ' ' --replace-new _ --convert lower DIR
       -> 'My Photo.JPG' becomes my_photo.JPG
   zarnex-cli individual --no-new --remove-from 9 DIR

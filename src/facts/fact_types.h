@@ -36,6 +36,15 @@ struct ImageFacts {
     QString width, height, author; // "0" when the metadata holds no size
 };
 
+// The two dates a video may carry: the encoded date of its first video stream
+// (every field "0" when not read) and the QuickTime creation date that phones
+// write, local time as the phone showed it with its instant (the zero value
+// when the file has none).
+struct MediaDates {
+    DateFields encoded = DateFields::zeros();
+    Timestamp recorded = Timestamp::zero();
+};
+
 // Texts exactly as the media library reports them; empty when it reports nothing.
 struct VideoFacts {
     QString width, height, duration;

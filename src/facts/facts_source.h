@@ -24,6 +24,13 @@ public:
     virtual std::optional<Timestamp> captureTime(const QString& path) = 0;
     // Encoded date of the first video stream; every field not read holds "0".
     virtual DateFields mediaDate(const QString& path) = 0;
+    // QuickTime com.apple.quicktime.creationdate, local time as written with
+    // its instant; the zero value when the file has none. Sources that know
+    // no such date keep this answer.
+    virtual Timestamp recordedTime(const QString& path) {
+        (void)path;
+        return Timestamp::zero();
+    }
     // With TagFields::Common the values beyond the common ones may be empty.
     virtual AudioTagsResult audioTags(const QString& path, TagSource source, TagFields fields) = 0;
     virtual ImageFacts imageFacts(const QString& path, bool wantWidth, bool wantHeight) = 0;

@@ -21,6 +21,9 @@ std::optional<Timestamp> FileFacts::captureTime(const QString& path) {
 DateFields FileFacts::mediaDate(const QString& path) {
     return ReadMediaDate(path);
 }
+Timestamp FileFacts::recordedTime(const QString& path) {
+    return ReadMediaDates(path).recorded;
+}
 AudioTagsResult FileFacts::audioTags(const QString& path, TagSource source, TagFields fields) {
     return ReadAudioTags(path, source, fields);
 }

@@ -16,6 +16,7 @@ public:
     Timestamp changeTime(const QString& path) override;
     std::optional<Timestamp> captureTime(const QString& path) override;
     DateFields mediaDate(const QString& path) override;
+    Timestamp recordedTime(const QString& path) override;
     AudioTagsResult audioTags(const QString& path, TagSource source, TagFields fields) override;
     ImageFacts imageFacts(const QString& path, bool wantWidth, bool wantHeight) override;
     VideoFacts videoFacts(const QString& path) override;

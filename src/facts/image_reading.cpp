@@ -2,8 +2,10 @@
 
 #include "base/native_name.h"
 #include "base/windows1252.h"
+#include "facts/bmff_exif.h"
 #include "facts/regular_file.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +14,9 @@
 
 #include <climits>
 #include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarnex {
 namespace {
@@ -22,13 +27,45 @@ void InitExiv2() {
         // Damaged files are expected input here, not news for the terminal.
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
+#ifdef EXV_ENABLE_BMFF
+        // Built in but off by default: HEIF, AVIF and CR3 keep their EXIF in
+        // ISO-BMFF boxes.
+        Exiv2::enableBMFF(true);
+#endif
     });
 }
 
+// The library's number of ISO-BMFF (HEIF, AVIF, CR3), also where it was built without.
+constexpr int kBmffType = 19;
+
 bool CarriesExif(int type) {
-    // CR2 is a TIFF file by its content.
-    return type == Exiv2::ImageType::jpeg || type == Exiv2::ImageType::tiff ||
-           type == Exiv2::ImageType::psd || type == Exiv2::ImageType::cr2;
+    // Every format the library reads metadata of: JPEG, TIFF and its RAW
+    // kin (DNG, CR2, NEF, ARW, ORF, RW2, RAF), PSD, PNG, WebP, HEIF/AVIF/CR3.
+    return type != Exiv2::ImageType::none;
+}
+
+// Fills data from the EXIF item of an ISO-BMFF picture, read by our own
+// reader: the library misses items whose offset lies in the base offset.
+void ReadBmffExifInto(const RegularFile& file, Exiv2::ExifData& data) {
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0 || info.st_size <= 0)
+        return;
+    const QByteArray tiff =
+        ReadBmffExif(quint64(info.st_size), [&](quint64 offset, quint64 size, QByteArray& out) {
+            out.resize(qsizetype(size));
+            quint64 done = 0;
+            while (done < size) {
+                const ssize_t n = ::pread(file.fd(), out.data() + done, size_t(size - done),
+                                          off_t(offset + done));
+                if (n <= 0)
+                    return false;
+                done += quint64(n);
+            }
+            return true;
+        });
+    if (!tiff.isEmpty())
+        Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
+                                  uint32_t(tiff.size()));
 }
 
 // The EXIF block of a file: false when the file cannot be opened or its
@@ -57,6 +94,8 @@ bool LoadExif(const QString& path, Exiv2::ExifData& data, QSize* pixels = nullpt
             return false;
         image->readMetadata();
         data = image->exifData();
+        if (data.empty() && type == kBmffType)
+            ReadBmffExifInto(file, data);
         if (pixels)
             *pixels = QSize(image->pixelWidth(), image->pixelHeight());
         return true;
@@ -77,7 +116,31 @@ int Digits(const std::string& text, std::size_t at, std::size_t count) {
     return value;
 }
 
-// "YYYY:MM:DD HH:MM:SS"; the separators themselves are not checked.
+// The text of a tag; empty when the tag is missing or the library does not
+// know its name.
+std::string TagText(const Exiv2::ExifData& data, const char* key) {
+    try {
+        const auto it = data.findKey(Exiv2::ExifKey(key));
+        return it == data.end() ? std::string() : it->toString();
+    } catch (...) {
+        return {};
+    }
+}
+
+// "+HH:MM" or "-HH:MM" as minutes east of UTC; nullopt for anything else.
+std::optional<int> OffsetMinutes(const std::string& text) {
+    if (text.size() < 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':')
+        return std::nullopt;
+    const int hours = Digits(text, 1, 2);
+    const int minutes = Digits(text, 4, 2);
+    if (hours < 0 || hours > 14 || minutes < 0 || minutes > 59)
+        return std::nullopt;
+    return (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+}
+
+// "YYYY:MM:DD HH:MM:SS"; the separators themselves are not checked. With
+// OffsetTimeOriginal the time also knows its instant, which orders photos of
+// cameras set to different zones.
 Timestamp CaptureTime(const Exiv2::ExifData& data) {
     const auto original = data.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
     if (original == data.end())
@@ -104,6 +167,12 @@ Timestamp CaptureTime(const Exiv2::ExifData& data) {
              ++i, scale /= 10)
             msec += (digits[i] - '0') * scale;
         t.msec = msec;
+    }
+    if (const std::optional<int> offset =
+            OffsetMinutes(TagText(data, "Exif.Photo.OffsetTimeOriginal"))) {
+        const QDateTime asUtc(QDate(t.year, t.month, t.day),
+                              QTime(t.hour, t.minute, t.second, t.msec), Qt::UTC);
+        t.instant = asUtc.toMSecsSinceEpoch() - qint64(*offset) * 60'000;
     }
     return t;
 }

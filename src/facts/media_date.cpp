@@ -78,4 +78,53 @@ void ParseMediaDate(const QString& text, DateFields& fields) {
     fields = FormatDateFields(Timestamp::fromUtcMSecs(msecs));
 }
 
+Timestamp ParseRecordedDate(const QString& text) {
+    const QStringView s = QStringView(text).trimmed();
+    const auto number = [&](qsizetype at, qsizetype len) {
+        const QStringView piece = at + len <= s.size() ? s.mid(at, len) : QStringView();
+        return !piece.isEmpty() && AllDigits(piece) ? piece.toInt() : -1;
+    };
+    if (s.size() < 19 || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' ||
+        s[16] != u':')
+        return Timestamp::zero();
+    Timestamp t;
+    t.year = number(0, 4);
+    t.month = number(5, 2);
+    t.day = number(8, 2);
+    t.hour = number(11, 2);
+    t.minute = number(14, 2);
+    t.second = number(17, 2);
+    t.msec = 0;
+    qsizetype at = 19;
+    if (at < s.size() && s[at] == u'.') {
+        int scale = 100;
+        for (++at; at < s.size() && s[at].isDigit(); ++at, scale /= 10)
+            t.msec += scale > 0 ? (s[at].unicode() - u'0') * scale : 0;
+    }
+    const QDate date(t.year, t.month, t.day);
+    const QTime time(t.hour, t.minute, t.second, t.msec);
+    if (!date.isValid() || !time.isValid())
+        return Timestamp::zero();
+    int offsetMinutes = 0;
+    const QStringView zone = s.mid(at);
+    if (zone.isEmpty()) {
+        return t; // a clock reading of no known zone
+    } else if (zone == u"Z") {
+        offsetMinutes = 0;
+    } else if ((zone.size() == 5 || (zone.size() == 6 && zone[3] == u':')) &&
+               (zone[0] == u'+' || zone[0] == u'-')) {
+        const int hours = number(at + 1, 2);
+        const int minutes = number(at + zone.size() - 2, 2);
+        if (hours < 0 || hours > 14 || minutes < 0 || minutes > 59)
+            return Timestamp::zero();
+        offsetMinutes = (zone[0] == u'-' ? -1 : 1) * (hours * 60 + minutes);
+    } else {
+        return Timestamp::zero();
+    }
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    t.instant = (date.toJulianDay() - kUnixEpochJulianDay) * 86'400'000LL +
+                time.msecsSinceStartOfDay() - qint64(offsetMinutes) * 60'000;
+    return t;
+}
+
 } // namespace zarnex

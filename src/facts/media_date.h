@@ -17,4 +17,10 @@ namespace zarnex {
 // leaves the fields as far as they got; never throws.
 void ParseMediaDate(const QString& text, DateFields& fields);
 
+// A QuickTime creation date, "2024-03-31T03:30:00+0200" (also with a colon
+// in the offset, with a fraction, or "Z"): the local fields as written and
+// the instant they name (none without a zone). The zero value for text of
+// another form or no possible date; never throws.
+Timestamp ParseRecordedDate(const QString& text);
+
 } // namespace zarnex

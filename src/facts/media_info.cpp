@@ -108,23 +108,33 @@ MediaLibraryLoader& MediaLibraryLoader::shared() {
     return loader;
 }
 
-DateFields ReadMediaDate(const QString& path, MediaLibraryLoader& library) {
-    DateFields fields = DateFields::zeros();
+MediaDates ReadMediaDates(const QString& path, MediaLibraryLoader& library) {
+    MediaDates dates;
     const MediaInfoApi* api = library.api();
     // The library would wait forever on a FIFO.
     if (!api || !IsRegularFile(path))
-        return fields;
-    QString text;
+        return dates;
+    QString encoded, recorded;
     try {
         const MediaFile file(*api, path);
-        text = file.get(kStreamVideo, L"Encoded_Date");
-        if (text.isEmpty() && file.get(kStreamGeneral, L"VideoCount").toInt() > 0)
-            text = file.get(kStreamGeneral, L"Encoded_Date");
+        encoded = file.get(kStreamVideo, L"Encoded_Date");
+        if (encoded.isEmpty() && file.get(kStreamGeneral, L"VideoCount").toInt() > 0)
+            encoded = file.get(kStreamGeneral, L"Encoded_Date");
+        recorded = file.get(kStreamGeneral, L"com.apple.quicktime.creationdate");
     } catch (...) {
-        return fields;
+        return dates;
     }
-    ParseMediaDate(text, fields);
-    return fields;
+    ParseMediaDate(encoded, dates.encoded);
+    dates.recorded = ParseRecordedDate(recorded);
+    return dates;
+}
+
+MediaDates ReadMediaDates(const QString& path) {
+    return ReadMediaDates(path, MediaLibraryLoader::shared());
+}
+
+DateFields ReadMediaDate(const QString& path, MediaLibraryLoader& library) {
+    return ReadMediaDates(path, library).encoded;
 }
 
 DateFields ReadMediaDate(const QString& path) {

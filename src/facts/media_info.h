@@ -40,6 +40,11 @@ private:
 DateFields ReadMediaDate(const QString& path, MediaLibraryLoader& library);
 DateFields ReadMediaDate(const QString& path);
 
+// The encoded date as ReadMediaDate reads it and the QuickTime creation date,
+// from one opening of the file.
+MediaDates ReadMediaDates(const QString& path, MediaLibraryLoader& library);
+MediaDates ReadMediaDates(const QString& path);
+
 // Width, height and duration of the first video stream, as the library writes them.
 VideoFacts ReadVideoFacts(const QString& path, MediaLibraryLoader& library);
 VideoFacts ReadVideoFacts(const QString& path);

@@ -1,55 +1,30 @@
 #include "facts/facts_source.h"
 #include "naming/builders.h"
+#include "naming/camera_dates.h"
 #include "naming/name_rules.h"
-
-#include <QDate>
-#include <QTime>
-
-#include <array>
 
 namespace zarnex {
 
 namespace {
 
 // The date of the chosen source as a timestamp; components the source cannot
-// give stay 0.
-Timestamp DateOf(const QString& path, DateSource source, FactsSource& facts) {
-    Timestamp none{0, 0, 0, 0, 0, 0, 0};
-    switch (source) {
+// give stay 0. Capture and media dates come from the camera's clock and get
+// its shift.
+Timestamp DateOf(const QString& path, const DateOptions& options, FactsSource& facts) {
+    switch (options.source) {
     case DateSource::Creation:
         return facts.creationTime(path);
     case DateSource::Change:
         return facts.changeTime(path);
     case DateSource::Capture:
-        return facts.captureTime(path).value_or(none);
+        return Shifted(facts.captureTime(path).value_or(Timestamp{0, 0, 0, 0, 0, 0, 0}),
+                       options.shift);
     case DateSource::Today:
         return facts.now();
-    case DateSource::Media: {
-        // Taken in this order; the first text that is no whole number ends it.
-        const DateFields f = facts.mediaDate(path);
-        const std::array<std::pair<const QString*, int*>, 6> parts = {{
-            {&f.year, &none.year},
-            {&f.month, &none.month},
-            {&f.day, &none.day},
-            {&f.hour, &none.hour},
-            {&f.minute, &none.minute},
-            {&f.second, &none.second},
-        }};
-        for (const auto& [text, value] : parts) {
-            bool ok = false;
-            const int v = text->toInt(&ok);
-            if (!ok)
-                break;
-            *value = v;
-        }
-        // A broken container may name month 13 or hour 25: that is no date.
-        if (!QDate(none.year, none.month, none.day).isValid() ||
-            !QTime(none.hour, none.minute, none.second).isValid())
-            return Timestamp{0, 0, 0, 0, 0, 0, 0};
-        return none;
+    case DateSource::Media:
+        return Shifted(MediaTime(path, options.mediaDate, facts), options.shift);
     }
-    }
-    return none;
+    return Timestamp{0, 0, 0, 0, 0, 0, 0};
 }
 
 // All values where the template may name one beyond the common ones (a name
@@ -73,7 +48,7 @@ TagFields TagFieldsFor(const QString& format) {
 
 std::optional<QString> BuildDateName(const QString& path, const DateOptions& options,
                                      FactsSource& facts) {
-    const Timestamp t = DateOf(path, options.source, facts);
+    const Timestamp t = DateOf(path, options, facts);
     if (t.year == 0 || t.month == 0 || t.day == 0 || t.isZeroDate())
         return std::nullopt;
     const DateFields f = FormatDateFields(t);

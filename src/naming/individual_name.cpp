@@ -1,6 +1,7 @@
 #include "base/native_name.h"
 #include "facts/facts_source.h"
 #include "naming/builders.h"
+#include "naming/camera_dates.h"
 #include "naming/name_rules.h"
 #include "naming/placeholders.h"
 #include "naming/regex_replace.h"
@@ -178,7 +179,8 @@ NameViews SplitName(QStringView path) {
 // Facts are read from path; the file and folder names come from namePath.
 void PlaceholderValues(Values& v, const QString& path, QStringView namePath, const NameViews& parts,
                        qint64 index, qint64 fileCount, const Detection& detected,
-                       FactsSource& facts) {
+                       const IndividualOptions& options, FactsSource& facts) {
+    const ClockShift& shift = options.shift;
     const auto& used = detected.used;
     const auto put = [&](int slot, auto&& value) {
         if (used[size_t(slot)])
@@ -215,15 +217,27 @@ void PlaceholderValues(Values& v, const QString& path, QStringView namePath, con
     if (wanted(PlaceholderFamily::Image)) {
         const ImageFacts image = facts.imageFacts(path, detected.width, detected.height);
         if (image.readable)
-            SetDates(v, kImage, image.captureTime, used);
+            SetDates(v, kImage, Shifted(image.captureTime, shift), used);
         put(kImgWidth, [&] { return image.width; });
         put(kImgHeight, [&] { return image.height; });
         put(kImgAuthor, [&] { return CleanFileValue(image.author); });
     }
     if (wanted(PlaceholderFamily::Current))
         SetDates(v, kCurrent, facts.now(), used);
-    if (wanted(PlaceholderFamily::Media))
-        SetDates(v, kMedia, facts.mediaDate(path), used);
+    if (wanted(PlaceholderFamily::Media)) {
+        // The fields as the library gave them, unless a date to shift or the
+        // QuickTime creation date takes their place.
+        const Timestamp recorded = options.mediaDate == MediaDateChoice::Recorded
+                                       ? facts.recordedTime(path)
+                                       : Timestamp::zero();
+        const DateFields encoded = facts.mediaDate(path);
+        if (IsDated(recorded))
+            SetDates(v, kMedia, Shifted(recorded, shift), used);
+        else if (const Timestamp t = TimeOfMediaFields(encoded); !shift.isZero() && IsDated(t))
+            SetDates(v, kMedia, Shifted(t, shift), used);
+        else
+            SetDates(v, kMedia, encoded, used);
+    }
     if (wanted(PlaceholderFamily::Id3)) {
         // Album artist, disc, composer and total tracks only when named (genre is common).
         const bool beyondCommon = used[size_t(kMoreId3)] || used[size_t(kMoreId3 + 1)] ||
@@ -346,7 +360,8 @@ QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 f
     const NameViews parts = SplitName(namePath);
     const Detection& detected = DetectionFor(options);
     thread_local Values values;
-    PlaceholderValues(values, path, namePath, parts, filesListIndex, fileCount, detected, facts);
+    PlaceholderValues(values, path, namePath, parts, filesListIndex, fileCount, detected, options,
+                      facts);
     const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
         return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
     };

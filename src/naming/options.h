@@ -83,6 +83,21 @@ struct FilenameOptions {
     }
 };
 
+// How far a camera's clock was off: added to capture and media dates before
+// names are built and files ordered. Each part may be negative.
+struct ClockShift {
+    int days = 0;    // -3650..3650
+    int hours = 0;   // -23..23
+    int minutes = 0; // -59..59
+
+    qint64 msecs() const { return ((qint64(days) * 24 + hours) * 60 + minutes) * 60'000; }
+    bool isZero() const { return days == 0 && hours == 0 && minutes == 0; }
+};
+
+// Which date of a video is its media date: the QuickTime creation date that
+// phones write, where the file has one, or always the encoded date.
+enum class MediaDateChoice { Recorded = 0, Encoded = 1 };
+
 struct NumberOptions {
     FilenameOptions filename;
     bool useNulls = true;
@@ -92,12 +107,24 @@ struct NumberOptions {
     qint64 startNumber = 1; // at most nine digits
     // Power tools: the name orders compare digit runs by their value.
     bool naturalOrder = true;
+
+    // Numbering per folder: each folder counts from the start number, its
+    // digits counted from its own files.
+    bool perFolder = false;
+    // Companion files: files of one folder with the same name before the
+    // extension (IMG_0001.CR3, IMG_0001.JPG, IMG_0001.xmp) are one shot,
+    // shown together and given one number.
+    bool companions = false;
 };
 
 struct DateOptions {
     FilenameOptions filename;
     DateSource source = DateSource::Creation;
     QString format = QStringLiteral("<YEAR>-<MONTH>-<DAY> <HOUR>-<MINUTE>");
+
+    // Camera dates
+    ClockShift shift;
+    MediaDateChoice mediaDate = MediaDateChoice::Recorded;
 };
 
 struct TagOptions {
@@ -141,6 +168,10 @@ struct IndividualOptions {
     QString removeFromNumber = QStringLiteral("9"); // kept as typed: may be no number
     bool removeTo = false;
     QString removeToNumber = QStringLiteral("9");
+
+    // Camera dates
+    ClockShift shift;
+    MediaDateChoice mediaDate = MediaDateChoice::Recorded;
 };
 
 } // namespace zarnex

@@ -2,6 +2,7 @@
 
 #include "base/natural_order.h"
 #include "facts/facts_source.h"
+#include "naming/camera_dates.h"
 
 #include <algorithm>
 #include <string_view>
@@ -63,19 +64,33 @@ std::vector<quint32> SortPlacesByName(const QStringList& files, bool descending,
     return order;
 }
 
+SortTime SortTimeOf(PreviewSortOrder order) {
+    switch (order) {
+    case PreviewSortOrder::CreatedAscending:
+    case PreviewSortOrder::CreatedDescending:
+        return SortTime::Created;
+    case PreviewSortOrder::CapturedAscending:
+    case PreviewSortOrder::CapturedDescending:
+        return SortTime::Captured;
+    default:
+        return SortTime::Changed;
+    }
+}
+
 bool SortPlacesByTime(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
                       std::vector<quint32>& places, const CancelFlag* cancel) {
-    const bool created =
-        order == PreviewSortOrder::CreatedAscending || order == PreviewSortOrder::CreatedDescending;
+    const SortTime which = SortTimeOf(order);
     const bool descending = order == PreviewSortOrder::CreatedDescending ||
-                            order == PreviewSortOrder::ChangedDescending;
+                            order == PreviewSortOrder::ChangedDescending ||
+                            order == PreviewSortOrder::CapturedDescending;
     places.clear();
     std::vector<qint64> times; // the instants: no hour repeats when clocks go back
     times.reserve(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (Cancelled(cancel))
             return false;
-        times.push_back(timeOf(i, created).orderKey());
+        const Timestamp t = timeOf(i, which);
+        times.push_back(which == SortTime::Captured ? ChronologicalKey(t) : t.orderKey());
     }
     places.resize(times.size());
     for (size_t i = 0; i < places.size(); ++i)
@@ -92,8 +107,16 @@ bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& f
                 std::vector<quint32>& places, const CancelFlag* cancel, bool natural) {
     return SortPlaces(
         paths, order,
-        [&](qsizetype i, bool created) {
-            return created ? facts.creationTime(paths[i]) : facts.changeTime(paths[i]);
+        [&](qsizetype i, SortTime which) {
+            switch (which) {
+            case SortTime::Created:
+                return facts.creationTime(paths[i]);
+            case SortTime::Changed:
+                return facts.changeTime(paths[i]);
+            case SortTime::Captured:
+                break;
+            }
+            return ShotTimeOf(paths[i], facts).time;
         },
         places, cancel, natural);
 }

@@ -14,7 +14,7 @@ namespace zarnex {
 
 class FactsSource;
 
-// The six orders of the Numbering preview, in the order of its choice list.
+// The orders of the Numbering preview, in the order of its choice list.
 enum class PreviewSortOrder {
     NameAscending = 0,
     NameDescending = 1,
@@ -22,7 +22,15 @@ enum class PreviewSortOrder {
     CreatedDescending = 3,
     ChangedAscending = 4,
     ChangedDescending = 5,
+    // By when the picture or video was taken: capture date, else media date,
+    // else change time.
+    CapturedAscending = 6,
+    CapturedDescending = 7,
 };
+constexpr int kPreviewSortOrderCount = 8;
+
+// The time a time order reads of each file.
+enum class SortTime { Created, Changed, Captured };
 
 // Sorts paths into the order. Name orders compare the file names, then the
 // folders (both descending for NameDescending); natural: digit runs by value. Time orders read each
@@ -34,8 +42,9 @@ enum class PreviewSortOrder {
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, FactsSource& facts,
                 std::vector<quint32>& places, const CancelFlag* cancel = nullptr,
                 bool natural = false);
-// The same, with the time of paths[i] (creation time when created) read through timeOf.
-using TimeOfPlace = std::function<Timestamp(qsizetype i, bool created)>;
+// The same, with the time of paths[i] read through timeOf. Capture times are
+// compared by ChronologicalKey, the others by their order keys.
+using TimeOfPlace = std::function<Timestamp(qsizetype i, SortTime which)>;
 bool SortPlaces(const QStringList& paths, PreviewSortOrder order, const TimeOfPlace& timeOf,
                 std::vector<quint32>& places, const CancelFlag* cancel = nullptr,
                 bool natural = false);

@@ -278,10 +278,21 @@ std::optional<Timestamp> FactsCache::File::captureTime(const QString& path) {
     });
 }
 
-DateFields FactsCache::File::mediaDate(const QString& path) {
-    return m_cache.get<DateFields>(Media, m_index, path, m_cancel, [&] {
-        return m_cache.m_reader ? m_cache.m_reader->mediaDate(path) : ReadMediaDate(path);
+// Both dates of a video come from one opening of the file and are kept together.
+MediaDates FactsCache::File::mediaDates(const QString& path) {
+    return m_cache.get<MediaDates>(Media, m_index, path, m_cancel, [&] {
+        if (!m_cache.m_reader)
+            return ReadMediaDates(path);
+        return MediaDates{m_cache.m_reader->mediaDate(path), m_cache.m_reader->recordedTime(path)};
     });
+}
+
+DateFields FactsCache::File::mediaDate(const QString& path) {
+    return mediaDates(path).encoded;
+}
+
+Timestamp FactsCache::File::recordedTime(const QString& path) {
+    return mediaDates(path).recorded;
 }
 
 AudioTagsResult FactsCache::File::audioTags(const QString& path, TagSource source,

@@ -65,6 +65,7 @@ public:
         Timestamp changeTime(const QString& path) override;
         std::optional<Timestamp> captureTime(const QString& path) override;
         DateFields mediaDate(const QString& path) override;
+        Timestamp recordedTime(const QString& path) override;
         AudioTagsResult audioTags(const QString& path, TagSource source, TagFields fields) override;
         ImageFacts imageFacts(const QString& path, bool wantWidth, bool wantHeight) override;
         VideoFacts videoFacts(const QString& path) override;
@@ -74,6 +75,8 @@ public:
         Timestamp now() override;
 
     private:
+        MediaDates mediaDates(const QString& path);
+
         FactsCache& m_cache;
         qint64 m_index;
         const CancelFlag* m_cancel;

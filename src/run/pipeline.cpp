@@ -96,7 +96,7 @@ SampleName RenamePipeline::sample(const ModeOptions& options, Job& job) {
     m_facts->setDigestsTogether(mode.digestsTogether(options));
     FactsCache::File facts = m_facts->file(0, &job.cancelFlag());
     std::optional<QString> name =
-        mode.name(options, NameInput{path, 0, 0, qint64(m_files.size())}, facts);
+        mode.name(options, NameInput{path, 0, 0, NumberedFileCount(options, m_folders, 0)}, facts);
     if (name) {
         out.newName = TextWithByteEscapes(*name);
     } else {
@@ -126,14 +126,30 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     const bool natural = OrdersNaturally(options);
     auto kept = m_orders.find({order, natural});
     if (kept == m_orders.end()) {
-        std::vector<quint32> places = PreviewOrder(m_files, order, ctx, natural);
-        if (places.size() != size_t(m_files.size())) {
+        KeptOrder made;
+        made.places = PreviewOrder(m_files, order, ctx, natural, &made.shots);
+        if (made.places.size() != size_t(m_files.size())) {
             out.stopped = true;
             return out;
         }
-        kept = m_orders.emplace(std::make_pair(order, natural), std::move(places)).first;
+        kept = m_orders.emplace(std::make_pair(order, natural), std::move(made)).first;
     }
-    out.rows = NamePreviewRows(m_files, kept->second, options, ctx);
+    const KeptOrder& shown = kept->second;
+    const auto* number = std::get_if<NumberOptions>(&options);
+    const bool companions = number && number->companions;
+    const std::vector<quint32> grouped =
+        companions ? GroupCompanions(m_files, shown.places, m_folders, shown.shots)
+                   : std::vector<quint32>();
+    const std::vector<quint32>& places = companions ? grouped : shown.places;
+    out.rows = NamePreviewRows(m_files, places, options, ctx);
+    if (companions && !job.cancelled())
+        RenumberPreview(out.rows, m_files.size(), *number, 0, out.rows.size());
+    if (shown.shots.size() == size_t(m_files.size())) {
+        constexpr RowFlag kShotFlags[] = {RowFlag::ShotByCapture, RowFlag::ShotByMedia,
+                                          RowFlag::ShotByChange};
+        for (size_t j = 0; j < out.rows.size(); ++j)
+            out.rows[j].set(kShotFlags[int(shown.shots[places[j]])]);
+    }
     out.stopped = job.cancelled();
     if (!out.stopped && MakesNamesUnique(options)) {
         DiskFolderView view;
@@ -148,6 +164,8 @@ void RenamePipeline::takeBack(std::vector<PreviewRow> rows) {
 
 void RenamePipeline::renumber(std::vector<PreviewRow>& rows, const NumberOptions& options,
                               size_t first, size_t last) const {
+    if (options.perFolder || options.companions) // a moved row renumbers its folder or shot
+        first = 0, last = rows.size();
     RenumberPreview(rows, m_files.size(), options, first, last);
 }
 

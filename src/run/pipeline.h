@@ -26,6 +26,7 @@
 // and only renumber() and checkTemplate() may run beside one.
 
 #include "base/progress.h"
+#include "naming/camera_dates.h"
 #include "naming/sort_order.h"
 #include "run/folder_table.h"
 #include "run/job.h"
@@ -158,7 +159,11 @@ private:
     // them, kept until the file list changes (facts of changed files are read again).
     std::unique_ptr<FactsCache> m_facts;
     FolderTable m_folders;
-    std::map<std::pair<PreviewSortOrder, bool>, std::vector<quint32>> m_orders; // (order, natural)
+    struct KeptOrder {
+        std::vector<quint32> places;
+        std::vector<ShotTimeSource> shots; // capture orders: where each file's time came from
+    };
+    std::map<std::pair<PreviewSortOrder, bool>, KeptOrder> m_orders; // (order, natural)
     std::unique_ptr<ReusablePreviewMemory> m_reusedMemory;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.

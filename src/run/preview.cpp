@@ -3,10 +3,13 @@
 #include "base/huge_pages.h"
 #include "i18n/message_table.h"
 #include "naming/builders.h"
+#include "naming/camera_dates.h"
 #include "naming/name_rules.h"
 #include "run/facts_cache.h"
 #include "run/folder_table.h"
 #include "run/power_options.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +35,7 @@ struct RowName {
 // its path's text, and its new name.
 PreviewRow MakeRow(const QString& path, const QString& folder, RowName newName) {
     return {folder, PackedTexts::tail(path, folder.size()), std::move(newName.text),
-            quint8(newName.noValue ? quint8(RowFlag::NoValue) : 0)};
+            quint16(newName.noValue ? quint16(RowFlag::NoValue) : 0)};
 }
 
 // total empty rows. They are filled at once, so fresh ones are asked for in
@@ -142,13 +145,32 @@ void ReusablePreviewMemory::takeBack(std::vector<PreviewRow> shown) {
 }
 
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx, bool natural) {
+                                  PreviewContext& ctx, bool natural,
+                                  std::vector<ShotTimeSource>* shotSources) {
     std::vector<quint32> places;
-    const auto timeOf = [&](qsizetype i, bool created) {
+    if (shotSources)
+        shotSources->clear();
+    const auto read = [&](FactsSource& facts, qsizetype i, SortTime which) {
+        switch (which) {
+        case SortTime::Created:
+            return facts.creationTime(files[i]);
+        case SortTime::Changed:
+            return facts.changeTime(files[i]);
+        case SortTime::Captured:
+            break;
+        }
+        const ShotTime shot = ShotTimeOf(files[i], facts);
+        if (shotSources) {
+            shotSources->resize(size_t(files.size()), ShotTimeSource::Change);
+            (*shotSources)[size_t(i)] = shot.source;
+        }
+        return shot.time;
+    };
+    const auto timeOf = [&](qsizetype i, SortTime which) {
         if (!ctx.cache)
-            return created ? ctx.facts->creationTime(files[i]) : ctx.facts->changeTime(files[i]);
+            return read(*ctx.facts, i, which);
         FactsCache::File file = ctx.cache->file(i, &ctx.cancel);
-        return created ? file.creationTime(files[i]) : file.changeTime(files[i]);
+        return read(file, i, which);
     };
     if (!SortPlaces(files, order, timeOf, places, &ctx.cancel, natural))
         return {};
@@ -170,6 +192,20 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
     // In natural order the files of a folder are counted as the order goes.
     const std::vector<quint32> ranks =
         OrdersNaturally(options) ? NaturalListRanks(files) : std::vector<quint32>();
+    // Numbering per folder: the place among the rows of the folder, and the
+    // folder's file count.
+    std::vector<quint32> placeInFolder;
+    std::vector<quint32> filesInFolder;
+    const auto* number = std::get_if<NumberOptions>(&options);
+    if (number && number->perFolder) {
+        filesInFolder.assign(size_t(folders->folders.size()), 0);
+        for (qint64 i = 0; i < count; ++i)
+            ++filesInFolder[folders->folderOf[size_t(i)]];
+        std::vector<quint32> next(filesInFolder.size(), 0);
+        placeInFolder.resize(size_t(total));
+        for (qint64 j = 0; j < total; ++j)
+            placeInFolder[size_t(j)] = next[folders->folderOf[order[size_t(j)]]]++;
+    }
     const auto nameOf = [&](const NameInput& file, qint64 i) {
         if (ctx.cache) {
             FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
@@ -178,7 +214,11 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         return mode.name(options, file, *ctx.facts);
     };
     const auto rowAt = [&](qint64 i, qint64 j) {
-        const NameInput file{files[i], j, ranks.empty() ? i : qint64(ranks[size_t(i)]), count};
+        const bool perFolder = !placeInFolder.empty();
+        const NameInput file{files[i], perFolder ? qint64(placeInFolder[size_t(j)]) : j,
+                             ranks.empty() ? i : qint64(ranks[size_t(i)]),
+                             perFolder ? qint64(filesInFolder[folders->folderOf[size_t(i)]])
+                                       : count};
         std::optional<QString> name = nameOf(file, i);
         PreviewRow row = MakeRow(file.path, folders->folderOfFile(i),
                                  name ? RowName{std::move(*name), false} : RowName{noValue, true});
@@ -197,20 +237,136 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
     return BuildRowsInListOrder(files, order, threads ? ctx.readers : 1, ctx, rowAt);
 }
 
+std::vector<PreviewRow> NamePreviewRowsOfShots(const QStringList& files,
+                                               std::vector<quint32> places,
+                                               const std::vector<ShotTimeSource>& shots,
+                                               const ModeOptions& options, PreviewContext& ctx) {
+    const auto* number = std::get_if<NumberOptions>(&options);
+    if (!number || !number->companions)
+        return NamePreviewRows(files, places, options, ctx);
+    FolderTable ownFolders;
+    const FolderTable* folders = ctx.folders;
+    if (!folders) {
+        ownFolders = TabulateFolders(files);
+        folders = &ownFolders;
+    }
+    places = GroupCompanions(files, places, *folders, shots);
+    std::vector<PreviewRow> rows = NamePreviewRows(files, places, options, ctx);
+    RenumberPreview(rows, files.size(), *number, 0, rows.size());
+    return rows;
+}
+
 std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
                                      PreviewSortOrder order, PreviewContext& ctx) {
     if (!Describe(options).userOrder)
         order = PreviewSortOrder::NameAscending;
-    const std::vector<quint32> places = PreviewOrder(files, order, ctx, OrdersNaturally(options));
+    std::vector<ShotTimeSource> shots;
+    std::vector<quint32> places = PreviewOrder(files, order, ctx, OrdersNaturally(options), &shots);
     if (places.size() != size_t(files.size()))
         return {};
-    return NamePreviewRows(files, places, options, ctx);
+    return NamePreviewRowsOfShots(files, std::move(places), shots, options, ctx);
+}
+
+namespace {
+
+// The key of a companion group: folder and the name before the last dot, folded.
+QString ShotKey(QStringView folder, QStringView name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (folder.toString() + u'/' + (dot > 0 ? name.left(dot) : name).toString()).toCaseFolded();
+}
+
+// Companion groups numbered in row order: each row's number place and count.
+void RenumberCompanions(std::vector<PreviewRow>& rows, const NumberOptions& options, size_t first,
+                        size_t last) {
+    QHash<QString, qint64> placeOfShot;  // key -> place among the shots of its count
+    QHash<QString, qint64> shotsCounted; // folder (or "" for all) -> shots so far
+    std::vector<qint64> places(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString key = ShotKey(rows[i].folder, rows[i].oldName);
+        auto it = placeOfShot.find(key);
+        if (it == placeOfShot.end())
+            it = placeOfShot.insert(key,
+                                    shotsCounted[options.perFolder ? rows[i].folder : QString()]++);
+        places[i] = *it;
+    }
+    for (size_t i = first; i < std::min(last, rows.size()); ++i)
+        rows[i].newName = BuildNumberName(
+            rows[i].oldName, places[i],
+            shotsCounted.value(options.perFolder ? rows[i].folder : QString()), options);
+}
+
+} // namespace
+
+std::vector<quint32> GroupCompanions(const QStringList& files, const std::vector<quint32>& places,
+                                     const FolderTable& folders,
+                                     const std::vector<ShotTimeSource>& shots) {
+    QHash<QString, quint32> groupOf;
+    std::vector<quint32> group(files.size());
+    std::vector<std::vector<quint32>> members;
+    for (const quint32 i : places) {
+        const QString& path = files[qsizetype(i)];
+        const QString& folder = folders.folderOfFile(qsizetype(i));
+        const QString key = ShotKey(folder, QStringView(path).mid(folder.size()));
+        auto it = groupOf.find(key);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(key, quint32(members.size()));
+            members.emplace_back();
+        }
+        group[i] = *it;
+        members[*it].push_back(i);
+    }
+    // The leader: the first member with a date of its own, else the first.
+    std::vector<quint32> leader(members.size());
+    for (size_t g = 0; g < members.size(); ++g) {
+        leader[g] = members[g].front();
+        if (shots.size() != size_t(files.size()))
+            continue;
+        for (const quint32 i : members[g]) {
+            if (shots[i] != ShotTimeSource::Change) {
+                leader[g] = i;
+                break;
+            }
+        }
+    }
+    std::vector<quint32> grouped;
+    grouped.reserve(places.size());
+    for (const quint32 i : places) {
+        if (leader[group[i]] != i)
+            continue;
+        for (const quint32 member : members[group[i]])
+            grouped.push_back(member);
+    }
+    return grouped;
 }
 
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last) {
-    for (size_t i = first; i < std::min(last, rows.size()); ++i)
-        rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);
+    if (options.companions) {
+        RenumberCompanions(rows, options, first, last);
+        return;
+    }
+    if (!options.perFolder) {
+        for (size_t i = first; i < std::min(last, rows.size()); ++i)
+            rows[i].newName = BuildNumberName(rows[i].oldName, qint64(i), fileCount, options);
+        return;
+    }
+    QHash<QString, qint64> inFolder, placed;
+    for (const PreviewRow& row : rows)
+        ++inFolder[row.folder];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const qint64 place = placed[rows[i].folder]++;
+        if (i >= first && i < last)
+            rows[i].newName =
+                BuildNumberName(rows[i].oldName, place, inFolder.value(rows[i].folder), options);
+    }
+}
+
+qint64 NumberedFileCount(const ModeOptions& options, const FolderTable& folders, qsizetype i) {
+    const auto* number = std::get_if<NumberOptions>(&options);
+    if (!number || !number->perFolder || size_t(i) >= folders.folderOf.size())
+        return qint64(folders.folderOf.size());
+    const quint32 folder = folders.folderOf[size_t(i)];
+    return qint64(std::count(folders.folderOf.begin(), folders.folderOf.end(), folder));
 }
 
 } // namespace zarnex

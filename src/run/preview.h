@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "naming/camera_dates.h"
 #include "naming/options.h"
 #include "naming/sort_order.h"
 #include "run/mode.h"
@@ -54,8 +55,11 @@ struct PreviewContext {
 // The order of a preview as places in the file list. Name orders compare the
 // A-Z folded file names, then the folders; time orders read each file's time
 // once. Equal keys keep the order of the file list. Empty when stopped.
+// shotSources, when given, receives for the capture orders where each file's
+// time came from (index as in files), and stays empty for the others.
 std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder order,
-                                  PreviewContext& ctx, bool natural = false);
+                                  PreviewContext& ctx, bool natural = false,
+                                  std::vector<ShotTimeSource>* shotSources = nullptr);
 
 // Rows for the files in the given order, named by the options' mode. A file
 // without value gets the mode's no-value message and the NoValue flag. Rows of
@@ -63,12 +67,35 @@ std::vector<quint32> PreviewOrder(const QStringList& files, PreviewSortOrder ord
 std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vector<quint32>& order,
                                         const ModeOptions& options, PreviewContext& ctx);
 
+// Numbering with companion files: the places with the files of one shot
+// (same folder, same name before the extension, letter case aside) moved
+// together, to the place of the first of them that has a capture or media
+// date in shots (where given), else of the first of them.
+std::vector<quint32> GroupCompanions(const QStringList& files, const std::vector<quint32>& places,
+                                     const FolderTable& folders,
+                                     const std::vector<ShotTimeSource>& shots);
+
+// The file count a Numbering name of file i counts its digits from: the
+// files of its folder when numbering per folder, else all files. All files
+// for the other modes.
+qint64 NumberedFileCount(const ModeOptions& options, const FolderTable& folders, qsizetype i);
+
+// NamePreviewRows for the places of an order, with the Numbering of
+// companion files: they are moved together and numbered as one. shots as
+// PreviewOrder gives them.
+std::vector<PreviewRow> NamePreviewRowsOfShots(const QStringList& files,
+                                               std::vector<quint32> places,
+                                               const std::vector<ShotTimeSource>& shots,
+                                               const ModeOptions& options, PreviewContext& ctx);
+
 // Order, then name. Modes without an order of the user's list by name, then folder.
 std::vector<PreviewRow> BuildPreview(const QStringList& files, const ModeOptions& options,
                                      PreviewSortOrder order, PreviewContext& ctx);
 
 // After a manual reorder: every row in [first, last) gets the Numbering name
-// of its new place; the others keep theirs.
+// of its new place; the others keep theirs. Numbering per folder counts the
+// places among the rows of each folder, companion files count as one (all
+// rows should then be renumbered).
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,
                      size_t first, size_t last);
 

@@ -10,7 +10,7 @@ namespace zarnex {
 
 // What the engine knows about a preview row beyond its names. The builder sets
 // NoValue; the check of the plan sets the others.
-enum class RowFlag : quint8 {
+enum class RowFlag : quint16 {
     NoValue = 1 << 0,       // Dating/Tagging: the file gave no value; newName holds the message
     Duplicate = 1 << 1,     // another row of the plan gets the same name in the same folder
     Taken = 1 << 2,         // the new name is an entry of the folder that the run does not free
@@ -19,6 +19,10 @@ enum class RowFlag : quint8 {
     // The builder: BecomesHidden, and the dot is not the user's own text but
     // came from the file (a value, its old name or folder): not renamed.
     HiddenByValue = 1 << 5,
+    // Numbering by capture date: where the file's time came from.
+    ShotByCapture = 1 << 6, // the EXIF capture date
+    ShotByMedia = 1 << 7,   // the media date of a video
+    ShotByChange = 1 << 8,  // the change time, for want of either
 };
 
 // One planned rename: the preview is the plan that the run carries out.
@@ -26,11 +30,11 @@ struct PreviewRow {
     QString folder;  // absolute, ending in '/'
     QString oldName; // present name with extension
     QString newName; // name to give, or for a NoValue row the no-value message
-    quint8 flags = 0;
+    quint16 flags = 0;
 
-    bool has(RowFlag f) const { return flags & quint8(f); }
+    bool has(RowFlag f) const { return flags & quint16(f); }
     void set(RowFlag f, bool on = true) {
-        flags = on ? quint8(flags | quint8(f)) : quint8(flags & ~quint8(f));
+        flags = on ? quint16(flags | quint16(f)) : quint16(flags & ~quint16(f));
     }
     bool noValue() const { return has(RowFlag::NoValue); }
 };

@@ -249,6 +249,48 @@ template <typename O> OptionRows<O> FilenameRows(const QString& word, const QStr
     return rows;
 }
 
+// The camera-date rows of Dating and Individual: the clock shift, one signed
+// number per part, and which date of a video counts. word: the mode's word
+// in value and object names ("Date").
+template <typename O> OptionRows<O> CameraDateRows(const QString& word) {
+    const auto part = [&](const char* member, const char* role, int ClockShift::*field, int limit) {
+        OptionRow<O> r;
+        r.member = QLatin1String(member);
+        r.type = OptionType::Number;
+        r.min = -limit;
+        r.max = limit;
+        r.key = word + QLatin1String("Shift") + QLatin1String(role);
+        r.flag = Value("", FlagValue::Custom);
+        r.flag.name = QLatin1String("shift-") + QString::fromLatin1(role).toLower();
+        r.flag.expected = QStringLiteral("a whole number from %1 to %2").arg(-limit).arg(limit);
+        r.controls = {QLatin1String("SpinBox") + word + QLatin1String("2Shift") +
+                      QLatin1String(role)};
+        r.get = [field](const O& o) { return OptionValue(o.shift.*field); };
+        r.set = [field](O& o, const OptionValue& v) { o.shift.*field = std::get<int>(v); };
+        r.parse = [field, limit](O& o, const QString& text) {
+            bool ok = false;
+            const int v = text.toInt(&ok);
+            if (!ok || v < -limit || v > limit)
+                return false;
+            o.shift.*field = v;
+            return true;
+        };
+        r.format = [field](const O& o) { return QStringList{QString::number(o.shift.*field)}; };
+        return r;
+    };
+    return {
+        part("shift.days", "Days", &ClockShift::days, 3650),
+        part("shift.hours", "Hours", &ClockShift::hours, 23),
+        part("shift.minutes", "Minutes", &ClockShift::minutes, 59),
+        Ranged(
+            Row("mediaDate", &O::mediaDate, word + QStringLiteral("MediaDate"),
+                Words("media-date", {{QStringLiteral("recorded"), int(MediaDateChoice::Recorded)},
+                                     {QStringLiteral("encoded"), int(MediaDateChoice::Encoded)}}),
+                {QStringLiteral("ComboBox") + word + QStringLiteral("2MediaDate")}),
+            0, 1),
+    };
+}
+
 template <typename O> OptionRows<O> operator+(OptionRows<O> a, const OptionRows<O>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -317,6 +359,12 @@ OptionRows<NumberOptions> MakeNumberRows() {
                NaturalOrderRow(Row("naturalOrder", &O::naturalOrder,
                                    QStringLiteral("NumberNaturalOrder"), Switch("natural-order"),
                                    {QStringLiteral("CheckBoxNumber2NumberNaturalOrder")})),
+               // Numbering per folder
+               Row("perFolder", &O::perFolder, QStringLiteral("NumberPerFolder"),
+                   Switch("per-folder"), {QStringLiteral("CheckBoxNumber2NumberPerFolder")}),
+               // Companion files
+               Row("companions", &O::companions, QStringLiteral("NumberCompanions"),
+                   Switch("companions"), {QStringLiteral("CheckBoxNumber2NumberCompanions")}),
            };
 }
 
@@ -331,7 +379,8 @@ OptionRows<DateOptions> MakeDateRows() {
                Row("format", &O::format, QStringLiteral("DateFormat"),
                    Value("template", FlagValue::Template),
                    {QStringLiteral("AdvEditDate2DateFormat")}),
-           };
+           } +
+           CameraDateRows<O>(QStringLiteral("Date"));
 }
 
 OptionRows<TagOptions> MakeTagRows() {
@@ -372,101 +421,107 @@ OptionRows<IndividualOptions> MakeIndividualRows() {
         return QLatin1String(kind) + QLatin1String("Individual2") + QLatin1String(rest);
     };
     const auto s = [](const char* member) { return QLatin1String(member); };
-    return {
-        Row("newOn", &O::newOn, s("IndividualNew"), Switch("new"),
-            {control("AdvOfficePage", "New")}),
-        Row("newFilename", &O::newFilename, s("IndividualNewFilename"),
-            TurnsOn(Value("template", FlagValue::Template), {s("newOn")}),
-            {control("AdvEdit", "NewFilename")}),
-        Ranged(Row("newDateBase", &O::newDateBase, s("IndividualNewDateBase"),
-                   Words("date-base", DateSourceWords()), {control("ComboBox", "NewTags2Base")}),
-               0, 4),
+    return OptionRows<O>{
+               Row("newOn", &O::newOn, s("IndividualNew"), Switch("new"),
+                   {control("AdvOfficePage", "New")}),
+               Row("newFilename", &O::newFilename, s("IndividualNewFilename"),
+                   TurnsOn(Value("template", FlagValue::Template), {s("newOn")}),
+                   {control("AdvEdit", "NewFilename")}),
+               Ranged(Row("newDateBase", &O::newDateBase, s("IndividualNewDateBase"),
+                          Words("date-base", DateSourceWords()),
+                          {control("ComboBox", "NewTags2Base")}),
+                      0, 4),
 
-        Row("replaceOn", &O::replaceOn, s("IndividualReplace"), Switch("replace"),
-            {control("AdvOfficePage", "Replace")}),
-        Row("replaceOld", &O::replaceOld, s("IndividualReplaceOld"),
-            TurnsOn(Value("replace-old", FlagValue::Pattern), {s("replaceOn")}),
-            {control("AdvEdit", "ReplaceOld")}),
-        Row("replaceNew", &O::replaceNew, s("IndividualReplaceNew"),
-            TurnsOn(Value("replace-new", FlagValue::TemplatePattern), {s("replaceOn")}),
-            {control("AdvEdit", "ReplaceNew")}),
-        Ranged(Row("replaceCount", &O::replaceCount, s("IndividualReplaceCount"),
-                   [] {
-                       OptionFlag f =
-                           Digits("replace-count", 1, "all or an occurrence from 1 to 9");
-                       f.words = {{QStringLiteral("all"), 0}};
-                       return f;
-                   }(),
-                   {control("ComboBox", "ReplaceCount")}),
-               0, 9),
-        Row("replaceCaseSensitive", &O::replaceCaseSensitive, s("IndividualReplaceCaseSensitive"),
-            Switch("replace-case-sensitive"), {control("CheckBox", "ReplaceCaseSensitive")}),
-        Row("replaceExtension", &O::replaceExtension, s("IndividualReplaceExtension"),
-            Switch("replace-extension"), {control("CheckBox", "ReplaceExtension")}),
-        // Power tools: the old text as a regular expression.
-        Row("replaceRegex", &O::replaceRegex, s("IndividualReplaceRegex"), Switch("regex"),
-            {control("CheckBox", "ReplaceRegex")}),
+               Row("replaceOn", &O::replaceOn, s("IndividualReplace"), Switch("replace"),
+                   {control("AdvOfficePage", "Replace")}),
+               Row("replaceOld", &O::replaceOld, s("IndividualReplaceOld"),
+                   TurnsOn(Value("replace-old", FlagValue::Pattern), {s("replaceOn")}),
+                   {control("AdvEdit", "ReplaceOld")}),
+               Row("replaceNew", &O::replaceNew, s("IndividualReplaceNew"),
+                   TurnsOn(Value("replace-new", FlagValue::TemplatePattern), {s("replaceOn")}),
+                   {control("AdvEdit", "ReplaceNew")}),
+               Ranged(Row("replaceCount", &O::replaceCount, s("IndividualReplaceCount"),
+                          [] {
+                              OptionFlag f =
+                                  Digits("replace-count", 1, "all or an occurrence from 1 to 9");
+                              f.words = {{QStringLiteral("all"), 0}};
+                              return f;
+                          }(),
+                          {control("ComboBox", "ReplaceCount")}),
+                      0, 9),
+               Row("replaceCaseSensitive", &O::replaceCaseSensitive,
+                   s("IndividualReplaceCaseSensitive"), Switch("replace-case-sensitive"),
+                   {control("CheckBox", "ReplaceCaseSensitive")}),
+               Row("replaceExtension", &O::replaceExtension, s("IndividualReplaceExtension"),
+                   Switch("replace-extension"), {control("CheckBox", "ReplaceExtension")}),
+               // Power tools: the old text as a regular expression.
+               Row("replaceRegex", &O::replaceRegex, s("IndividualReplaceRegex"), Switch("regex"),
+                   {control("CheckBox", "ReplaceRegex")}),
 
-        Row("convertOn", &O::convertOn, s("IndividualConvert"), OffSwitch("convert"),
-            {control("AdvOfficePage", "Convert")}),
-        Ranged(Row("convertOption", &O::convertOption, s("IndividualConvertOption"),
-                   TurnsOn(Words("convert",
-                                 {{QStringLiteral("upper"), int(CaseRule::AllUpper)},
-                                  {QStringLiteral("lower"), int(CaseRule::AllLower)},
-                                  {QStringLiteral("start-upper"), int(CaseRule::StartUpper)},
-                                  {QStringLiteral("start-lower"), int(CaseRule::StartLower)},
-                                  {QStringLiteral("first-upper"), int(CaseRule::FirstUpper)},
-                                  {QStringLiteral("first-lower"), int(CaseRule::FirstLower)},
-                                  {QStringLiteral("invert"), int(CaseRule::Invert)},
-                                  {QStringLiteral("utf8"), int(CaseRule::Utf8FromLegacy)},
-                                  {QStringLiteral("transliterate"), int(CaseRule::Transliterate)}}),
-                           {s("convertOn")}),
-                   {control("RadioButton", "ConvertAllUpper"),
-                    control("RadioButton", "ConvertAllLower"),
-                    control("RadioButton", "ConvertStartUpper"),
-                    control("RadioButton", "ConvertStartLower"),
-                    control("RadioButton", "ConvertFirstUpper"),
-                    control("RadioButton", "ConvertFirstLower"),
-                    control("RadioButton", "ConvertInvert"), control("RadioButton", "ConvertUtf8"),
-                    control("RadioButton", "ConvertTransliterate")}),
-               0, int(CaseRule::Transliterate)),
-        Ranged(Row("convertApply", &O::convertApply, s("IndividualConvertApply"),
-                   Words("convert-apply",
-                         {{QStringLiteral("name"), int(ConvertTarget::Name)},
-                          {QStringLiteral("extension"), int(ConvertTarget::Extension)},
-                          {QStringLiteral("both"), int(ConvertTarget::NameAndExtension)}}),
-                   {control("ComboBox", "ConvertApply")}),
-               0, 2),
+               Row("convertOn", &O::convertOn, s("IndividualConvert"), OffSwitch("convert"),
+                   {control("AdvOfficePage", "Convert")}),
+               Ranged(Row("convertOption", &O::convertOption, s("IndividualConvertOption"),
+                          TurnsOn(Words("convert",
+                                        {{QStringLiteral("upper"), int(CaseRule::AllUpper)},
+                                         {QStringLiteral("lower"), int(CaseRule::AllLower)},
+                                         {QStringLiteral("start-upper"), int(CaseRule::StartUpper)},
+                                         {QStringLiteral("start-lower"), int(CaseRule::StartLower)},
+                                         {QStringLiteral("first-upper"), int(CaseRule::FirstUpper)},
+                                         {QStringLiteral("first-lower"), int(CaseRule::FirstLower)},
+                                         {QStringLiteral("invert"), int(CaseRule::Invert)},
+                                         {QStringLiteral("utf8"), int(CaseRule::Utf8FromLegacy)},
+                                         {QStringLiteral("transliterate"),
+                                          int(CaseRule::Transliterate)}}),
+                                  {s("convertOn")}),
+                          {control("RadioButton", "ConvertAllUpper"),
+                           control("RadioButton", "ConvertAllLower"),
+                           control("RadioButton", "ConvertStartUpper"),
+                           control("RadioButton", "ConvertStartLower"),
+                           control("RadioButton", "ConvertFirstUpper"),
+                           control("RadioButton", "ConvertFirstLower"),
+                           control("RadioButton", "ConvertInvert"),
+                           control("RadioButton", "ConvertUtf8"),
+                           control("RadioButton", "ConvertTransliterate")}),
+                      0, int(CaseRule::Transliterate)),
+               Ranged(Row("convertApply", &O::convertApply, s("IndividualConvertApply"),
+                          Words("convert-apply",
+                                {{QStringLiteral("name"), int(ConvertTarget::Name)},
+                                 {QStringLiteral("extension"), int(ConvertTarget::Extension)},
+                                 {QStringLiteral("both"), int(ConvertTarget::NameAndExtension)}}),
+                          {control("ComboBox", "ConvertApply")}),
+                      0, 2),
 
-        Row("removeOn", &O::removeOn, s("IndividualRemove"), Switch("remove"),
-            {control("AdvOfficePage", "Remove")}),
-        Row("removeChars", &O::removeChars, s("IndividualRemoveChars"),
-            TurnsOn(Value("remove-chars", FlagValue::Text), {s("removeOn")}),
-            {control("AdvEdit", "Remove")}),
-        Row("removeCaseSensitive", &O::removeCaseSensitive, s("IndividualRemoveCaseSensitive"),
-            Switch("remove-case-sensitive"), {control("CheckBox", "RemoveCaseSensitive")}),
-        Row("removeExtension", &O::removeExtension, s("IndividualRemoveExtension"),
-            Switch("remove-extension"), {control("CheckBox", "RemoveExtension")}),
-        Row("removeFrom", &O::removeFrom, s("IndividualRemoveFrom"), OffSwitch("remove-from"),
-            {control("CheckBox", "RemoveFrom")}),
-        // The positions are kept as typed: the field may hold no number.
-        Row("removeFromNumber", &O::removeFromNumber, s("IndividualRemoveFromNumber"),
-            TurnsOn(Digits("remove-from", 2, "a position from 0 to 99"),
-                    {s("removeFrom"), s("removeOn")}),
-            {control("AdvEdit", "RemoveFrom")}),
-        Row("removeTo", &O::removeTo, s("IndividualRemoveTo"), OffSwitch("remove-to"),
-            {control("CheckBox", "RemoveTo")}),
-        Row("removeToNumber", &O::removeToNumber, s("IndividualRemoveToNumber"),
-            TurnsOn(Digits("remove-to", 2, "a position from 0 to 99"),
-                    {s("removeTo"), s("removeOn")}),
-            {control("AdvEdit", "RemoveTo")}),
+               Row("removeOn", &O::removeOn, s("IndividualRemove"), Switch("remove"),
+                   {control("AdvOfficePage", "Remove")}),
+               Row("removeChars", &O::removeChars, s("IndividualRemoveChars"),
+                   TurnsOn(Value("remove-chars", FlagValue::Text), {s("removeOn")}),
+                   {control("AdvEdit", "Remove")}),
+               Row("removeCaseSensitive", &O::removeCaseSensitive,
+                   s("IndividualRemoveCaseSensitive"), Switch("remove-case-sensitive"),
+                   {control("CheckBox", "RemoveCaseSensitive")}),
+               Row("removeExtension", &O::removeExtension, s("IndividualRemoveExtension"),
+                   Switch("remove-extension"), {control("CheckBox", "RemoveExtension")}),
+               Row("removeFrom", &O::removeFrom, s("IndividualRemoveFrom"),
+                   OffSwitch("remove-from"), {control("CheckBox", "RemoveFrom")}),
+               // The positions are kept as typed: the field may hold no number.
+               Row("removeFromNumber", &O::removeFromNumber, s("IndividualRemoveFromNumber"),
+                   TurnsOn(Digits("remove-from", 2, "a position from 0 to 99"),
+                           {s("removeFrom"), s("removeOn")}),
+                   {control("AdvEdit", "RemoveFrom")}),
+               Row("removeTo", &O::removeTo, s("IndividualRemoveTo"), OffSwitch("remove-to"),
+                   {control("CheckBox", "RemoveTo")}),
+               Row("removeToNumber", &O::removeToNumber, s("IndividualRemoveToNumber"),
+                   TurnsOn(Digits("remove-to", 2, "a position from 0 to 99"),
+                           {s("removeTo"), s("removeOn")}),
+                   {control("AdvEdit", "RemoveTo")}),
 
-        // Power tools: natural order of <FILENUMBER>, equal names made unique.
-        NaturalOrderRow(Row("naturalOrder", &O::naturalOrder, s("IndividualNaturalOrder"),
-                            Switch("natural-order"), {control("CheckBox", "NaturalOrder")})),
-        Row("makeUnique", &O::makeUnique, s("IndividualMakeUnique"), Switch("unique"),
-            {control("CheckBox", "MakeUnique")}),
-    };
+               // Power tools: natural order of <FILENUMBER>, equal names made unique.
+               NaturalOrderRow(Row("naturalOrder", &O::naturalOrder, s("IndividualNaturalOrder"),
+                                   Switch("natural-order"), {control("CheckBox", "NaturalOrder")})),
+               Row("makeUnique", &O::makeUnique, s("IndividualMakeUnique"), Switch("unique"),
+                   {control("CheckBox", "MakeUnique")}),
+           } +
+           CameraDateRows<O>(QStringLiteral("Individual"));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ std::vector<Pair> DrawnPairs() {
     std::vector<PreviewRow> rows(2);
     rows[0] = {QStringLiteral("/f/"), QStringLiteral("a.txt"), QStringLiteral("b.txt"), 0};
     rows[1] = {QStringLiteral("/f/"), QStringLiteral("c.txt"), QStringLiteral("none"),
-               quint8(RowFlag::NoValue)};
+               quint16(RowFlag::NoValue)};
     preview.setRows(std::move(rows));
     const auto colour = [&](int row, int column) {
         return preview.index(row, column).data(Qt::ForegroundRole).value<QColor>();

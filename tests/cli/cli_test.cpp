@@ -417,6 +417,48 @@ TEST_F(CliTest, RowsWithoutAValueAreMarkedAndNotRenamed) {
     EXPECT_TRUE(QFile::exists(d + QStringLiteral("/notes.txt")));
 }
 
+// A phone's and a camera's files in one chronological series: HEIF capture
+// dates (with and without offset), a phone video's QuickTime date, and a
+// sidecar that keeps its picture's number; the clock shift moves the names.
+TEST_F(CliTest, CameraFilesNumberedAndDatedByWhenTheyWereTaken) {
+    const QString phone = folder(QStringLiteral("shoot/phone"), {});
+    const QString camera = folder(QStringLiteral("shoot/camera"), {QStringLiteral("DSC_0001.xmp")});
+    const auto put = [](const char* fixture, const QString& target) {
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ZARNEX_FIXTURES_DIR "/") + QLatin1String(fixture), target));
+    };
+    put("photo-offset.heic", phone + QStringLiteral("/IMG_0001.HEIC"));
+    put("phone.mov", phone + QStringLiteral("/IMG_0002.MOV"));
+    put("photo-plain.heic", camera + QStringLiteral("/DSC_0001.HEIC"));
+    const QString shoot = QFileInfo(phone).path();
+
+    const QJsonObject numbered =
+        Json(cli.run({"number", "-n", "--json", "--sort", "captured", "--companions", shoot}).out);
+    QStringList order;
+    for (const QJsonValue& row : numbered[QStringLiteral("rows")].toArray())
+        order << row[QStringLiteral("oldName")].toString() + QStringLiteral(" -> ") +
+                     row[QStringLiteral("newName")].toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("DSC_0001.HEIC -> DSC_0001_(1).HEIC"),
+                                  QStringLiteral("DSC_0001.xmp -> DSC_0001_(1).xmp"),
+                                  QStringLiteral("IMG_0001.HEIC -> IMG_0001_(2).HEIC"),
+                                  QStringLiteral("IMG_0002.MOV -> IMG_0002_(3).MOV")}));
+
+    const QMap<QString, QString> dated =
+        NewNames(Json(cli.run({"date", "-n", "--json", "--date-source", "captured", "--shift-hours",
+                               "-1", "--shift-minutes", "-5", shoot})
+                          .out));
+    EXPECT_EQ(dated.value(QStringLiteral("DSC_0001.HEIC")),
+              QStringLiteral("DSC_0001_(2022-12-31 22-54).HEIC"));
+    EXPECT_EQ(dated.value(QStringLiteral("IMG_0001.HEIC")),
+              QStringLiteral("IMG_0001_(2023-03-26 00-40).HEIC"));
+    const QMap<QString, QString> videos = NewNames(
+        Json(cli.run({"date", "-n", "--json", "--date-source", "media", "--shift-days", "1", phone})
+                 .out));
+    EXPECT_EQ(videos.value(QStringLiteral("IMG_0002.MOV")),
+              QStringLiteral("IMG_0002_(2024-04-01 03-30).MOV"));
+    EXPECT_EQ(cli.run({"date", "-n", "--shift-hours", "24", shoot}).exitCode, 2);
+}
+
 TEST_F(CliTest, RefusedTemplatesStopBeforeAnythingHappens) {
     const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
     struct Case {

@@ -6,6 +6,7 @@
 #include "media_builders.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 
@@ -128,6 +129,55 @@ TEST(ReadImageFacts, ExifOfJpegTiffAndPsd) {
         EXPECT_EQ(facts.height, QStringLiteral("3000"));
         EXPECT_EQ(facts.author, QStringLiteral("J\u00F6rg: A/B \u65E5\u672C"));
         EXPECT_EQ(ReadCaptureTime(path), At(2015, 7, 3, 9, 5, 7, 250));
+    }
+}
+
+// Milliseconds since the epoch of a UTC clock reading.
+qint64 UtcMSecs(int y, int mo, int d, int h, int mi, int s, int ms) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// Phones and newer cameras: HEIF and AVIF keep the EXIF block in an ISO-BMFF
+// item (made by heif-enc from a JPEG), TIFF-based RAW files are TIFFs by
+// content. The offset, where written, fixes the instant; the fields stay the
+// clock reading.
+TEST(ReadImageFacts, CaptureTimesOfHeifAvifAndRaw) {
+    TempDir dir;
+    const QString dng = dir.write(QStringLiteral("IMG_0001.DNG"), Tiff());
+    WriteExif(dng, [](Exiv2::ExifData& d) {
+        d["Exif.Image.DNGVersion"] = uint8_t(1);
+        d["Exif.Photo.DateTimeOriginal"] = "2021:10:31 02:30:00";
+        d["Exif.Photo.OffsetTimeOriginal"] = "-05:30";
+    });
+    const QString jpeg = dir.write(QStringLiteral("plain.jpg"), PictureBytes("JPEG"));
+    WriteExif(jpeg, [](Exiv2::ExifData& d) {
+        d["Exif.Photo.DateTimeOriginal"] = "2021:10:31 02:30:00";
+        d["Exif.Photo.OffsetTimeOriginal"] = "garbage";
+    });
+    const qint64 none = Timestamp::kNoInstant;
+    struct Case {
+        QString path;
+        Timestamp fields;
+        qint64 instant;
+    };
+    const Case cases[] = {
+        {Fixture("photo-offset.heic"), At(2023, 3, 26, 1, 45, 10, 370),
+         UtcMSecs(2023, 3, 26, 0, 45, 10, 370)},
+        {Fixture("photo-offset.avif"), At(2023, 3, 26, 1, 45, 10, 370),
+         UtcMSecs(2023, 3, 26, 0, 45, 10, 370)},
+        {Fixture("photo-plain.heic"), At(2022, 12, 31, 23, 59, 30, 0), none},
+        {dng, At(2021, 10, 31, 2, 30, 0, 0), UtcMSecs(2021, 10, 31, 8, 0, 0, 0)},
+        {jpeg, At(2021, 10, 31, 2, 30, 0, 0), none}, // an offset of no known form is left out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const std::optional<Timestamp> capture = ReadCaptureTime(c.path);
+        ASSERT_TRUE(capture.has_value());
+        EXPECT_EQ(*capture, c.fields);
+        EXPECT_EQ(capture->instant, c.instant);
+        const ImageFacts facts = ReadImageFacts(c.path, false, false);
+        EXPECT_TRUE(facts.readable);
+        EXPECT_EQ(facts.captureTime, c.fields);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "facts/media_date.h"
 #include "naming/naming_test_util.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -80,6 +82,36 @@ TEST(ParseMediaDate, UtcZoneGivesTheTimeAsWritten) {
     ScopedTimeZone utc("UTC");
     EXPECT_EQ(Parsed(S(u"UTC 2010-10-21 13:03:28")),
               Fields(u"2010", u"10", u"10", u"21", u"13", u"03", u"28"));
+}
+
+TEST(ParseRecordedDate, ClockReadingAndInstant) {
+    const auto utc = [](int h, int mi) {
+        return QDateTime(QDate(2024, 3, 31), QTime(h, mi), Qt::UTC).toMSecsSinceEpoch();
+    };
+    struct Case {
+        const char16_t* text;
+        Timestamp fields;
+        qint64 instant;
+    };
+    const Timestamp zero = Timestamp::zero();
+    const Case cases[] = {
+        {u"2024-03-31T03:30:00+0200", {2024, 3, 31, 3, 30, 0, 0}, utc(1, 30)},
+        {u"2024-03-31T03:30:00+02:00", {2024, 3, 31, 3, 30, 0, 0}, utc(1, 30)},
+        {u"2024-03-31T03:30:00.25-0130", {2024, 3, 31, 3, 30, 0, 250}, utc(5, 0) + 250},
+        {u"  2024-03-31T03:30:00Z ", {2024, 3, 31, 3, 30, 0, 0}, utc(3, 30)},
+        {u"2024-03-31T03:30:00", {2024, 3, 31, 3, 30, 0, 0}, Timestamp::kNoInstant}, // no zone
+        {u"2024-02-30T03:30:00+0200", zero, Timestamp::kNoInstant},                  // no such day
+        {u"2024-03-31T03:30:00+1900", zero, Timestamp::kNoInstant}, // no such offset
+        {u"2024-03-31 03:30:00+0200", zero, Timestamp::kNoInstant},
+        {u"", zero, Timestamp::kNoInstant},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const Timestamp t = ParseRecordedDate(text);
+        EXPECT_EQ(t, c.fields);
+        EXPECT_EQ(t.instant, c.instant);
+    }
 }
 
 TEST(ParseMediaDate, SurvivesArbitraryText) {

@@ -5,6 +5,7 @@
 #include "facts/utf8_locale.h"
 #include "facts_test_util.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,25 @@ TEST(ReadMediaDate, EncodedDateOfVideosOnly) {
 
     const ScopedTimeZone berlin("Europe/Berlin");
     EXPECT_EQ(ReadMediaDate(Fixture("video.mp4")).hour, QStringLiteral("15"));
+}
+
+// Phone videos carry both dates: the encoded date stays as it was read, and
+// the QuickTime creation date comes as the phone's clock showed it.
+TEST(ReadMediaDates, EncodedAndQuickTimeCreationDate) {
+    const ScopedTimeZone utc("UTC");
+    Timestamp recorded{2024, 3, 31, 3, 30, 0, 0};
+    recorded.instant = QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC).toMSecsSinceEpoch();
+    for (const char* name : {"phone.mov", "phone.mp4"}) {
+        SCOPED_TRACE(name);
+        const MediaDates dates = ReadMediaDates(Fixture(name));
+        EXPECT_EQ(dates.encoded, Fields("2024", "24", "03", "31", "00", "30", "00"));
+        EXPECT_EQ(dates.recorded, recorded);
+        EXPECT_EQ(dates.recorded.instant, recorded.instant);
+        EXPECT_EQ(ReadMediaDate(Fixture(name)), dates.encoded);
+    }
+    // Without the QuickTime date, and for a file that is no media.
+    EXPECT_EQ(ReadMediaDates(Fixture("video.mp4")).recorded, Timestamp::zero());
+    EXPECT_EQ(ReadMediaDates(Fixture("make-fixtures.sh")).recorded, Timestamp::zero());
 }
 
 TEST(ReadVideoFacts, SizeAndDurationAsTheLibraryWritesThem) {

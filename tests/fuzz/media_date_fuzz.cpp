@@ -1,9 +1,12 @@
 // libFuzzer target: any date text of the media library parses without
-// crashing, and every field stays a text of digits.
+// crashing, every field stays a text of digits, and a QuickTime creation
+// date is either the zero value or a possible clock reading.
 #include "facts/media_date.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
         }
     }
+    const zarnex::Timestamp recorded = zarnex::ParseRecordedDate(text);
+    if (recorded != zarnex::Timestamp::zero() &&
+        (!QDate(recorded.year, recorded.month, recorded.day).isValid() ||
+         !QTime(recorded.hour, recorded.minute, recorded.second, recorded.msec).isValid()))
+        std::abort();
     return 0;
 }

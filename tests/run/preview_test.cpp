@@ -130,6 +130,88 @@ TEST_F(PreviewFixture, RenumberFollowsTheNewPlaces) {
     EXPECT_EQ(rows[0].folder, QStringLiteral("/d/"));
 }
 
+// Numbering per folder: each folder counts from the start number in the
+// preview's order, its digits counted from its own files; a drag renumbers
+// within the folders.
+TEST_F(PreviewFixture, NumberingPerFolderCountsEachFolderAnew) {
+    QStringList files;
+    for (int i = 1; i <= 10; ++i)
+        files << QStringLiteral("/t/big/f%1.jpg").arg(QChar(u'a' + i - 1));
+    files << QStringLiteral("/t/small/y.jpg") << QStringLiteral("/t/small/x.jpg");
+    NumberOptions options;
+    options.perFolder = true;
+    auto rows = BuildPreview(files, options, PreviewSortOrder::NameDescending, ctx);
+    const QStringList expected = {QStringLiteral("y_(1).jpg"),   QStringLiteral("x_(2).jpg"),
+                                  QStringLiteral("fj_(01).jpg"), QStringLiteral("fi_(02).jpg"),
+                                  QStringLiteral("fh_(03).jpg"), QStringLiteral("fg_(04).jpg"),
+                                  QStringLiteral("ff_(05).jpg"), QStringLiteral("fe_(06).jpg"),
+                                  QStringLiteral("fd_(07).jpg"), QStringLiteral("fc_(08).jpg"),
+                                  QStringLiteral("fb_(09).jpg"), QStringLiteral("fa_(10).jpg")};
+    EXPECT_EQ(NewNames(rows), expected);
+    std::rotate(rows.rbegin(), rows.rbegin() + 1, rows.rend()); // fa dragged to the top
+    RenumberPreview(rows, files.size(), options, 0, rows.size());
+    EXPECT_EQ(NewNames(rows).mid(0, 4),
+              (QStringList{QStringLiteral("fa_(01).jpg"), QStringLiteral("y_(1).jpg"),
+                           QStringLiteral("x_(2).jpg"), QStringLiteral("fj_(02).jpg")}));
+    options.perFolder = false;
+    EXPECT_EQ(NewNames(BuildPreview(files, options, PreviewSortOrder::NameDescending, ctx))[0],
+              QStringLiteral("y_(01).jpg"));
+}
+
+// Companion files: a RAW, its JPEG and its XMP sidecar are one shot, placed
+// by the member with a date and given one number; a RAW without JPEG and an
+// XMP left alone are shots of their own. Per folder and across folders.
+TEST_F(PreviewFixture, CompanionFilesShareOneNumber) {
+    const QString raw1 = QStringLiteral("/k/cam/IMG_0001.CR3"),
+                  jpg1 = QStringLiteral("/k/cam/IMG_0001.JPG"),
+                  xmp1 = QStringLiteral("/k/cam/img_0001.xmp"),
+                  raw2 = QStringLiteral("/k/cam/IMG_0002.CR3"),
+                  xmp9 = QStringLiteral("/k/cam/IMG_0009.xmp"),
+                  heic = QStringLiteral("/k/phone/IMG_0001.HEIC");
+    facts.set(raw1).capture = Timestamp{2024, 5, 1, 10, 0, 0, 0};
+    facts.set(jpg1).capture = Timestamp{2024, 5, 1, 10, 0, 0, 0};
+    facts.set(xmp1).change = Timestamp{2024, 6, 1, 0, 0, 0, 0}; // edited later
+    facts.set(raw2).capture = Timestamp{2024, 5, 1, 9, 0, 0, 0};
+    facts.set(xmp9).change = Timestamp{2024, 5, 1, 9, 30, 0, 0};
+    facts.set(heic).capture = Timestamp{2024, 5, 1, 9, 45, 0, 0};
+    const QStringList files = {xmp1, raw1, jpg1, raw2, xmp9, heic};
+    NumberOptions options;
+    options.companions = true;
+    auto rows = BuildPreview(files, options, PreviewSortOrder::CapturedAscending, ctx);
+    EXPECT_EQ(OldNames(rows), (QStringList{raw2, xmp9, heic, raw1, jpg1, xmp1}));
+    EXPECT_EQ(
+        NewNames(rows),
+        (QStringList{QStringLiteral("IMG_0002_(1).CR3"), QStringLiteral("IMG_0009_(2).xmp"),
+                     QStringLiteral("IMG_0001_(3).HEIC"), QStringLiteral("IMG_0001_(4).CR3"),
+                     QStringLiteral("IMG_0001_(4).JPG"), QStringLiteral("img_0001_(4).xmp")}));
+    options.perFolder = true;
+    options.filename.choice = FilenameChoice::New;
+    options.filename.newName = QStringLiteral("Trip");
+    rows = BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
+    EXPECT_EQ(OldNames(rows), (QStringList{raw1, jpg1, xmp1, heic, raw2, xmp9}));
+    EXPECT_EQ(NewNames(rows),
+              (QStringList{QStringLiteral("Trip_(1).CR3"), QStringLiteral("Trip_(1).JPG"),
+                           QStringLiteral("Trip_(1).xmp"), QStringLiteral("Trip_(1).HEIC"),
+                           QStringLiteral("Trip_(2).CR3"), QStringLiteral("Trip_(3).xmp")}));
+}
+
+// The capture orders say where each file's time came from.
+TEST_F(PreviewFixture, CaptureOrderNamesTheSourceOfEachTime) {
+    const QString photo = QStringLiteral("/s/a.jpg"), clip = QStringLiteral("/s/b.mov"),
+                  note = QStringLiteral("/s/c.txt");
+    facts.set(photo).capture = Timestamp{2024, 5, 2, 9, 0, 0, 0};
+    facts.set(clip).recorded = Timestamp{2024, 5, 1, 9, 0, 0, 0};
+    facts.set(note).change = Timestamp{2024, 5, 3, 9, 0, 0, 0};
+    const QStringList files = {photo, clip, note};
+    std::vector<ShotTimeSource> sources;
+    EXPECT_EQ(PreviewOrder(files, PreviewSortOrder::CapturedAscending, ctx, &sources),
+              (std::vector<quint32>{1, 0, 2}));
+    EXPECT_EQ(sources, (std::vector<ShotTimeSource>{ShotTimeSource::Capture, ShotTimeSource::Media,
+                                                    ShotTimeSource::Change}));
+    PreviewOrder(files, PreviewSortOrder::ChangedAscending, ctx, &sources);
+    EXPECT_TRUE(sources.empty());
+}
+
 TEST_F(PreviewFixture, StopKeepsTheRowsBuiltSoFar) {
     const QStringList files = {QStringLiteral("/d/a"), QStringLiteral("/d/b"),
                                QStringLiteral("/d/c"), QStringLiteral("/d/d")};

@@ -195,6 +195,8 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "NumberFilenameReplaceRegex",
         "NumberMakeUnique",
         "NumberNaturalOrder",
+        "NumberPerFolder",
+        "NumberCompanions",
 
         "DateFile",
         "DateFilenameNew",
@@ -211,6 +213,10 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "DateMakeUnique",
         "DateType",
         "DateFormat",
+        "DateShiftDays",
+        "DateShiftHours",
+        "DateShiftMinutes",
+        "DateMediaDate",
 
         "TagFile",
         "TagFilenameNew",
@@ -252,6 +258,10 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "IndividualReplaceRegex",
         "IndividualNaturalOrder",
         "IndividualMakeUnique",
+        "IndividualShiftDays",
+        "IndividualShiftHours",
+        "IndividualShiftMinutes",
+        "IndividualMediaDate",
     };
     QStringList stored = s.allKeys();
     expected.sort();

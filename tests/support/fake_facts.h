@@ -25,6 +25,7 @@ public:
         Timestamp change;
         std::optional<Timestamp> capture = Timestamp::zero();
         DateFields media = DateFields::zeros();
+        Timestamp recorded = Timestamp::zero();
         AudioTagsResult audio;
         ImageFacts image;
         VideoFacts video;
@@ -61,6 +62,11 @@ public:
         return get(Capture, p).capture;
     }
     DateFields mediaDate(const QString& p) override { return get(Media, p).media; }
+    // Read along with the media date, as one opening of the file gives both: not counted.
+    Timestamp recordedTime(const QString& p) override {
+        const auto it = m_values.constFind(p);
+        return it == m_values.constEnd() ? Timestamp::zero() : it->recorded;
+    }
     AudioTagsResult audioTags(const QString& p, TagSource source, TagFields) override {
         lastTagSource = source;
         return get(Audio, p).audio;

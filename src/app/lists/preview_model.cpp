@@ -59,14 +59,14 @@ void PreviewModel::recount() {
         emit conflictCountChanged(m_conflictCount);
 }
 
-int PreviewModel::countWith(quint8 mask) const {
+int PreviewModel::countWith(quint16 mask) const {
     return int(std::count_if(m_rows.begin(), m_rows.end(),
                              [mask](const PreviewRow& row) { return (row.flags & mask) != 0; }));
 }
 
 void PreviewModel::setConflictTexts(const ConflictTexts& texts) {
     m_conflictTexts = texts;
-    if (m_conflictCount > 0)
+    if (m_conflictCount > 0 || countWith(kShotFlags) > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
                          {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
@@ -87,10 +87,18 @@ int PreviewModel::rowCount(const QModelIndex& parent) const {
     return rowsOf(parent, m_rows.size());
 }
 
-QString PreviewModel::conflictText(quint8 flags) const {
+QString PreviewModel::shotText(quint16 flags) const {
+    if (flags & quint16(RowFlag::ShotByCapture))
+        return m_conflictTexts.shotByCapture;
+    if (flags & quint16(RowFlag::ShotByMedia))
+        return m_conflictTexts.shotByMedia;
+    return m_conflictTexts.shotByChange;
+}
+
+QString PreviewModel::conflictText(quint16 flags) const {
     QStringList lines;
     const auto add = [&](RowFlag flag, const QString& text) {
-        if ((flags & quint8(flag)) && !text.isEmpty())
+        if ((flags & quint16(flag)) && !text.isEmpty())
             lines.append(text);
     };
     add(RowFlag::Duplicate, m_conflictTexts.duplicate);
@@ -105,7 +113,7 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || size_t(index.row()) >= m_rows.size())
         return {};
     const PreviewRow& row = m_rows[size_t(index.row())];
-    const quint8 flags = row.flags;
+    const quint16 flags = row.flags;
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
@@ -134,7 +142,9 @@ QVariant PreviewModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::ToolTipRole: {
         // A cut text is read here whole; a marked row also says why.
-        const QString whole = data(index, Qt::DisplayRole).toString();
+        QString whole = data(index, Qt::DisplayRole).toString();
+        if (flags & kShotFlags)
+            whole += QStringLiteral("\n\n") + shotText(flags);
         if (flags & kConflictFlags)
             return whole + QStringLiteral("\n\n") + conflictText(flags);
         return whole;

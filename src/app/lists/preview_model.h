@@ -46,7 +46,7 @@ public:
     // Rows with a conflict flag (for the count above the list).
     int conflictCount() const { return m_conflictCount; }
     // Rows carrying any of the flags in mask.
-    int countWith(quint8 mask) const;
+    int countWith(quint16 mask) const;
     void setConflictTexts(const ConflictTexts& texts);
 
     // The captions the messages give the preview columns.
@@ -81,7 +81,8 @@ signals:
     void reordered();
 
 private:
-    QString conflictText(quint8 flags) const;
+    QString conflictText(quint16 flags) const;
+    QString shotText(quint16 flags) const; // where a row's time came from
     void recount();
     std::vector<int> draggedRows(const QMimeData* data) const;
 

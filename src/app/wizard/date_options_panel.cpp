@@ -1,5 +1,6 @@
 #include "app/wizard/date_options_panel.h"
 
+#include "app/wizard/camera_date_box.h"
 #include "app/wizard/filename_block.h"
 #include "app/wizard/option_controls.h"
 #include "app/wizard/template_panel.h"
@@ -34,6 +35,10 @@ DateOptionsPanel::DateOptionsPanel(QWidget* parent)
     auto* sourceLabel = new QLabel(QStringLiteral("Basierend auf:"));
     sourceLabel->setObjectName(QStringLiteral("LabelDate2Date"));
     m_datePanel->addRow(sourceLabel, m_source);
+    auto* camera = new CameraDateBox(QStringLiteral("Date"), this);
+    m_datePanel->addRow(camera->shiftLabel(), camera->shiftFields());
+    m_datePanel->addRow(camera->mediaLabel(), camera->mediaChoice());
+    connect(camera, &CameraDateBox::changed, this, &OptionsPanel::changed);
 
     PlaceBesideFilenameBlock(this, m_filename, m_datePanel);
 

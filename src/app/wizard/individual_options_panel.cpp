@@ -2,6 +2,7 @@
 
 #include "app/widgets/check_pager.h"
 #include "app/widgets/tile.h"
+#include "app/wizard/camera_date_box.h"
 #include "app/wizard/name_field.h"
 #include "app/wizard/option_controls.h"
 #include "app/wizard/placeholder_tiles.h"
@@ -214,6 +215,16 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     groups->addLayout(left, 1);
     groups->addLayout(right, 1);
     layout->addLayout(groups);
+    auto* camera = new CameraDateBox(QStringLiteral("Individual"), page);
+    auto* cameraRows = new QGridLayout;
+    cameraRows->setSpacing(6);
+    cameraRows->addWidget(camera->shiftLabel(), 0, 0);
+    cameraRows->addWidget(camera->shiftFields(), 0, 1);
+    cameraRows->addWidget(camera->mediaLabel(), 1, 0);
+    cameraRows->addWidget(camera->mediaChoice(), 1, 1, Qt::AlignLeft);
+    cameraRows->setColumnStretch(1, 1);
+    layout->addLayout(cameraRows);
+    connect(camera, &CameraDateBox::changed, this, &OptionsPanel::changed);
     layout->addStretch(1);
 
     // One caption size for all of them, so that no tile stands out.

@@ -74,6 +74,16 @@ NumberOptionsPanel::NumberOptionsPanel(QWidget* parent)
     m_naturalOrder->setObjectName(QStringLiteral("CheckBoxNumber2NumberNaturalOrder"));
     numbers->addWidget(m_naturalOrder, 3, 0, 1, 3);
     connect(m_naturalOrder, &QCheckBox::clicked, this, &OptionsPanel::changed);
+    // Numbering per folder
+    auto* perFolder = new QCheckBox(QStringLiteral("In jedem Ordner neu zählen"));
+    perFolder->setObjectName(QStringLiteral("CheckBoxNumber2NumberPerFolder"));
+    numbers->addWidget(perFolder, 4, 0, 1, 3);
+    connect(perFolder, &QCheckBox::clicked, this, &OptionsPanel::changed);
+    // Companion files
+    auto* companions = new QCheckBox(QStringLiteral("Begleitdateien gemeinsam nummerieren"));
+    companions->setObjectName(QStringLiteral("CheckBoxNumber2NumberCompanions"));
+    numbers->addWidget(companions, 5, 0, 1, 3);
+    connect(companions, &QCheckBox::clicked, this, &OptionsPanel::changed);
     numbers->setColumnStretch(2, 1);
     // The width line belongs to the padding box.
     numbers->setColumnMinimumWidth(0, 0);

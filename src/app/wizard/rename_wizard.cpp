@@ -92,7 +92,8 @@ RenameWizard::RenameWizard(MainWindow& window, const WizardMode& mode)
     const auto markTexts = [this, preview, conflicts] {
         preview->setConflictTexts({conflicts->item(0), conflicts->item(1), conflicts->item(2),
                                    conflicts->item(3),
-                                   PlainText(m_window.messages().text(Msg::BecomesHiddenRefused))});
+                                   PlainText(m_window.messages().text(Msg::BecomesHiddenRefused)),
+                                   conflicts->item(4), conflicts->item(5), conflicts->item(6)});
     };
     markTexts();
     connect(conflicts, &CountLabel::itemsChanged, this, markTexts);

@@ -234,6 +234,10 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
         QStringLiteral("Im Ordner gibt es bereits einen Eintrag mit diesem Namen."),
         QStringLiteral("Dieser Name ist als Dateiname nicht möglich."),
         QStringLiteral("Der neue Name beginnt mit einem Punkt: Die Datei wird versteckt."),
+        // Where a row's time came from in the capture-date orders.
+        QStringLiteral("Eingeordnet nach dem Aufnahmedatum (EXIF)."),
+        QStringLiteral("Eingeordnet nach dem Datum des Mediums (kein Aufnahmedatum)."),
+        QStringLiteral("Eingeordnet nach dem Änderungsdatum (weder Aufnahme- noch Mediendatum)."),
     });
     for (CountLabel* label : {m_conflicts, m_asks, m_hidden, m_unread})
         label->setWordWrap(true);
@@ -263,7 +267,9 @@ PreviewPage::PreviewPage(const QString& word, const WizardMode& mode, bool userO
                           QStringLiteral("Nach Erstelldatum aufsteigend"),
                           QStringLiteral("Nach Erstelldatum absteigend"),
                           QStringLiteral("Nach Änderungsdatum aufsteigend"),
-                          QStringLiteral("Nach Änderungsdatum absteigend")});
+                          QStringLiteral("Nach Änderungsdatum absteigend"),
+                          QStringLiteral("Nach Aufnahmedatum aufsteigend"),
+                          QStringLiteral("Nach Aufnahmedatum absteigend")});
         auto* sortRow = new QHBoxLayout;
         sortRow->setSpacing(8);
         sortRow->addWidget(sortLabel);
@@ -320,11 +326,11 @@ void PreviewPage::changeEvent(QEvent* event) {
 }
 
 void PreviewPage::showMarks() {
-    m_conflicts->setCount(m_model->countWith(quint8(RowFlag::Duplicate) |
-                                             quint8(RowFlag::InvalidName) |
-                                             quint8(RowFlag::HiddenByValue)));
-    m_asks->setCount(m_model->countWith(quint8(RowFlag::Taken)));
-    m_hidden->setCount(m_model->countWith(quint8(RowFlag::BecomesHidden)));
+    m_conflicts->setCount(m_model->countWith(quint16(RowFlag::Duplicate) |
+                                             quint16(RowFlag::InvalidName) |
+                                             quint16(RowFlag::HiddenByValue)));
+    m_asks->setCount(m_model->countWith(quint16(RowFlag::Taken)));
+    m_hidden->setCount(m_model->countWith(quint16(RowFlag::BecomesHidden)));
 }
 
 bool PreviewPage::isBuilding() const {

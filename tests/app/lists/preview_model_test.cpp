@@ -103,8 +103,11 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
         {folder, QStringLiteral("d.jpg"), QStringLiteral("x.jpg")},
         {folder, QStringLiteral("e.jpg"), QStringLiteral(".e.jpg")},
         {folder, QStringLiteral("f.jpg"), QStringLiteral("..f.jpg")},
+        {folder, QStringLiteral("g.jpg"), QStringLiteral("g_(7).jpg")},
     };
     rows[0].set(RowFlag::NoValue);
+    rows[4].set(RowFlag::ShotByCapture);
+    rows[6].set(RowFlag::ShotByMedia);
     rows[2].set(RowFlag::Duplicate);
     rows[2].set(RowFlag::Taken);
     rows[3].set(RowFlag::Duplicate);
@@ -115,7 +118,9 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
     model.setConflictTexts({QStringLiteral("Another file gets this name."),
                             QStringLiteral("A file of this name exists."),
                             QStringLiteral("Invalid."), QStringLiteral("The file becomes hidden."),
-                            QStringLiteral("Not renamed: the dot comes from the file.")});
+                            QStringLiteral("Not renamed: the dot comes from the file."),
+                            QStringLiteral("By capture date."), QStringLiteral("By media date."),
+                            QStringLiteral("By change time.")});
     model.setRows(rows);
 
     const QColor red(0xFF, 0, 0), green(0x7D, 0xA8, 0x24), orange(0xF0, 0x74, 0x2B);
@@ -132,10 +137,13 @@ TEST_F(PreviewModelFixture, MarksComeFromTheFlagsNeverFromTheText) {
               folder + QStringLiteral("\n\nAnother file gets this name.\nA file of this name "
                                       "exists."));
     EXPECT_EQ(model.index(4, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
-              QStringLiteral(".e.jpg\n\nThe file becomes hidden."));
+              QStringLiteral(".e.jpg\n\nBy capture date.\n\nThe file becomes hidden."));
     EXPECT_EQ(model.index(5, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
               QStringLiteral("..f.jpg\n\nThe file becomes hidden.\nNot renamed: the dot comes "
                              "from the file."));
+    // Numbering by capture date: the tool tip says where the time came from.
+    EXPECT_EQ(model.index(6, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("g_(7).jpg\n\nBy media date."));
     EXPECT_EQ(model.index(0, PreviewModel::NewName).data(Qt::ToolTipRole).toString(),
               messages.text(0));
     for (int r = 0; r < 6; ++r) {
