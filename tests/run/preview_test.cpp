@@ -204,11 +204,11 @@ TEST_F(PreviewFixture, CaptureOrderNamesTheSourceOfEachTime) {
     facts.set(note).change = Timestamp{2024, 5, 3, 9, 0, 0, 0};
     const QStringList files = {photo, clip, note};
     std::vector<ShotTimeSource> sources;
-    EXPECT_EQ(PreviewOrder(files, PreviewSortOrder::CapturedAscending, ctx, &sources),
+    EXPECT_EQ(PreviewOrder(files, PreviewSortOrder::CapturedAscending, ctx, false, &sources),
               (std::vector<quint32>{1, 0, 2}));
     EXPECT_EQ(sources, (std::vector<ShotTimeSource>{ShotTimeSource::Capture, ShotTimeSource::Media,
                                                     ShotTimeSource::Change}));
-    PreviewOrder(files, PreviewSortOrder::ChangedAscending, ctx, &sources);
+    PreviewOrder(files, PreviewSortOrder::ChangedAscending, ctx, false, &sources);
     EXPECT_TRUE(sources.empty());
 }
 
