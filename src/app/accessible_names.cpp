@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <optional>
@@ -68,6 +69,13 @@ const std::vector<NamedBy>& NameTable() {
         {"AdvEditIndividual2Remove", {"LabelIndividual2Remove"}},
         {"AdvEditIndividual2RemoveFrom", {"CheckBoxIndividual2RemoveFrom"}},
         {"AdvEditIndividual2RemoveTo", {"CheckBoxIndividual2RemoveTo"}},
+        // The clock shift of Dating and Individual: "Camera clock: days".
+        {"SpinBox*2ShiftDays", {"Label*2Shift", "Label*2ShiftDays"}},
+        {"SpinBox*2ShiftHours", {"Label*2Shift", "Label*2ShiftHours"}},
+        {"SpinBox*2ShiftMinutes", {"Label*2Shift", "Label*2ShiftMinutes"}},
+        // The presets panel of the settings page.
+        {"ComboBoxSettingsPresets", {"AdvSmoothPanelSettingsPresets"}},
+        {"AdvEditSettingsPresetName", {"AdvSmoothPanelSettingsPresets", "AdvEditSettingsPresetName"}},
         // Page 3 and the Result page.
         {"ComboBox*3Sort", {"Label*3Sort"}},
         {"AdvListView*3Preview", {"AdvSmoothPanel*3"}},
@@ -90,6 +98,8 @@ QString ShownText(const QObject* o) {
         text = panel->caption();
     else if (const auto* page = qobject_cast<const CheckPage*>(o))
         text = page->caption();
+    else if (const auto* field = qobject_cast<const QLineEdit*>(o))
+        text = field->placeholderText(); // a field that names itself by its hint
     text.remove(u'&');
     text = text.simplified();
     while (text.endsWith(u':') || text.endsWith(u'.'))

@@ -1145,10 +1145,11 @@ TEST_F(CliTest, NamesThatAreNotUtf8KeepTheirBytesUnlessConverted) {
                                  QStringLiteral(" -> ") + cafe + md5))
         << run.out.toStdString();
     EXPECT_EQ(Tree(d), Files({{cafe + md5, "abc"}}));
-    const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files);
+    // Newest first: two runs in one second have names that do not sort by time.
+    const QStringList protocols = QDir(cli.protocolFolder()).entryList(QDir::Files, QDir::Time);
     ASSERT_EQ(protocols.size(), 2);
     const QByteArray protocol =
-        TempDir::read(cli.protocolFolder() + QLatin1Char('/') + protocols.last());
+        TempDir::read(cli.protocolFolder() + QLatin1Char('/') + protocols.first());
     EXPECT_TRUE(protocol.contains("<td nowrap>caf\\xE9" + md5.toLatin1() + "</td>"));
     EXPECT_TRUE(protocol.contains("<td nowrap>caf\xC3\xA9" + md5.toLatin1() + "</td>"));
     EXPECT_FALSE(protocol.contains("caf\xE9"));

@@ -25,7 +25,7 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
     auto* formatLabel = new QLabel(QStringLiteral("Formatierung:"));
     formatLabel->setObjectName(QStringLiteral("Label") + prefix + QStringLiteral("Format"));
     m_rows->setHorizontalSpacing(10);
-    m_rows->setVerticalSpacing(6);
+    m_rows->setVerticalSpacing(4);
     m_rows->setColumnStretch(1, 1);
     // The template takes the panel's whole width, below its caption: the
     // default templates are long and must be readable whole.
@@ -35,7 +35,7 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
     small.setPixelSize(std::max(8, QFontInfo(small).pixelSize() - 1));
     m_template->setFont(small);
     auto* templateRows = new QVBoxLayout;
-    templateRows->setSpacing(4);
+    templateRows->setSpacing(2);
     templateRows->addWidget(formatLabel);
     templateRows->addWidget(m_template);
 
@@ -52,8 +52,9 @@ TemplatePanel::TemplatePanel(const QString& prefix, const QString& caption,
     new UniformCaptionSize(m_tiles, this);
 
     auto* inner = new QVBoxLayout(this);
-    inner->setContentsMargins(8, 8, 8, 10);
-    inner->setSpacing(10);
+    // Tight enough for Dating's rows of camera dates at the smallest window.
+    inner->setContentsMargins(8, 6, 8, 6);
+    inner->setSpacing(6);
     inner->addWidget(m_placement);
     inner->addLayout(m_rows);
     inner->addLayout(templateRows);
