@@ -33,9 +33,7 @@ QCheckBox* addOption(QVBoxLayout* layout, const char* boxName, const QString& ca
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Plain);
         line->setStyleSheet(QStringLiteral("color: #5A5A5A"));
-        layout->addSpacing(4);
         layout->addWidget(line);
-        layout->addSpacing(4);
     }
     return box;
 }
@@ -55,7 +53,9 @@ SettingsPage::SettingsPage(QWidget* parent)
     m_panel = new CaptionedPanel(QStringLiteral("AdvSmoothPanelSettings"),
                                  QStringLiteral("Optionen"), content());
     auto* options = new QVBoxLayout(m_panel);
-    options->setSpacing(6);
+    // Tight: four options, each with two lines of text, and the presets below
+    // fit the smallest window.
+    options->setSpacing(4);
     m_update = addOption(
         options, "CheckBoxSettingsUpdate", QStringLiteral("Beim Programmstart auf Updates prüfen"),
         "HTMLabelSettingsUpdate",
