@@ -216,6 +216,13 @@ Camera dates (capture and media dates only):
       --media-date WHICH recorded (default: the QuickTime creation date a
                          phone writes, else the encoded date) or encoded
 
+Companion files:
+      --companions       files of one folder with the same name before the
+                         extension (IMG_0001.CR3, IMG_0001.JPG,
+                         IMG_0001.xmp) are one shot: listed together, one
+                         name with the date of the file that has one, each
+                         keeps its extension
+
 )";
 
 const char* const kDateExamples = R"(
@@ -226,6 +233,9 @@ Examples:
       -> 20151231_1200.jpg
   zarnex-cli date --date-source captured --shift-hours -1 --shift-minutes -5 DIR
       -> a camera one hour and five minutes fast: IMG_0001_(2024-06-01 09-55).JPG
+  zarnex-cli date --date-source captured --companions DIR
+      -> IMG_0001_(2024-06-01 10-00).CR3, IMG_0001_(2024-06-01 10-00).JPG,
+         IMG_0001_(2024-06-01 10-00).xmp (the RAW's date for all three)
 )";
 
 const char* const kTag = R"(zarnex-cli tag - name music files after their tags
@@ -337,6 +347,13 @@ Camera dates (the IMG_ and MEDIA_ dates only):
       --media-date WHICH recorded (default: the QuickTime creation date a
                          phone writes, else the encoded date) or encoded
 
+Companion files:
+      --companions       files of one folder with the same name before the
+                         extension (IMG_0001.CR3, IMG_0001.JPG,
+                         IMG_0001.xmp) are one shot: listed together, one
+                         name from the facts of the file with a capture
+                         or media date, each keeps its extension
+
 )";
 
 const char* const kIndividualExamples = R"(
@@ -357,6 +374,9 @@ Examples:
   zarnex-cli individual --preset scans --dry-run ~/Scans/2025
   zarnex-cli individual --template '<FOLDERNAME>' --unique --convert transliterate DIR
       -> the pictures of the folder Köln become Koeln.jpg, Koeln (2).jpg, ...
+  zarnex-cli individual --template '<IMG_YEAR><IMG_MONTH><IMG_DAY>_<FILENAME>' \
+      --companions DIR
+      -> 20240601_IMG_0001.CR3, 20240601_IMG_0001.JPG, 20240601_IMG_0001.xmp
 )";
 
 const char* const kReports = R"(zarnex-cli reports - list or delete the stored protocols

@@ -47,14 +47,16 @@ TagFields TagFieldsFor(const QString& format) {
 } // namespace
 
 std::optional<QString> BuildDateName(const QString& path, const DateOptions& options,
-                                     FactsSource& facts) {
-    const Timestamp t = DateOf(path, options, facts);
+                                     FactsSource& facts, const QString* datesFrom) {
+    const Timestamp t = DateOf(datesFrom ? *datesFrom : path, options, facts);
     if (t.year == 0 || t.month == 0 || t.day == 0 || t.isZeroDate())
         return std::nullopt;
     const DateFields f = FormatDateFields(t);
     const QString inserted =
         FillTemplate(options.format, DatePlaceholders(),
                      {f.year, f.yr, f.month, f.day, f.hour, f.minute, f.second});
+    if (datesFrom)
+        return ComposeNewName(CompanionNamePath(*datesFrom, path), options.filename, inserted);
     return ComposeNewName(path, options.filename, inserted);
 }
 

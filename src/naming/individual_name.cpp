@@ -350,18 +350,22 @@ QString NameFromValues(const IndividualOptions& options, const Detection& detect
 } // namespace
 
 QString BuildIndividualName(const QString& path, qint64 filesListIndex, qint64 fileCount,
-                            const IndividualOptions& options, FactsSource& facts) {
+                            const IndividualOptions& options, FactsSource& facts,
+                            const QString* factsFrom) {
+    // A companion file is named as its shot's file with its own extension.
+    const QString companion = factsFrom ? CompanionNamePath(*factsFrom, path) : QString();
+    const QString& ownName = factsFrom ? companion : path;
     // A name that is not UTF-8 keeps its bytes in every part the new name
     // takes from it; only the convert item Utf8FromLegacy changes them.
     QString masked;
     if (FileDotsMasked::active())
-        masked = FileDotsMasked::masked(path);
-    const QStringView namePath = masked.isNull() ? QStringView(path) : QStringView(masked);
+        masked = FileDotsMasked::masked(ownName);
+    const QStringView namePath = masked.isNull() ? QStringView(ownName) : QStringView(masked);
     const NameViews parts = SplitName(namePath);
     const Detection& detected = DetectionFor(options);
     thread_local Values values;
-    PlaceholderValues(values, path, namePath, parts, filesListIndex, fileCount, detected, options,
-                      facts);
+    PlaceholderValues(values, factsFrom ? *factsFrom : path, namePath, parts, filesListIndex,
+                      fileCount, detected, options, facts);
     const auto fill = [&](const std::vector<TemplatePiece>& pieces, QStringView tail = {}) {
         return FillParsedTemplate(pieces, values.data(), qsizetype(values.size()), tail);
     };

@@ -89,6 +89,19 @@ QString FolderOf(QStringView path) {
     return path.left(path.lastIndexOf(kSeparator) + 1).toString();
 }
 
+QString CompanionNamePath(QStringView shotPath, QStringView path) {
+    // The stem ends at the last dot after the name's first character, as the
+    // files of a shot are matched.
+    const auto stemEnd = [](QStringView p) {
+        const qsizetype start = p.lastIndexOf(kSeparator) + 1;
+        const qsizetype dot = p.lastIndexOf(u'.');
+        return dot > start ? dot : p.size();
+    };
+    QString out = shotPath.left(stemEnd(shotPath)).toString();
+    out.append(path.mid(stemEnd(path)));
+    return out;
+}
+
 NameParts SplitFileName(QStringView path) {
     // Bytes that are not UTF-8 stay in the parts as they are: what the new
     // name keeps of the old one keeps its exact bytes.

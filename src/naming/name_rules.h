@@ -22,6 +22,11 @@ struct NameParts {
 QString FileNameOf(QStringView path);
 QString FolderOf(QStringView path);
 
+// The path a companion file is named as: the folder and name before the last
+// dot of the shot's file whose facts the name takes (shotPath), then the
+// file's own extension. Companion files so get one stem in every letter case.
+QString CompanionNamePath(QStringView shotPath, QStringView path);
+
 // A name whose last dot is its first character is all extension.
 NameParts SplitFileName(QStringView path);
 

@@ -125,6 +125,10 @@ struct DateOptions {
     // Camera dates
     ClockShift shift;
     MediaDateChoice mediaDate = MediaDateChoice::Recorded;
+
+    // Companion files: the files of one shot are shown together and named
+    // with one stem, its date taken from the member that has one.
+    bool companions = false;
 };
 
 struct TagOptions {
@@ -172,6 +176,10 @@ struct IndividualOptions {
     // Camera dates
     ClockShift shift;
     MediaDateChoice mediaDate = MediaDateChoice::Recorded;
+
+    // Companion files: the files of one shot are shown together and named
+    // with one stem, its facts taken from the member with a capture or media date.
+    bool companions = false;
 };
 
 } // namespace zarnex

@@ -47,7 +47,7 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
                     : Refused(Msg::DateTemplateTitle, Msg::DateTemplateText, Msg::DateTemplateHint);
      },
      [](const ModeOptions& o, const NameInput& f, FactsSource& facts) {
-         return BuildDateName(f.path, std::get<DateOptions>(o), facts);
+         return BuildDateName(f.path, std::get<DateOptions>(o), facts, f.shotPath);
      },
      // Capture and media dates come from libraries not known to bear threads.
      [](const ModeOptions& o) {
@@ -84,7 +84,7 @@ const std::array<ModeDescriptor, kRenameModeCount> kModes = {{
      },
      [](const ModeOptions& o, const NameInput& f, FactsSource& facts) -> std::optional<QString> {
          return BuildIndividualName(f.path, f.listIndex, f.fileCount,
-                                    std::get<IndividualOptions>(o), facts);
+                                    std::get<IndividualOptions>(o), facts, f.shotPath);
      },
      // Image, media and video values come from libraries that are not known to
      // bear reading several files at once; every other family is ours or OpenSSL's.

@@ -50,6 +50,9 @@ struct NameInput {
     qint64 previewIndex; // 0-based place in the preview
     qint64 listIndex;    // 0-based place in the file list
     qint64 fileCount;
+    // A companion file named with its shot: the member whose date and stem
+    // the name takes (Dating, Individual).
+    const QString* shotPath = nullptr;
 };
 
 // Everything that differs between the four modes. Nothing outside this table

@@ -136,14 +136,18 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     }
     const KeptOrder& shown = kept->second;
     const auto* number = std::get_if<NumberOptions>(&options);
-    const bool companions = number && number->companions;
+    const bool companions = GroupsCompanions(options);
     const std::vector<quint32> grouped =
         companions ? GroupCompanions(m_files, shown.places, m_folders, shown.shots)
                    : std::vector<quint32>();
     const std::vector<quint32>& places = companions ? grouped : shown.places;
     out.rows = NamePreviewRows(m_files, places, options, ctx);
-    if (companions && !job.cancelled())
-        RenumberPreview(out.rows, m_files.size(), *number, 0, out.rows.size());
+    if (companions && !job.cancelled()) {
+        if (number)
+            RenumberPreview(out.rows, m_files.size(), *number, 0, out.rows.size());
+        else
+            NameCompanions(m_files, places, out.rows, options, ctx);
+    }
     if (shown.shots.size() == size_t(m_files.size())) {
         constexpr RowFlag kShotFlags[] = {RowFlag::ShotByCapture, RowFlag::ShotByMedia,
                                           RowFlag::ShotByChange};

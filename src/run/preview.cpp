@@ -241,8 +241,7 @@ std::vector<PreviewRow> NamePreviewRowsOfShots(const QStringList& files,
                                                std::vector<quint32> places,
                                                const std::vector<ShotTimeSource>& shots,
                                                const ModeOptions& options, PreviewContext& ctx) {
-    const auto* number = std::get_if<NumberOptions>(&options);
-    if (!number || !number->companions)
+    if (!GroupsCompanions(options))
         return NamePreviewRows(files, places, options, ctx);
     FolderTable ownFolders;
     const FolderTable* folders = ctx.folders;
@@ -252,7 +251,12 @@ std::vector<PreviewRow> NamePreviewRowsOfShots(const QStringList& files,
     }
     places = GroupCompanions(files, places, *folders, shots);
     std::vector<PreviewRow> rows = NamePreviewRows(files, places, options, ctx);
-    RenumberPreview(rows, files.size(), *number, 0, rows.size());
+    if (Cancelled(ctx.cancel))
+        return rows;
+    if (const auto* number = std::get_if<NumberOptions>(&options))
+        RenumberPreview(rows, files.size(), *number, 0, rows.size());
+    else
+        NameCompanions(files, places, rows, options, ctx);
     return rows;
 }
 
@@ -337,6 +341,74 @@ std::vector<quint32> GroupCompanions(const QStringList& files, const std::vector
             grouped.push_back(member);
     }
     return grouped;
+}
+
+bool GroupsCompanions(const ModeOptions& options) {
+    if (const auto* number = std::get_if<NumberOptions>(&options))
+        return number->companions;
+    if (const auto* date = std::get_if<DateOptions>(&options))
+        return date->companions;
+    if (const auto* individual = std::get_if<IndividualOptions>(&options))
+        return individual->companions;
+    return false;
+}
+
+void NameCompanions(const QStringList& files, const std::vector<quint32>& places,
+                    std::vector<PreviewRow>& rows, const ModeOptions& options,
+                    PreviewContext& ctx) {
+    if (rows.size() != places.size() || std::holds_alternative<NumberOptions>(options))
+        return; // stopped, or numbered instead
+    const ModeDescriptor& mode = Describe(options);
+    const bool byValue = std::holds_alternative<DateOptions>(options);
+    const std::vector<quint32> ranks =
+        OrdersNaturally(options) ? NaturalListRanks(files) : std::vector<quint32>();
+    const auto withFacts = [&](quint32 i, auto&& use) {
+        if (!ctx.cache)
+            return use(*ctx.facts);
+        FactsCache::File facts = ctx.cache->file(i, &ctx.cancel);
+        return use(facts);
+    };
+    const auto hasShotDate = [&](quint32 i) {
+        return withFacts(i, [&](FactsSource& facts) {
+            return ShotTimeOf(files[i], facts).source != ShotTimeSource::Change;
+        });
+    };
+    const auto nameShot = [&](size_t first, size_t end) {
+        size_t lead = end;
+        for (size_t j = first; j < end && lead == end; ++j)
+            if (byValue ? !rows[j].noValue() : hasShotDate(places[j]))
+                lead = j;
+        if (lead == end) {
+            if (byValue)
+                return; // no file of the shot has a date
+            lead = first;
+        }
+        const quint32 leader = places[lead];
+        const QString& leaderPath = files[leader];
+        for (size_t j = first; j < end; ++j) {
+            if (j == lead)
+                continue;
+            const NameInput file{files[places[j]], qint64(j),
+                                 ranks.empty() ? qint64(leader) : qint64(ranks[leader]),
+                                 qint64(files.size()), &leaderPath};
+            std::optional<QString> name = withFacts(
+                leader, [&](FactsSource& facts) { return mode.name(options, file, facts); });
+            if (!name)
+                continue;
+            rows[j].newName = std::move(*name);
+            rows[j].set(RowFlag::NoValue, false);
+        }
+    };
+    // The files of a shot are next to each other.
+    for (size_t first = 0; first < rows.size() && !Cancelled(ctx.cancel);) {
+        const QString key = ShotKey(rows[first].folder, rows[first].oldName);
+        size_t end = first + 1;
+        while (end < rows.size() && ShotKey(rows[end].folder, rows[end].oldName) == key)
+            ++end;
+        if (end - first > 1)
+            nameShot(first, end);
+        first = end;
+    }
 }
 
 void RenumberPreview(std::vector<PreviewRow>& rows, qint64 fileCount, const NumberOptions& options,

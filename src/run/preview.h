@@ -75,14 +75,23 @@ std::vector<quint32> GroupCompanions(const QStringList& files, const std::vector
                                      const FolderTable& folders,
                                      const std::vector<ShotTimeSource>& shots);
 
+// Whether the options treat the files of one shot as one (any mode).
+bool GroupsCompanions(const ModeOptions& options);
+
+// Dating and Individual with companion files, after the rows of the grouped
+// places are named: every file of a shot but one takes the name of that one
+// with its own extension. That one is the first with a value (Dating) or
+// with a capture or media date (Individual), else the first.
+void NameCompanions(const QStringList& files, const std::vector<quint32>& places,
+                    std::vector<PreviewRow>& rows, const ModeOptions& options, PreviewContext& ctx);
+
 // The file count a Numbering name of file i counts its digits from: the
 // files of its folder when numbering per folder, else all files. All files
 // for the other modes.
 qint64 NumberedFileCount(const ModeOptions& options, const FolderTable& folders, qsizetype i);
 
-// NamePreviewRows for the places of an order, with the Numbering of
-// companion files: they are moved together and numbered as one. shots as
-// PreviewOrder gives them.
+// NamePreviewRows for the places of an order, with companion files moved
+// together and numbered or named as one. shots as PreviewOrder gives them.
 std::vector<PreviewRow> NamePreviewRowsOfShots(const QStringList& files,
                                                std::vector<quint32> places,
                                                const std::vector<ShotTimeSource>& shots,

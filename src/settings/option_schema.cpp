@@ -291,6 +291,14 @@ template <typename O> OptionRows<O> CameraDateRows(const QString& word) {
     };
 }
 
+// Companion files of Dating and Individual: "CheckBoxDate2DateCompanions".
+template <typename O> OptionRows<O> CompanionRows(const QString& word) {
+    return {Row("companions", &O::companions, word + QStringLiteral("Companions"),
+                Switch("companions"),
+                {QStringLiteral("CheckBox") + word + QStringLiteral("2") + word +
+                 QStringLiteral("Companions")})};
+}
+
 template <typename O> OptionRows<O> operator+(OptionRows<O> a, const OptionRows<O>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -380,7 +388,7 @@ OptionRows<DateOptions> MakeDateRows() {
                    Value("template", FlagValue::Template),
                    {QStringLiteral("AdvEditDate2DateFormat")}),
            } +
-           CameraDateRows<O>(QStringLiteral("Date"));
+           CameraDateRows<O>(QStringLiteral("Date")) + CompanionRows<O>(QStringLiteral("Date"));
 }
 
 OptionRows<TagOptions> MakeTagRows() {
@@ -521,7 +529,8 @@ OptionRows<IndividualOptions> MakeIndividualRows() {
                Row("makeUnique", &O::makeUnique, s("IndividualMakeUnique"), Switch("unique"),
                    {control("CheckBox", "MakeUnique")}),
            } +
-           CameraDateRows<O>(QStringLiteral("Individual"));
+           CameraDateRows<O>(QStringLiteral("Individual")) +
+           CompanionRows<O>(QStringLiteral("Individual"));
 }
 
 } // namespace

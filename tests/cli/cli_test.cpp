@@ -523,6 +523,45 @@ TEST_F(CliTest, StoredDefaultsAreWrittenAndReadBack) {
     EXPECT_EQ(undone.value(QStringLiteral("a.txt")), QStringLiteral("A.txt"));
 }
 
+// Companion files renamed for real: a phone picture's JPEG export without
+// EXIF and its XMP sidecar take the picture's capture date; a picture alone
+// keeps its own date and a leftover XMP without date stays as it is.
+TEST_F(CliTest, CompanionFilesTakeTheDateOfTheirShot) {
+    const QString d = folder(QStringLiteral("trip"),
+                             {QStringLiteral("img_0001.xmp"), QStringLiteral("IMG_0003.xmp")});
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARNEX_FIXTURES_DIR "/photo-plain.heic"),
+                            d + QStringLiteral("/IMG_0001.HEIC")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARNEX_FIXTURES_DIR "/photo-offset.heic"),
+                            d + QStringLiteral("/IMG_0002.HEIC")));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(d + QStringLiteral("/IMG_0001.JPG"), "JPEG"));
+    const QString day = QStringLiteral("_(2022-12-31 23-59)");
+
+    const QStringList captured = {"date", "-n", "--json", "--date-source", "captured", d};
+    EXPECT_NE(NewNames(Json(cli.run(captured).out)).value(QStringLiteral("IMG_0001.JPG")),
+              QStringLiteral("IMG_0001") + day + QStringLiteral(".JPG"));
+    const QMap<QString, QString> individual =
+        NewNames(Json(cli.run({"individual", "-n", "--json", "--template",
+                               "<IMG_YEAR><IMG_MONTH><IMG_DAY>_<FILENAME>", "--companions", d})
+                          .out));
+    EXPECT_EQ(individual.value(QStringLiteral("IMG_0001.JPG")),
+              QStringLiteral("20221231_IMG_0001.JPG"));
+    EXPECT_EQ(individual.value(QStringLiteral("img_0001.xmp")),
+              QStringLiteral("20221231_IMG_0001.xmp"));
+    EXPECT_EQ(individual.value(QStringLiteral("IMG_0002.HEIC")),
+              QStringLiteral("20230326_IMG_0002.HEIC"));
+
+    const CliOutcome run = cli.run({"date", "--date-source", "captured", "--companions", d});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString(); // the XMP without date
+    EXPECT_EQ(QDir(d).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("IMG_0001") + day + QStringLiteral(".HEIC"),
+                           QStringLiteral("IMG_0001") + day + QStringLiteral(".JPG"),
+                           QStringLiteral("IMG_0001") + day + QStringLiteral(".xmp"),
+                           QStringLiteral("IMG_0002_(2023-03-26 01-45).HEIC"),
+                           QStringLiteral("IMG_0003.xmp")}));
+}
+
 // A broken picture gives its empty value; the library's complaint about it
 // stays off the terminal.
 TEST_F(CliTest, BrokenPicturesLeaveTheTerminalQuiet) {

@@ -195,6 +195,71 @@ TEST_F(PreviewFixture, CompanionFilesShareOneNumber) {
                            QStringLiteral("Trip_(2).CR3"), QStringLiteral("Trip_(3).xmp")}));
 }
 
+// Dating and Individual with companion files: the files of a shot stand
+// together and take one stem, with the date of the member that has one (the
+// RAW for its JPEG without EXIF and its XMP, the JPEG for a RAW not read);
+// a RAW without JPEG and a leftover XMP are shots of their own.
+TEST_F(PreviewFixture, CompanionFilesShareOneDatedStem) {
+    const QString dir = QStringLiteral("/k/cam/");
+    const QStringList files = {
+        dir + QStringLiteral("img_0001.xmp"),     dir + QStringLiteral("IMG_0001.JPG"),
+        dir + QStringLiteral("IMG_0001.CR3.jpg"), dir + QStringLiteral("IMG_0001.CR3"),
+        dir + QStringLiteral("IMG_0002.CR3"),     dir + QStringLiteral("IMG_0003.xmp"),
+        dir + QStringLiteral("DSC_0005.ARW"),     dir + QStringLiteral("DSC_0005.JPG")};
+    const auto taken = [&](const QString& name, int hour) {
+        const Timestamp t{2024, 6, 1, hour, 0, 0, 0};
+        FakeFacts::Values& v = facts.set(dir + name);
+        v.capture = t;
+        v.image.readable = true;
+        v.image.captureTime = t;
+    };
+    taken(QStringLiteral("IMG_0001.CR3"), 10);
+    taken(QStringLiteral("IMG_0001.CR3.jpg"), 11); // another shot: its own stem
+    taken(QStringLiteral("IMG_0002.CR3"), 9);
+    taken(QStringLiteral("DSC_0005.JPG"), 12);
+
+    DateOptions dating;
+    dating.source = DateSource::Capture;
+    dating.format = QStringLiteral("<YEAR>-<MONTH>-<DAY> <HOUR>");
+    IndividualOptions individual;
+    individual.newFilename = QStringLiteral("<IMG_YEAR><IMG_MONTH><IMG_DAY>-<IMG_HOUR>_<FILENAME>");
+    individual.newDateBase = DateSource::Capture;
+    const QString noDate = messages.text(Msg::NoDate);
+    const std::pair<ModeOptions, QStringList> cases[] = {
+        {ModeOptions(dating),
+         {QStringLiteral("DSC_0005_(2024-06-01 12).ARW"),
+          QStringLiteral("DSC_0005_(2024-06-01 12).JPG"),
+          QStringLiteral("IMG_0001_(2024-06-01 10).CR3"),
+          QStringLiteral("IMG_0001_(2024-06-01 10).JPG"),
+          QStringLiteral("IMG_0001_(2024-06-01 10).xmp"),
+          QStringLiteral("IMG_0001.CR3_(2024-06-01 11).jpg"),
+          QStringLiteral("IMG_0002_(2024-06-01 09).CR3"), noDate}},
+        {ModeOptions(individual),
+         {QStringLiteral("20240601-12_DSC_0005.ARW"), QStringLiteral("20240601-12_DSC_0005.JPG"),
+          QStringLiteral("20240601-10_IMG_0001.CR3"), QStringLiteral("20240601-10_IMG_0001.JPG"),
+          QStringLiteral("20240601-10_IMG_0001.xmp"),
+          QStringLiteral("20240601-11_IMG_0001.CR3.jpg"),
+          QStringLiteral("20240601-09_IMG_0002.CR3"), QStringLiteral("-_IMG_0003.xmp")}},
+    };
+    for (auto [options, expected] : cases) {
+        SCOPED_TRACE(int(options.index()));
+        const auto alone = BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
+        EXPECT_NE(NewNames(alone), expected); // without the option each file has its own
+        std::visit(
+            [](auto& o) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(o)>, TagOptions>)
+                    o.companions = true;
+            },
+            options);
+        const auto rows = BuildPreview(files, options, PreviewSortOrder::NameAscending, ctx);
+        EXPECT_EQ(OldNames(rows), (QStringList{files[6], files[7], files[3], files[1], files[0],
+                                               files[2], files[4], files[5]}));
+        EXPECT_EQ(NewNames(rows), expected);
+        EXPECT_EQ(rows.back().noValue(), options.index() == 1);
+        EXPECT_FALSE(rows[0].noValue()); // the RAW not read takes its JPEG's date
+    }
+}
+
 // The capture orders say where each file's time came from.
 TEST_F(PreviewFixture, CaptureOrderNamesTheSourceOfEachTime) {
     const QString photo = QStringLiteral("/s/a.jpg"), clip = QStringLiteral("/s/b.mov"),

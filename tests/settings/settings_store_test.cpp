@@ -217,6 +217,7 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "DateShiftHours",
         "DateShiftMinutes",
         "DateMediaDate",
+        "DateCompanions",
 
         "TagFile",
         "TagFilenameNew",
@@ -262,6 +263,7 @@ TEST_F(SettingsStoreTest, WritesEveryValueOfASetWithBooleansAsNumbers) {
         "IndividualShiftHours",
         "IndividualShiftMinutes",
         "IndividualMediaDate",
+        "IndividualCompanions",
     };
     QStringList stored = s.allKeys();
     expected.sort();

@@ -1,5 +1,6 @@
 #include "app/wizard/camera_date_box.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,11 +13,14 @@ CameraDateBox::CameraDateBox(const QString& word, QObject* parent)
     , m_shiftLabel(new QLabel(QStringLiteral("Kamerauhr:")))
     , m_shiftFields(new QWidget)
     , m_mediaLabel(new QLabel(QStringLiteral("Videodatum:")))
-    , m_mediaChoice(new QComboBox) {
+    , m_mediaChoice(new QComboBox)
+    , m_companions(new QCheckBox(QStringLiteral("Begleitdateien gemeinsam benennen"))) {
     const QString prefix = word + QStringLiteral("2");
     m_shiftLabel->setObjectName(QStringLiteral("Label") + prefix + QStringLiteral("Shift"));
     m_mediaLabel->setObjectName(QStringLiteral("Label") + prefix + QStringLiteral("MediaDate"));
     m_mediaChoice->setObjectName(QStringLiteral("ComboBox") + prefix + QStringLiteral("MediaDate"));
+    m_companions->setObjectName(QStringLiteral("CheckBox") + prefix + word +
+                                QStringLiteral("Companions"));
     m_mediaChoice->addItems(
         {QStringLiteral("Telefondatum, sonst Kodierdatum"), QStringLiteral("Nur das Kodierdatum")});
 
@@ -46,6 +50,7 @@ CameraDateBox::CameraDateBox(const QString& word, QObject* parent)
     }
     row->addStretch(1);
     connect(m_mediaChoice, &QComboBox::currentIndexChanged, this, &CameraDateBox::changed);
+    connect(m_companions, &QCheckBox::clicked, this, &CameraDateBox::changed);
 }
 
 } // namespace zarnex

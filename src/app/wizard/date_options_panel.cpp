@@ -6,6 +6,7 @@
 #include "app/wizard/template_panel.h"
 #include "i18n/message_table.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ DateOptionsPanel::DateOptionsPanel(QWidget* parent)
     auto* camera = new CameraDateBox(QStringLiteral("Date"), this);
     m_datePanel->addRow(camera->shiftLabel(), camera->shiftFields());
     m_datePanel->addRow(camera->mediaLabel(), camera->mediaChoice());
+    m_datePanel->addRow(nullptr, camera->companions());
     connect(camera, &CameraDateBox::changed, this, &OptionsPanel::changed);
 
     PlaceBesideFilenameBlock(this, m_filename, m_datePanel);

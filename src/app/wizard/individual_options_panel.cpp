@@ -222,6 +222,7 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     cameraRows->addWidget(camera->shiftFields(), 0, 1);
     cameraRows->addWidget(camera->mediaLabel(), 1, 0);
     cameraRows->addWidget(camera->mediaChoice(), 1, 1, Qt::AlignLeft);
+    cameraRows->addWidget(camera->companions(), 2, 1);
     cameraRows->setColumnStretch(1, 1);
     layout->addLayout(cameraRows);
     connect(camera, &CameraDateBox::changed, this, &OptionsPanel::changed);

@@ -74,7 +74,8 @@ void TemplatePanel::addBelowTiles(QWidget* control) {
 void TemplatePanel::addRow(QWidget* label, QWidget* field) {
     const int row =
         m_rows->rowCount() == 1 && m_rows->itemAtPosition(0, 0) == nullptr ? 0 : m_rows->rowCount();
-    m_rows->addWidget(label, row, 0);
+    if (label)
+        m_rows->addWidget(label, row, 0);
     m_rows->addWidget(field, row, 1);
 }
 

@@ -30,7 +30,7 @@ public:
                   const PlacementBox::Captions& placement, const QList<PlaceholderTile>& tiles,
                   QWidget* parent = nullptr);
 
-    // A labelled row above the template field.
+    // A labelled row above the template field (a field alone without label).
     void addRow(QWidget* label, QWidget* field);
     // A control of its own below the tiles.
     void addBelowTiles(QWidget* control);
