@@ -39,7 +39,8 @@ DateOptionsPanel::DateOptionsPanel(QWidget* parent)
     auto* camera = new CameraDateBox(QStringLiteral("Date"), this);
     m_datePanel->addRow(camera->shiftLabel(), camera->shiftFields());
     m_datePanel->addRow(camera->mediaLabel(), camera->mediaChoice());
-    m_datePanel->addRow(nullptr, camera->companions());
+    // Beside the other choices of how names are made, where there is room.
+    m_filename->addBelow(camera->companions());
     connect(camera, &CameraDateBox::changed, this, &OptionsPanel::changed);
 
     PlaceBesideFilenameBlock(this, m_filename, m_datePanel);

@@ -132,6 +132,15 @@ QRadioButton* FilenameBlock::choiceButton(FilenameChoice choice) const {
     return m_choices[int(choice)];
 }
 
+void FilenameBlock::addBelow(QWidget* control) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    // Into the stretch row, which moves one row down.
+    const int row = grid->rowCount() - 1;
+    grid->setRowStretch(row, 0);
+    grid->addWidget(control, row, 0, 1, 2);
+    grid->setRowStretch(row + 1, 1);
+}
+
 void PlaceBesideFilenameBlock(QWidget* owner, FilenameBlock* block, QWidget* panel) {
     auto* layout = new QHBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -29,6 +29,8 @@ public:
     QComboBox* conversionBox() const { return m_convert; }
     QCheckBox* replaceRegexBox() const { return m_replaceRegex; }
     QCheckBox* makeUniqueBox() const { return m_makeUnique; }
+    // A further choice of how names are made, below the others.
+    void addBelow(QWidget* control);
 
 signals:
     void changed();

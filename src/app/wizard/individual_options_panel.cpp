@@ -99,14 +99,14 @@ IndividualOptionsPanel::IndividualOptionsPanel(QWidget* parent)
 
     // Power tools that hold for every step: the order <FILENUMBER> counts
     // in, and equal names made unique.
-    m_naturalOrder =
-        checkBox(name("CheckBox", "NaturalOrder"), "<FILENUMBER> in natürlicher Reihenfolge");
+    m_naturalOrder = checkBox(name("CheckBox", "NaturalOrder"), "<FILENUMBER> natürlich sortiert");
     m_makeUnique = checkBox(name("CheckBox", "MakeUnique"), "Gleiche Namen eindeutig machen");
     auto* power = new QHBoxLayout;
     power->setContentsMargins(4, 0, 4, 0);
     power->setSpacing(16);
     power->addWidget(m_naturalOrder);
     power->addWidget(m_makeUnique);
+    power->addWidget(m_companions);
     power->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
@@ -216,15 +216,18 @@ QWidget* IndividualOptionsPanel::makeNewPage() {
     groups->addLayout(right, 1);
     layout->addLayout(groups);
     auto* camera = new CameraDateBox(QStringLiteral("Individual"), page);
-    auto* cameraRows = new QGridLayout;
-    cameraRows->setSpacing(6);
-    cameraRows->addWidget(camera->shiftLabel(), 0, 0);
-    cameraRows->addWidget(camera->shiftFields(), 0, 1);
-    cameraRows->addWidget(camera->mediaLabel(), 1, 0);
-    cameraRows->addWidget(camera->mediaChoice(), 1, 1, Qt::AlignLeft);
-    cameraRows->addWidget(camera->companions(), 2, 1);
-    cameraRows->setColumnStretch(1, 1);
-    layout->addLayout(cameraRows);
+    // One row, so that the tiles keep their room in the smallest window; the
+    // companion box stands with the choices that hold for every step.
+    auto* cameraRow = new QHBoxLayout;
+    cameraRow->setSpacing(6);
+    cameraRow->addWidget(camera->shiftLabel());
+    cameraRow->addWidget(camera->shiftFields());
+    cameraRow->addSpacing(10);
+    cameraRow->addWidget(camera->mediaLabel());
+    cameraRow->addWidget(camera->mediaChoice());
+    cameraRow->addStretch(1);
+    layout->addLayout(cameraRow);
+    m_companions = camera->companions();
     connect(camera, &CameraDateBox::changed, this, &OptionsPanel::changed);
     layout->addStretch(1);
 

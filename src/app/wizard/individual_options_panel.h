@@ -70,6 +70,7 @@ private:
     QCheckBox* m_replaceRegex = nullptr;
     QCheckBox* m_naturalOrder = nullptr;
     QCheckBox* m_makeUnique = nullptr;
+    QCheckBox* m_companions = nullptr; // made with the camera rows of the New page
     static constexpr int kConversionCount = int(CaseRule::Transliterate) + 1;
     QRadioButton* m_conversions[kConversionCount] = {};
     QComboBox* m_convertApply = nullptr;
