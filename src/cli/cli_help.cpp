@@ -177,6 +177,17 @@ Numbering:
 
 )";
 
+// The clock shift and the video date, shared by Dating and Individual; each
+// mode names the dates they act on in its heading.
+const char* const kCameraDateFlags = R"(      --shift-days N --shift-hours N --shift-minutes N
+                         put the camera's clock right: added to the date
+                         before the name is built; each may be negative
+                         (days -3650 to 3650, hours -23 to 23, minutes
+                         -59 to 59)
+      --media-date WHICH recorded (default: the QuickTime creation date a
+                         phone writes, else the encoded date) or encoded
+)";
+
 const char* const kNumberExamples = R"(
 Examples:
   zarnex-cli number --dry-run ~/Pictures/Holiday
@@ -207,15 +218,9 @@ Date:
                          placeholders <YEAR> <YR> <MONTH> <DAY> <HOUR>
                          <MINUTE> <SECOND>, in any letter case
 
-Camera dates (capture and media dates only):
-      --shift-days N --shift-hours N --shift-minutes N
-                         put the camera's clock right: added to the date
-                         before the name is built; each may be negative
-                         (days -3650 to 3650, hours -23 to 23, minutes
-                         -59 to 59)
-      --media-date WHICH recorded (default: the QuickTime creation date a
-                         phone writes, else the encoded date) or encoded
+)";
 
+const char* const kDateCompanions = R"(
 Companion files:
       --companions       files of one folder with the same name before the
                          extension (IMG_0001.CR3, IMG_0001.JPG,
@@ -338,15 +343,9 @@ Placeholders (any letter case):
   <NAME|NAME...> a fallback: the first value that is not empty, e.g.
   <ID3_ALBUMARTIST|ID3_ARTIST> or <IMG_YEAR|CREATION_YEAR>
 
-Camera dates (the IMG_ and MEDIA_ dates only):
-      --shift-days N --shift-hours N --shift-minutes N
-                         put the camera's clock right: added to the date
-                         before the name is built; each may be negative
-                         (days -3650 to 3650, hours -23 to 23, minutes
-                         -59 to 59)
-      --media-date WHICH recorded (default: the QuickTime creation date a
-                         phone writes, else the encoded date) or encoded
+)";
 
+const char* const kIndividualCompanions = R"(
 Companion files:
       --companions       files of one folder with the same name before the
                          extension (IMG_0001.CR3, IMG_0001.JPG,
@@ -415,15 +414,22 @@ QString HelpText(std::optional<RenameMode> mode, bool reports) {
         const char* intro;
         const char* examples;
         const char* inserted;
+        const char* cameraDates = nullptr; // the heading of the camera date flags
+        const char* companions = nullptr;
     };
     static const ModeHelp kModes[kRenameModeCount] = {
         {kNumber, kNumberExamples, "number"},
-        {kDate, kDateExamples, "date"},
+        {kDate, kDateExamples, "date", "Camera dates (capture and media dates only):\n",
+         kDateCompanions},
         {kTag, kTagExamples, "tags"},
-        {kIndividual, kIndividualExamples, nullptr},
+        {kIndividual, kIndividualExamples, nullptr,
+         "Camera dates (the IMG_ and MEDIA_ dates only):\n", kIndividualCompanions},
     };
     const ModeHelp& help = kModes[int(*mode)];
     QString text = QString::fromUtf8(help.intro);
+    if (help.cameraDates)
+        text += QString::fromUtf8(help.cameraDates) + QString::fromUtf8(kCameraDateFlags) +
+                QString::fromUtf8(help.companions);
     const ModeOptions defaults = Describe(*mode).builtInDefaults();
     std::visit(
         [&](const auto& options) {
