@@ -5,8 +5,10 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -200,6 +202,28 @@ FileIdentity IdentifyFile(int dir, const char* name, quint64* device) {
     id.changed = Nanoseconds(st.stx_ctime);
     id.born = (st.stx_mask & STATX_BTIME) ? Nanoseconds(st.stx_btime) : 0;
     return id;
+}
+
+void IdentifyFiles(int dir, const std::vector<const char*>& names, std::vector<FileIdentity>& ids,
+                   std::vector<quint64>& devices) {
+    const size_t n = names.size();
+    ids.assign(n, FileIdentity());
+    devices.assign(n, 0);
+    const auto identify = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            ids[k] = IdentifyFile(dir, names[k], &devices[k]);
+    };
+    // Below this a thread costs more than it saves.
+    constexpr size_t kPerThread = 2048;
+    const size_t threads = std::clamp<size_t>(
+        std::min<size_t>(n / kPerThread, std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::thread> helpers;
+    const size_t share = (n + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(identify, std::min(n, t * share), std::min(n, (t + 1) * share));
+    identify(0, std::min(n, share));
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 QString RunKindWord(RunKind kind) {

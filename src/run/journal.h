@@ -37,6 +37,11 @@ struct FileIdentity {
 // The identity of the entry name of folder dir (no link followed); invalid when
 // there is none or it is a folder. device: where to put the entry's device.
 FileIdentity IdentifyFile(int dir, const char* name, quint64* device = nullptr);
+// IdentifyFile for every name of the folder dir, into ids and devices (one per
+// name). Many are read on several threads: each read is a system call, and on
+// a cold cache one that waits for the disk.
+void IdentifyFiles(int dir, const std::vector<const char*>& names, std::vector<FileIdentity>& ids,
+                   std::vector<quint64>& devices);
 
 struct JournalFolder {
     QByteArray path; // exact bytes, ending in '/'

@@ -17,7 +17,8 @@ RunOutcome RunRecorded(const std::vector<PreviewRow>& rows, const RecordedRunKin
         return out;
     }
     out.journal = journal.path();
-    RunSettings settings{what.mode, request.overwrite, what.listedFolders, &journal, what.expected};
+    RunSettings settings{what.mode, request.overwrite, what.listedFolders,
+                         &journal,  what.expected,     what.expectedJustRead};
     out.result = RenameRun(rows, settings, m, asker, job.cancelFlag(), job.progress());
     if (!refused.empty()) {
         out.result.failureCount += int(refused.size());

@@ -18,6 +18,7 @@ struct RecordedRunKind {
     QString parent;                          // Undo, Finish: the run taken back or carried on
     const ListedFolders* listedFolders = nullptr;
     const std::vector<FileIdentity>* expected = nullptr; // see RunSettings
+    bool expectedJustRead = false;                       // see RunSettings
 };
 
 // Every run goes this way: its journal made durable before the first move,

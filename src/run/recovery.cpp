@@ -52,6 +52,16 @@ std::vector<QByteArray> TemporaryNames(int dir, qint64 pid) {
     return names;
 }
 
+// Whether two names may reach one entry: on a folder that ignores letter
+// case, or one that unifies the ways to write an accented letter. Two
+// ASCII names that differ beyond letter case never do.
+bool MaySpellOneEntry(const QByteArray& a, const QByteArray& b) {
+    const auto ascii = [](const QByteArray& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
+    };
+    return !ascii(a) || !ascii(b) || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString RunStateWord(RunState state) {
@@ -154,6 +164,7 @@ JournalInspection InspectJournal(const Journal& journal) {
     const size_t n = journal.moves.size();
     found.at.assign(n, FileAt::Missing);
     found.temporary.assign(n, QByteArray());
+    found.identity.assign(n, FileIdentity());
     // One folder open at a time: a run may span more folders than the
     // process may hold open at once.
     std::vector<std::vector<size_t>> movesOf(journal.folders.size());
@@ -177,8 +188,15 @@ JournalInspection InspectJournal(const Journal& journal) {
             if (dir < 0) {
                 found.at[i] = FileAt::FolderChanged;
             } else {
-                const bool atNew = IdentifyFile(dir, move.newName.constData()).sameFile(move.id);
-                const bool atOld = IdentifyFile(dir, move.oldName.constData()).sameFile(move.id);
+                const FileIdentity onNew = IdentifyFile(dir, move.newName.constData());
+                const bool atNew = onNew.sameFile(move.id);
+                // Found at its new name, the old one is asked only where the two
+                // could be one entry of a folder that ignores letter case.
+                const FileIdentity onOld = atNew && !MaySpellOneEntry(move.oldName, move.newName)
+                                               ? FileIdentity()
+                                               : IdentifyFile(dir, move.oldName.constData());
+                const bool atOld = onOld.sameFile(move.id);
+                found.identity[i] = atNew ? onNew : onOld;
                 if (atNew && atOld) {
                     // One file under both spellings: a folder that ignores letter
                     // case; the listing tells which spelling it has.
@@ -187,7 +205,8 @@ JournalInspection InspectJournal(const Journal& journal) {
                 } else if (atNew || atOld) {
                     found.at[i] = atNew ? FileAt::NewName : FileAt::OldName;
                 } else if (!move.temporary.isEmpty() &&
-                           IdentifyFile(dir, move.temporary.constData()).sameFile(move.id)) {
+                           (found.identity[i] = IdentifyFile(dir, move.temporary.constData()))
+                               .sameFile(move.id)) {
                     found.at[i] = FileAt::Temporary;
                     found.temporary[i] = move.temporary;
                 } else {
@@ -198,7 +217,8 @@ JournalInspection InspectJournal(const Journal& journal) {
                         listed = true;
                     }
                     for (const QByteArray& name : hidden) {
-                        if (IdentifyFile(dir, name.constData()).sameFile(move.id)) {
+                        found.identity[i] = IdentifyFile(dir, name.constData());
+                        if (found.identity[i].sameFile(move.id)) {
                             found.at[i] = FileAt::Temporary;
                             found.temporary[i] = name;
                             break;
@@ -278,7 +298,7 @@ ReturnRows PlanReturn(const Journal& journal, const JournalInspection& found, Di
             continue;
         }
         out.rows.push_back({folder, NameToText(from), NameToText(target)});
-        out.expected.push_back(move.id);
+        out.expected.push_back(found.identity[i]);
     }
     return out;
 }
@@ -297,6 +317,7 @@ RunOutcome ReturnRun(const Journal& journal, Direction direction, const RunReque
     what.parent = journal.stem;
     what.listedFolders = &plan.folders;
     what.expected = &plan.expected;
+    what.expectedJustRead = true; // the inspection above
     // A file that is not the run's is never replaced.
     RunRequest safe = request;
     safe.overwrite = OverwriteMode::None;

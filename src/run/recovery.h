@@ -59,6 +59,8 @@ enum class FileAt : quint8 {
 struct JournalInspection {
     std::vector<FileAt> at;            // per move of the journal
     std::vector<QByteArray> temporary; // per move: the hidden name it is under, when Temporary
+    std::vector<FileIdentity>
+        identity; // per move: the file as found where it is (NewName, OldName, Temporary)
     int atNew = 0, atOld = 0, atTemporary = 0, lost = 0; // lost: any other place
 };
 JournalInspection InspectJournal(const Journal& journal);
@@ -70,7 +72,7 @@ enum class Direction { Back, Forward }; // undo, finish
 // with the reason.
 struct ReturnRows {
     std::vector<PreviewRow> rows;
-    std::vector<FileIdentity> expected; // per row: the run's file
+    std::vector<FileIdentity> expected; // per row: the run's file as the inspection found it
     ListedFolders folders;              // the run's folders as the journal knows them
     std::vector<ResultRow> refused;
     int inPlace = 0; // files already where the direction wants them

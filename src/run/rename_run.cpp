@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -626,6 +627,7 @@ private:
                 break;
             }
         }
+        identifyPendingRows();
         return m_settings.journal->commit(m_journalError);
     }
 
@@ -641,6 +643,13 @@ private:
         const int dir = folderFd(folderOf(r));
         if (dir < 0 || m_folderReplaced)
             return;
+        // The rows of one folder are gathered, and their files looked at
+        // together when the folder changes: a later folder may take the place
+        // of this one among the open descriptors.
+        if (dir != m_pendingDir) {
+            identifyPendingRows();
+            m_pendingDir = dir;
+        }
         if (m_journalFolderText != m_folder) {
             m_journalFolderText = m_folder;
             auto known = m_journalFolders.find(m_folder);
@@ -650,18 +659,56 @@ private:
                     return;
                 known = m_journalFolders.insert(
                     m_folder,
-                    m_settings.journal->addFolder(NativePath(m_folder), st.st_dev, st.st_ino));
+                    {m_settings.journal->addFolder(NativePath(m_folder), st.st_dev, st.st_ino),
+                     quint64(st.st_dev)});
             }
             m_journalFolder = *known;
         }
-        FileIdentity id;
-        const FileId source = IdentifySource(dir, m_oldName.constData(), id);
-        if (!id.valid())
-            return;
-        m_journaled[size_t(i)] = 1;
-        m_journaledSources[size_t(i)] = source;
-        m_journaledIds[size_t(i)] = id;
-        m_settings.journal->addMove(m_journalFolder, id, m_oldName, temporary, m_newName);
+        PendingRow pending{i, temporary, m_journalFolder, m_pendingNames.size(), FileIdentity()};
+        if (m_settings.expectedJustRead && m_settings.expected)
+            pending.known = (*m_settings.expected)[size_t(i)];
+        m_pendingNames.append(m_oldName.constData(), m_oldName.size() + 1); // with its '\0'
+        m_pending.push_back(std::move(pending));
+    }
+
+    // Reads the identities of the gathered rows' files (all at once, on
+    // several threads where there are many) and writes their moves.
+    void identifyPendingRows() {
+        std::vector<const char*> unknown;
+        for (const PendingRow& p : m_pending)
+            if (!p.known.valid())
+                unknown.push_back(m_pendingNames.constData() + p.nameAt);
+        std::vector<FileIdentity> ids;
+        std::vector<quint64> devices;
+        IdentifyFiles(m_pendingDir, unknown, ids, devices);
+        size_t next = 0;
+        for (const PendingRow& p : m_pending) {
+            FileIdentity id = p.known;
+            quint64 device = p.folder.device; // of the folder, and so of its files
+            if (!id.valid()) {
+                id = ids[next];
+                device = devices[next];
+                ++next;
+            }
+            if (!id.valid())
+                continue; // no file (or a folder) there: the row's check tells
+            FileId& source = m_journaledSources[size_t(p.row)];
+            source.exists = true;
+            source.device = dev_t(device);
+            source.inode = ino_t(id.inode);
+            source.links = 1;
+            m_journaled[size_t(p.row)] = 1;
+            m_journaledIds[size_t(p.row)] = id;
+            nativeName(m_newName, row(p.row).newName);
+            m_settings.journal->addMove(
+                p.folder.number, id,
+                QByteArray::fromRawData(
+                    m_pendingNames.constData() + p.nameAt,
+                    qsizetype(std::strlen(m_pendingNames.constData() + p.nameAt))),
+                p.temporary, m_newName);
+        }
+        m_pending.clear();
+        m_pendingNames.truncate(0);
     }
 
     QString systemError(int error) const {
@@ -717,9 +764,24 @@ private:
     std::vector<FileId> m_journaledSources;
     std::vector<FileIdentity> m_journaledIds;
     std::unordered_map<int, QByteArray> m_temporaries; // rows that open a cycle
-    QHash<QString, int> m_journalFolders;
+    struct JournalFolderRef {
+        int number = 0;     // in the journal
+        quint64 device = 0; // of the folder, and so of its files
+    };
+    QHash<QString, JournalFolderRef> m_journalFolders;
     QString m_journalFolderText;
-    int m_journalFolder = 0;
+    JournalFolderRef m_journalFolder;
+    // Rows bound for the journal whose files are yet to be looked at.
+    struct PendingRow {
+        int row = 0;
+        QByteArray temporary;
+        JournalFolderRef folder;
+        qsizetype nameAt = 0; // of the old name in m_pendingNames
+        FileIdentity known;   // read just before the run, when valid
+    };
+    std::vector<PendingRow> m_pending;
+    QByteArray m_pendingNames; // the old names, each ending in '\0'
+    int m_pendingDir = -1;
     QString m_journalError;
     QByteArray m_aside; // where a stranded file went, for its row
     QString m_folder;

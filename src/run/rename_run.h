@@ -54,6 +54,10 @@ struct RunSettings {
     // Per row: the file the row is to move (an undo moves back only the file
     // the run moved); an invalid identity or none: any file of the old name.
     const std::vector<FileIdentity>* expected = nullptr;
+    // Set when expected was read off the disk just before the run, at the
+    // rows' old names: the journal takes those identities as they are instead
+    // of reading every file a second time.
+    bool expectedJustRead = false;
 };
 
 // Renames every preview row inside its folder. Never replaces a file unless
