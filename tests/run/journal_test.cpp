@@ -2,16 +2,19 @@
 #include "base/native_name.h"
 #include "run/file_checks.h"
 #include "run/journal.h"
+#include "run/recorded_run.h"
 #include "run/recovery.h"
 #include "run/reports.h"
 #include "run_support.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarnex::test {
@@ -146,6 +149,58 @@ TEST(RaceWithAnotherProgram, NoFileStaysHiddenWhenACycleCannotClose) {
     EXPECT_EQ(row->status, RowStatus::Failed);
     EXPECT_EQ(row->newName, QStringLiteral("b (2).txt"));
     EXPECT_TRUE(row->errorText.contains(QStringLiteral("b (2).txt"))) << qPrintable(row->errorText);
+}
+
+// A run large enough that its files are looked at on several threads: the
+// journal holds every move in the order of the plan, each with the identity of
+// its file; the undo finds them all at their new names and takes them back,
+// and its own journal lets the undo be undone in turn.
+TEST(Journal, LargeRunIsRecordedFileByFileAndGoesBackAndForth) {
+    TempDir tmp;
+    const QString folder = tmp.mkdir(QStringLiteral("many")) + u'/';
+    constexpr int kFiles = 6000;
+    std::vector<PreviewRow> rows;
+    for (int k = 0; k < kFiles; ++k) {
+        const QString name = QStringLiteral("f%1.txt").arg(k, 5, 10, QLatin1Char('0'));
+        tmp.write(QStringLiteral("many/") + name, QByteArray(k % 7, 'x'));
+        rows.push_back({folder, name, QStringLiteral("pre_") + name});
+    }
+    const QString protocols = tmp.path() + QStringLiteral("/Logs");
+    const MessageTable messages = RunMessages();
+    ScriptedAsker asker;
+    Job job(messages);
+    RunRequest request;
+    request.protocolFolder = protocols;
+    RecordedRunKind what;
+    const RunOutcome run = RunRecorded(rows, what, request, asker, job);
+    ASSERT_EQ(run.result.successCount, kFiles);
+
+    QString error;
+    const std::optional<Journal> journal = ReadJournal(run.journal, error);
+    ASSERT_TRUE(journal) << qPrintable(error);
+    ASSERT_EQ(journal->moves.size(), size_t(kFiles));
+    for (int k = 0; k < kFiles; ++k) {
+        const JournalFile& move = journal->moves[size_t(k)];
+        ASSERT_EQ(move.oldName, NativePath(rows[size_t(k)].oldName));
+        struct stat now;
+        ASSERT_EQ(::stat(NativePath(folder + rows[size_t(k)].newName).constData(), &now), 0);
+        ASSERT_EQ(move.id.inode, quint64(now.st_ino)) << k;
+        ASSERT_EQ(move.id.size, quint64(k % 7)) << k;
+    }
+    EXPECT_EQ(InspectJournal(*journal).atNew, kFiles);
+
+    const RunOutcome undo = ReturnRun(*journal, Direction::Back, request, asker, job);
+    EXPECT_EQ(undo.result.successCount, kFiles);
+    EXPECT_EQ(undo.result.failureCount, 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), kFiles);
+    for (int k = 0; k < kFiles; k += 997)
+        EXPECT_EQ(TempDir::read(folder + rows[size_t(k)].oldName), QByteArray(k % 7, 'x'));
+
+    const std::optional<Journal> undoJournal = ReadJournal(undo.journal, error);
+    ASSERT_TRUE(undoJournal) << qPrintable(error);
+    const RunOutcome redo = ReturnRun(*undoJournal, Direction::Back, request, asker, job);
+    EXPECT_EQ(redo.result.successCount, kFiles);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("pre_f05999.txt")));
 }
 
 } // namespace
