@@ -24,9 +24,9 @@ fi
 # AddressSanitizer with UndefinedBehaviorSanitizer, then ThreadSanitizer, each
 # in a tree of its own that builds only those tests. Qt and the other system
 # libraries are not instrumented; tests/sanitizers holds what is known of them.
-# Asked for with ZARNEX_SANITIZERS (e.g. "address,undefined thread").
+# ZARNEX_SANITIZERS chooses the trees; set it empty to leave them out.
 supp=$PWD/tests/sanitizers
-for sanitizer in ${ZARNEX_SANITIZERS:-}; do
+for sanitizer in ${ZARNEX_SANITIZERS-address,undefined thread}; do
   san_build=${ZARNEX_SANITIZER_BUILD_PREFIX:-build-san}-${sanitizer%%,*}
   cmake -S . -B "$san_build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
     -DZARNEX_SANITIZE="$sanitizer" >/dev/null
