@@ -46,15 +46,19 @@ void PutField(QByteArray& out, const QByteArray& bytes) {
         return;
     }
     static const char kHex[] = "0123456789ABCDEF";
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!NeedsEscape(c)) {
-            out.append(ch);
+    // Runs of plain bytes go in whole: a journal holds every name of a run.
+    const char* plain = bytes.constData();
+    const char* const end = plain + bytes.size();
+    for (const char* p = plain; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!NeedsEscape(c))
             continue;
-        }
+        out.append(plain, p - plain);
         const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
         out.append(escape, 4);
+        plain = p + 1;
     }
+    out.append(plain, end - plain);
 }
 
 int HexValue(char c) {
@@ -92,17 +96,16 @@ qint64 Nanoseconds(const struct statx_timestamp& t) {
 
 void PutNumber(QByteArray& out, qint64 n) {
     char digits[24];
-    int k = 0;
+    int k = int(sizeof digits);
     const bool negative = n < 0;
     quint64 u = negative ? quint64(-(n + 1)) + 1 : quint64(n);
     do {
-        digits[k++] = char('0' + u % 10);
+        digits[--k] = char('0' + u % 10);
         u /= 10;
     } while (u);
     if (negative)
-        out.append('-');
-    while (k)
-        out.append(digits[--k]);
+        digits[--k] = '-';
+    out.append(digits + k, qsizetype(sizeof digits) - k);
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size, int& error) {

@@ -607,6 +607,7 @@ private:
         m_journaled.assign(n, 0);
         m_journaledSources.assign(n, FileId());
         m_journaledIds.assign(n, FileIdentity());
+        m_pending.reserve(m_plan.steps.size() + 1);
         for (const PlanStep& step : m_plan.steps) {
             switch (step.kind) {
             case StepKind::Move:
