@@ -284,25 +284,25 @@ Text GenreName(long number) {
     return Id3v1GenreName(static_cast<unsigned char>(number)).toStdWString();
 }
 
-// The genre of a TCON frame: "(13)" references read as numbers, numbers as
-// the ID3v1 names, each genre once.
+// The genre of a TCON frame: leading "(13)" references read as numbers (the
+// ones of ID3v1 names that the text after them repeats dropped, "RX" and "CR"
+// kept as they are), numbers as the ID3v1 names, each genre once.
 std::optional<Text> Genre(const Texts& values) {
     Texts fields;
-    for (const Text& s : values) {
-        const std::size_t end = s.find(L')');
-        if (!s.empty() && s[0] == L'(' && end != Text::npos) {
-            const Text inner = s.substr(1, end - 1);
-            const Text after = s.substr(end + 1);
-            const std::optional<Number> n = NumberIn(inner);
+    for (Text s : values) {
+        std::size_t end = 0;
+        while (!s.empty() && s[0] == L'(' && (end = s.find(L')', 1)) != Text::npos) {
+            const Text code = s.substr(1, end - 1);
+            s = s.substr(end + 1);
+            const std::optional<Number> n = NumberIn(code);
             if (!n)
                 return std::nullopt;
-            if (n->whole && n->value <= 255 && GenreName(n->value) != after)
-                fields.push_back(inner);
-            if (!after.empty())
-                fields.push_back(after);
-        } else {
-            fields.push_back(s);
+            if ((n->whole && n->value <= 255 && GenreName(n->value) != s) || code == L"RX" ||
+                code == L"CR")
+                fields.push_back(code);
         }
+        if (!s.empty())
+            fields.push_back(s);
     }
     Texts genres;
     for (const Text& s : fields) {
