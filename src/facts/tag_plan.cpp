@@ -49,7 +49,7 @@ std::optional<AudioTags> ReadId3v2Mp3Tags(QByteArrayView name, QByteArrayView ta
     if (footerEnd < kApeFooterSize || size < tail.size() ||
         tail.sliced(footerEnd - kApeFooterSize, 8) == "APETAGEX")
         return std::nullopt;
-    // Nor does TagLib take the "TAG" that ends an APE footer's "APETAGEX" for an ID3v1 tag.
+    // Nor does TagLib take the "TAG" inside an APE footer's "APETAGEX" for an ID3v1 tag.
     if (id3v1 && tail.sliced(tail.size() - kId3v1TagSize - 3, 3) == "APE")
         return std::nullopt;
     std::optional<TagFieldValues> id3v2 = ParseId3v2Tag(tag, fields);
