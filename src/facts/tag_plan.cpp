@@ -82,6 +82,11 @@ TagReadPlan PlanTagRead(QByteArrayView name, QByteArrayView head, QByteArrayView
             return plan;
         }
     }
+    // TagLib takes no ID3v1 tag whose "TAG" lies inside an APE footer's
+    // "APETAGEX"; such a file is shown to it whole.
+    if (IsMp3Name(name) && end < size && tailSize >= kId3v1TagSize + 3 &&
+        tail.sliced(tailSize - kId3v1TagSize - 3, 8) == "APETAGEX")
+        return plan;
     if (IsMp3Name(name))
         plan.tags = Id3v1Alone(tail);
     else
