@@ -2,6 +2,7 @@
 
 #include "base/native_name.h"
 #include "facts/id3_tag.h"
+#include "facts/id3v2_tag.h"
 #include "facts/module_loader.h"
 #include "facts/regular_file.h"
 #include "facts/tag_plan.h"
@@ -57,6 +58,30 @@ AudioTagsResult ReadId3v1(const Ends& ends, qint64 size) {
     return result;
 }
 
+// The longest ID3v2 tag read without TagLib; longer ones mostly hold pictures.
+constexpr qint64 kLongestOwnId3v2Tag = qint64(1) << 20;
+
+// An MP3 whose tags are an ID3v2 tag at its start and at most an ID3v1 tag at
+// its end is read without TagLib, as most are; nullopt for other files and
+// whenever our reading could differ from TagLib's. A tag longer than the head
+// is read on to its end.
+std::optional<AudioTags> ReadId3v2Mp3(const RegularFile& file, const Ends& ends,
+                                      const QByteArray& name, TagFields fields) {
+    const QByteArrayView head = ends.headBytes();
+    const qint64 extent = Id3v2TagExtent(head);
+    if (extent == 0 || extent > file.size() || extent > kLongestOwnId3v2Tag || !IsMp3Name(name))
+        return std::nullopt;
+    QByteArray longer;
+    QByteArrayView tag = head.first(std::min(extent, head.size()));
+    if (extent > head.size()) {
+        longer.resize(extent);
+        if (!file.readAt(0, longer.data(), std::size_t(extent)))
+            return std::nullopt;
+        tag = longer;
+    }
+    return ReadId3v2Mp3Tags(name, tag, ends.tailBytes(), file.size(), fields);
+}
+
 // TagLib picks the type by the name's ending; only the name is handed on.
 QByteArray NameOf(const QString& path) {
     return NativePath(QStringView(path).mid(path.lastIndexOf(u'/') + 1));
@@ -83,6 +108,10 @@ AudioTagsResult ReadAudioTags(const QString& path, TagSource source, TagFields f
     AudioTagsResult result;
     if (plan.tags) {
         result.tags = std::move(*plan.tags);
+        return result;
+    }
+    if (std::optional<AudioTags> tags = ReadId3v2Mp3(file, ends, name, fields)) {
+        result.tags = std::move(*tags);
         return result;
     }
     const TagReading* reading = Reading();

@@ -30,4 +30,15 @@ struct TagReadPlan {
 
 TagReadPlan PlanTagRead(QByteArrayView name, QByteArrayView head, QByteArrayView tail, qint64 size);
 
+// Whether TagLib reads a file of this name (its ending) as MPEG audio.
+bool IsMp3Name(QByteArrayView name);
+
+// The values TagLib gives for an MP3 (by its name) of size bytes whose tags
+// are an ID3v2.3 or 2.4 tag at its start, which tag holds whole, and at most
+// an ID3v1 tag at its end (tail: its last min(kTagPlanTailSize, size) bytes),
+// no APE tag. nullopt for any other file, and whenever our reading of the
+// ID3v2 tag could differ from TagLib's (id3v2_tag.h).
+std::optional<AudioTags> ReadId3v2Mp3Tags(QByteArrayView name, QByteArrayView tag,
+                                          QByteArrayView tail, qint64 size, TagFields fields);
+
 } // namespace zarnex

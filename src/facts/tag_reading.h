@@ -9,8 +9,8 @@
 #include <optional>
 
 // TagLib lives in a module of its own, loaded the first time a file's tags
-// are read by it: most jobs never read a tag, and an MP3 whose only tag is
-// ID3v1 is read without it.
+// are read by it: most jobs never read a tag, and an MP3 whose tags are
+// ID3v1 or a plain ID3v2 tag at its start is read without it.
 
 #define ZARNEX_TAG_READING_EXPORT __attribute__((visibility("default")))
 #define ZARNEX_TAG_READING_ENTRY "zarnex_tag_reading"

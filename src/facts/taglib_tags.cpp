@@ -1,6 +1,7 @@
 #include "facts/taglib_tags.h"
 
 #include "facts/id3_tag.h"
+#include "facts/tag_merge.h"
 
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
@@ -24,39 +25,11 @@
 namespace zarnex {
 namespace {
 
-// Trimmed of code points up to U+0020 at both ends, as the ID3v1 fields are.
 QString Text(const TagLib::String& s) {
-    const std::wstring& w = s.toWString();
-    std::size_t first = 0;
-    std::size_t last = w.size();
-    while (first < last && std::uint32_t(w[first]) <= 0x20)
-        ++first;
-    while (last > first && std::uint32_t(w[last - 1]) <= 0x20)
-        --last;
-    return QString::fromWCharArray(w.data() + first, qsizetype(last - first));
+    return TrimmedTagText(s.toWString());
 }
 
-// The number a text starts with ("3" of "3/12"), 0 when there is none.
-unsigned Number(QStringView text) {
-    text = text.trimmed();
-    qsizetype digits = 0;
-    while (digits < text.size() && digits < 9 && text[digits].isDigit() &&
-           text[digits].unicode() < 128)
-        ++digits;
-    return text.first(digits).toUInt();
-}
-
-// The number after the slash of "3/12", 0 when there is none.
-unsigned NumberAfterSlash(QStringView text) {
-    const qsizetype slash = text.indexOf(u'/');
-    return slash < 0 ? 0 : Number(text.mid(slash + 1));
-}
-
-// The fields of one tag as it holds them; counts are 0 where it has none.
-struct Fields {
-    QString artist, album, title, comment, year, albumArtist, genre, composer;
-    unsigned track = 0, totalTracks = 0, disc = 0;
-};
+using Fields = TagFieldValues;
 
 // Tag::properties() is no virtual function in TagLib 1: each form is asked itself.
 TagLib::PropertyMap PropertiesOf(const TagLib::Tag& tag) {
@@ -96,24 +69,12 @@ Fields FieldsOf(const TagLib::Tag& tag, TagFields wanted) {
     const TagLib::PropertyMap properties = PropertiesOf(tag);
     f.albumArtist = Property(properties, "ALBUMARTIST");
     f.composer = Property(properties, "COMPOSER");
-    f.disc = Number(Property(properties, "DISCNUMBER"));
+    f.disc = LeadingNumber(Property(properties, "DISCNUMBER"));
     f.totalTracks = NumberAfterSlash(Property(properties, "TRACKNUMBER"));
     for (const char* key : {"TRACKTOTAL", "TOTALTRACKS"}) {
         if (f.totalTracks == 0)
-            f.totalTracks = Number(Property(properties, key));
+            f.totalTracks = LeadingNumber(Property(properties, key));
     }
-    return f;
-}
-
-Fields FieldsOf(const AudioTags& v1) {
-    Fields f;
-    f.artist = v1.artist;
-    f.album = v1.album;
-    f.title = v1.title;
-    f.comment = v1.comment;
-    f.genre = v1.genre;
-    f.year = v1.year;
-    f.track = v1.track.toUInt();
     return f;
 }
 
@@ -155,35 +116,7 @@ std::optional<Fields> Id3v1FieldsOf(TagLib::IOStream& stream) {
     AudioTags v1;
     if (!ParseId3v1Tag(QByteArrayView(bytes.data(), bytes.size()), v1))
         return std::nullopt;
-    return FieldsOf(v1);
-}
-
-// The field from the first tag that has it.
-template <typename T> T FirstOf(const std::vector<Fields>& tags, T Fields::*field) {
-    for (const Fields& f : tags) {
-        if (!(f.*field == T{}))
-            return f.*field;
-    }
-    return T{};
-}
-
-AudioTags Merged(const std::vector<Fields>& tags) {
-    const auto number = [](unsigned n) { return n > 0 ? QString::number(n) : QString(); };
-    AudioTags t;
-    t.artist = FirstOf(tags, &Fields::artist);
-    t.album = FirstOf(tags, &Fields::album);
-    t.title = FirstOf(tags, &Fields::title);
-    t.comment = FirstOf(tags, &Fields::comment);
-    t.year = FirstOf(tags, &Fields::year);
-    t.albumArtist = FirstOf(tags, &Fields::albumArtist);
-    t.genre = FirstOf(tags, &Fields::genre);
-    t.composer = FirstOf(tags, &Fields::composer);
-    t.track = QString::number(FirstOf(tags, &Fields::track));
-    if (t.track.size() < 2)
-        t.track.prepend(u'0');
-    t.totalTracks = number(FirstOf(tags, &Fields::totalTracks));
-    t.disc = number(FirstOf(tags, &Fields::disc));
-    return t;
+    return FieldValuesOf(v1);
 }
 
 } // namespace
@@ -203,7 +136,7 @@ std::optional<AudioTags> ReadTagLibTags(TagLib::IOStream& stream, TagFields want
         if (std::optional<Fields> v1 = Id3v1FieldsOf(stream))
             fields.push_back(std::move(*v1));
     }
-    return Merged(fields);
+    return MergedTags(fields);
 }
 
 } // namespace zarnex

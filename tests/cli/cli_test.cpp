@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <taglib/apetag.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
@@ -586,8 +587,9 @@ TEST_F(CliTest, BrokenPicturesLeaveTheTerminalQuiet) {
 }
 
 // The libraries behind EXIF and picture sizes, behind the digests and behind
-// tags other than ID3v1 are mapped only by a job whose names read them, not
-// by every start. An MP3 whose only tag is ID3v1 is read without TagLib.
+// tags TagLib reads are mapped only by a job whose names read them, not by
+// every start. An MP3 whose tags are ID3v1 or an ID3v2 tag at its start is
+// read without TagLib; one with an APE tag needs it.
 TEST_F(CliTest, LibrariesOfFactsAreLoadedOnlyWhenANameReadsThem) {
     const QString d = folder(QStringLiteral("d"), {QStringLiteral("a.txt")});
     const QString v1 = cli.dir().mkdir(QStringLiteral("v1"));
@@ -602,6 +604,16 @@ TEST_F(CliTest, LibrariesOfFactsAreLoadedOnlyWhenANameReadsThem) {
         f.ID3v2Tag()->setTitle("Rain");
         f.save(MPEG::File::ID3v2, File::StripOthers, ID3v2::v4);
     }
+    const QString ape = cli.dir().mkdir(QStringLiteral("ape"));
+    {
+        using namespace TagLib;
+        MPEG::File f(QFile::encodeName(cli.dir().write(QStringLiteral("ape/a.mp3"), MpegFrames()))
+                         .constData());
+        f.APETag(true)->setArtist("Band");
+        f.APETag()->setAlbum("Live");
+        f.APETag()->setTitle("Snow");
+        f.save(MPEG::File::APE, File::StripOthers);
+    }
     const struct {
         QStringList args;
         QString renamed;
@@ -611,7 +623,8 @@ TEST_F(CliTest, LibrariesOfFactsAreLoadedOnlyWhenANameReadsThem) {
         {{"individual", "-n", "--template", "<MD5>", d}, "a.txt -> ", false, true, false},
         {{"individual", "-n", "--template", "<IMG_WIDTH>", d}, "a.txt -> ", true, false, false},
         {{"tag", "-n", v1}, "a.mp3 -> Band - Live - 01 - Intro.mp3", false, false, false},
-        {{"tag", "-n", v2}, "a.mp3 -> Band - Live - 00 - Rain.mp3", false, false, true},
+        {{"tag", "-n", v2}, "a.mp3 -> Band - Live - 00 - Rain.mp3", false, false, false},
+        {{"tag", "-n", ape}, "a.mp3 -> Band - Live - 00 - Snow.mp3", false, false, true},
     };
     cli.environment().insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
     for (const auto& c : cases) {

@@ -152,6 +152,10 @@ TEST(ReadAudioTags, EveryFormatTagLibReads) {
     AudioTags v22 = Tags("Old Frames", "Early Band", "", "04");
     v22.totalTracks = QStringLiteral("9");
     const Id3v1Texts old{"Version One", "Old Band", "Old Album", "1999", "", 5, 17};
+    Id3v1Texts inFooter = old;
+    inFooter.title = "EX of APETAGEX";
+    AudioTags v1InFooter = v1Only;
+    v1InFooter.title = QStringLiteral("EX of APETAGEX");
     const AudioTags none;
 
     const Case cases[] = {
@@ -241,6 +245,9 @@ TEST(ReadAudioTags, EveryFormatTagLibReads) {
         {"a lone frame header", "lone.mp3",
          QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(200000, '\0') + Id3v1(old), nullptr, v1Only,
          v1Only},
+        // An APE footer's "APETAGEX" ending where an ID3v1 tag would begin hides it from TagLib.
+        {"TAG inside APETAGEX", "apetagex.mp3", MpegFrames() + "APE" + Id3v1(inFooter), nullptr,
+         none, v1InFooter},
         // A type TagLib does not know by the name is known by its first bytes.
         {"MP3 under another name", "song.bin", MpegFrames(),
          [](const char* p) {
