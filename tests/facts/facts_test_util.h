@@ -1,5 +1,6 @@
 #pragma once
 
+#include "facts/fact_types.h"
 #include "naming/naming_test_util.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,21 @@ namespace zarnex::test {
 
 inline QString Fixture(const char* name) {
     return QStringLiteral(ZARNEX_FIXTURES_DIR "/") + QString::fromUtf8(name);
+}
+
+// Every value of two reads of tags, field by field.
+inline void ExpectSameTags(const AudioTags& got, const AudioTags& want) {
+    EXPECT_EQ(got.title, want.title);
+    EXPECT_EQ(got.artist, want.artist);
+    EXPECT_EQ(got.album, want.album);
+    EXPECT_EQ(got.track, want.track);
+    EXPECT_EQ(got.comment, want.comment);
+    EXPECT_EQ(got.year, want.year);
+    EXPECT_EQ(got.albumArtist, want.albumArtist);
+    EXPECT_EQ(got.disc, want.disc);
+    EXPECT_EQ(got.genre, want.genre);
+    EXPECT_EQ(got.composer, want.composer);
+    EXPECT_EQ(got.totalTracks, want.totalTracks);
 }
 
 inline QString MakeFifo(TempDir& dir, const QString& name) {

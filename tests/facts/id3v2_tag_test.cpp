@@ -72,20 +72,6 @@ struct Case {
     bool ours;     // read without TagLib
 };
 
-void ExpectSame(const AudioTags& got, const AudioTags& want) {
-    EXPECT_EQ(got.title, want.title);
-    EXPECT_EQ(got.artist, want.artist);
-    EXPECT_EQ(got.album, want.album);
-    EXPECT_EQ(got.track, want.track);
-    EXPECT_EQ(got.comment, want.comment);
-    EXPECT_EQ(got.year, want.year);
-    EXPECT_EQ(got.albumArtist, want.albumArtist);
-    EXPECT_EQ(got.disc, want.disc);
-    EXPECT_EQ(got.genre, want.genre);
-    EXPECT_EQ(got.composer, want.composer);
-    EXPECT_EQ(got.totalTracks, want.totalTracks);
-}
-
 // Each file read by ReadAudioTags gives what TagLib gives for it; the common
 // MP3s are read by our own reader, the others still by TagLib.
 TEST(ReadAudioTags, Id3v2TagsReadAsTagLibReadsThem) {
@@ -181,7 +167,7 @@ TEST(ReadAudioTags, Id3v2TagsReadAsTagLibReadsThem) {
             EXPECT_EQ(tagLib->title, c.title);
             const AudioTagsResult read = ReadAudioTags(path, TagSource::All, fields);
             EXPECT_FALSE(read.failed);
-            ExpectSame(read.tags, *tagLib);
+            ExpectSameTags(read.tags, *tagLib);
         }
     }
 }

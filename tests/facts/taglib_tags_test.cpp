@@ -70,20 +70,6 @@ AudioTags Tags(const char* title, const char* artist, const char* album, const c
     return t;
 }
 
-void ExpectTags(const AudioTags& got, const AudioTags& want) {
-    EXPECT_EQ(got.title, want.title);
-    EXPECT_EQ(got.artist, want.artist);
-    EXPECT_EQ(got.album, want.album);
-    EXPECT_EQ(got.track, want.track);
-    EXPECT_EQ(got.comment, want.comment);
-    EXPECT_EQ(got.year, want.year);
-    EXPECT_EQ(got.albumArtist, want.albumArtist);
-    EXPECT_EQ(got.disc, want.disc);
-    EXPECT_EQ(got.genre, want.genre);
-    EXPECT_EQ(got.composer, want.composer);
-    EXPECT_EQ(got.totalTracks, want.totalTracks);
-}
-
 QByteArray Fixture(const char* name) {
     QFile f(QStringLiteral(ZARNEX_FIXTURES_DIR "/") + QLatin1String(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -274,10 +260,10 @@ TEST(ReadAudioTags, EveryFormatTagLibReads) {
             QFile::copy(path, seeds + u'/' + QString::fromUtf8(c.fileName));
         const AudioTagsResult all = ReadAudioTags(path, TagSource::All);
         EXPECT_FALSE(all.failed);
-        ExpectTags(all.tags, c.all);
+        ExpectSameTags(all.tags, c.all);
         const AudioTagsResult v1 = ReadAudioTags(path, TagSource::Id3v1);
         EXPECT_FALSE(v1.failed);
-        ExpectTags(v1.tags, c.id3v1);
+        ExpectSameTags(v1.tags, c.id3v1);
     }
 }
 
@@ -288,7 +274,7 @@ TEST(ReadAudioTags, MissingFilesFailForEverySource) {
         for (const QString& path : {bad.missing, bad.folder, bad.fifo}) {
             const AudioTagsResult r = ReadAudioTags(path, source);
             EXPECT_TRUE(r.failed);
-            ExpectTags(r.tags, AudioTags());
+            ExpectSameTags(r.tags, AudioTags());
         }
     }
 }

@@ -4,36 +4,12 @@
 // bounds, whatever it takes or declines.
 #include "facts/tag_plan.h"
 #include "facts/taglib_tags.h"
-
-#include <taglib/tbytevectorstream.h>
+#include "tag_fuzz_support.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-// The bytes under a name whose ending picks the file type.
-class NamedStream : public TagLib::ByteVectorStream {
-public:
-    NamedStream(const TagLib::ByteVector& bytes, const char* name)
-        : TagLib::ByteVectorStream(bytes)
-        , m_name(name) {}
-    TagLib::FileName name() const override { return m_name; }
-
-private:
-    const char* m_name;
-};
-
-bool Same(const zarnex::AudioTags& a, const zarnex::AudioTags& b) {
-    return a.artist == b.artist && a.album == b.album && a.track == b.track && a.title == b.title &&
-           a.comment == b.comment && a.year == b.year && a.albumArtist == b.albumArtist &&
-           a.disc == b.disc && a.genre == b.genre && a.composer == b.composer &&
-           a.totalTracks == b.totalTracks;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView file(data, qsizetype(size));
@@ -44,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             zarnex::ReadId3v2Mp3Tags("a.mp3", file, tail, qint64(size), fields);
         if (!ours)
             continue;
-        NamedStream stream(
+        zarnex::fuzz::NamedStream stream(
             TagLib::ByteVector(reinterpret_cast<const char*>(data), (unsigned int)size), "a.mp3");
         const std::optional<zarnex::AudioTags> theirs = zarnex::ReadTagLibTags(stream, fields);
-        if (!theirs || !Same(*ours, *theirs))
+        if (!theirs || !zarnex::fuzz::SameTags(*ours, *theirs))
             std::abort();
     }
     return 0;

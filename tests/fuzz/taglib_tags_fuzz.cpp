@@ -5,8 +5,7 @@
 // gives exactly the values TagLib gives for it.
 #include "facts/tag_plan.h"
 #include "facts/taglib_tags.h"
-
-#include <taglib/tbytevectorstream.h>
+#include "tag_fuzz_support.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,31 +14,12 @@
 
 namespace {
 
-// The bytes under a name whose ending picks the file type.
-class NamedStream : public TagLib::ByteVectorStream {
-public:
-    NamedStream(const TagLib::ByteVector& bytes, const char* name)
-        : TagLib::ByteVectorStream(bytes)
-        , m_name(name) {}
-    TagLib::FileName name() const override { return m_name; }
-
-private:
-    const char* m_name;
-};
-
 bool NumberOrEmpty(const QString& text, int minDigits) {
     if (text.isEmpty())
         return minDigits == 0;
     bool number = false;
     text.toUInt(&number);
     return number && text.size() >= minDigits;
-}
-
-bool Same(const zarnex::AudioTags& a, const zarnex::AudioTags& b) {
-    return a.artist == b.artist && a.album == b.album && a.track == b.track && a.title == b.title &&
-           a.comment == b.comment && a.year == b.year && a.albumArtist == b.albumArtist &&
-           a.disc == b.disc && a.genre == b.genre && a.composer == b.composer &&
-           a.totalTracks == b.totalTracks;
 }
 
 // The plan's own values for an MP3 against TagLib's, which is shown the file
@@ -55,9 +35,9 @@ void CompareWithTagLib(const uint8_t* data, size_t size) {
     const bool v1 = size >= 128 && file.last(128).startsWith("TAG");
     const TagLib::ByteVector end(reinterpret_cast<const char*>(data) + (v1 ? size - 128 : size),
                                  v1 ? 128u : 0u);
-    NamedStream stream(end, "a.mp3");
+    zarnex::fuzz::NamedStream stream(end, "a.mp3");
     const std::optional<zarnex::AudioTags> tags = zarnex::ReadTagLibTags(stream);
-    if (!tags || !Same(*tags, *plan.tags))
+    if (!tags || !zarnex::fuzz::SameTags(*tags, *plan.tags))
         std::abort();
 }
 
@@ -67,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TagLib::ByteVector bytes(reinterpret_cast<const char*>(data), (unsigned int)size);
     for (const char* name : {"a.mp3", "a.flac", "a.ogg", "a.opus", "a.m4a", "a.wav", "a.wma",
                              "a.ape", "a.aiff", "a.bin"}) {
-        NamedStream stream(bytes, name);
+        zarnex::fuzz::NamedStream stream(bytes, name);
         const std::optional<zarnex::AudioTags> tags = zarnex::ReadTagLibTags(stream);
         if (!tags)
             continue;
