@@ -92,7 +92,7 @@ private:
     bool saveDefaults();
     bool savePreset();
     int dryRun(const std::vector<PreviewRow>& rows, int exitCode);
-    int renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int exitCode);
+    int renameFiles(std::vector<PreviewRow>& rows, int exitCode);
     QStringList overwriteAnswers() const;
     // A step of the pipeline, with the line on standard error as its progress
     // (none when nobody would see it, which spares the work its per-file calls).
@@ -323,15 +323,16 @@ int Cli::rename() {
 
     Job& building = job("Building preview:");
     PreviewOutcome preview = m_pipeline->buildPreview(m_req.options, building, m_req.sort);
-    const PlanOutcome plan = m_pipeline->checkPlan(preview.rows);
+    // A dry run shows what the plan finds; a real run plans once, in the run.
+    if (m_req.dryRun)
+        m_pipeline->checkPlan(preview.rows);
     m_pipeline->setFiles({}); // the rows hold all that is needed from here on
     m_progress.clear();
     if (WasInterrupted()) {
         Error(QStringLiteral("stopped; nothing was renamed"));
         return InterruptedExit();
     }
-    return m_req.dryRun ? dryRun(preview.rows, exitCode)
-                        : renameFiles(preview.rows, plan, exitCode);
+    return m_req.dryRun ? dryRun(preview.rows, exitCode) : renameFiles(preview.rows, exitCode);
 }
 
 int Cli::dryRun(const std::vector<PreviewRow>& rows, int exitCode) {
@@ -384,18 +385,8 @@ QStringList Cli::overwriteAnswers() const {
     return answers;
 }
 
-int Cli::renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int exitCode) {
+int Cli::renameFiles(std::vector<PreviewRow>& rows, int exitCode) {
     const bool interactive = IsTerminal(STDIN_FILENO);
-    // Only a file that is not part of the run (or the file itself, under its
-    // own name) can bring up the question; the plan takes care of the rest.
-    if (m_req.overwrite == OverwriteMode::Ask && !interactive && !plan.firstAsked.isEmpty()) {
-        Error(QStringLiteral("'%1' already exists, and the question whether to overwrite it "
-                             "needs a terminal.\nRun again with --overwrite all (replace files "
-                             "that are not renamed here) or --overwrite none (skip). Nothing "
-                             "was renamed.")
-                  .arg(ShownName(plan.firstAsked)));
-        return kRefused;
-    }
     const MessageTable& m = messages();
     Job& running = job("Renaming:");
     TerminalAsker terminal(PlainText(m.text(Msg::OverwriteQuestionBefore)).trimmed(),
@@ -408,10 +399,21 @@ int Cli::renameFiles(std::vector<PreviewRow>& rows, const PlanOutcome& plan, int
     request.overwrite = m_req.overwrite;
     request.writeProtocol = !m_req.noProtocol && store().programSettings().createProtocols;
     request.locale = QLocale(m_language->currentCode());
+    // Only a file that is not part of the run (or the file itself, under its
+    // own name) can bring up the question; the plan takes care of the rest.
+    request.noOneToAsk = !interactive;
     const RunOutcome outcome = m_pipeline->run(rows, request, asker, running);
     const RunResult& result = outcome.result;
     const ProtocolOutcome& protocol = outcome.protocol;
     m_progress.clear();
+    if (!result.refusedForQuestion.isEmpty()) {
+        Error(QStringLiteral("'%1' already exists, and the question whether to overwrite it "
+                             "needs a terminal.\nRun again with --overwrite all (replace files "
+                             "that are not renamed here) or --overwrite none (skip). Nothing "
+                             "was renamed.")
+                  .arg(ShownName(result.refusedForQuestion)));
+        return kRefused;
+    }
     if (!result.journalError.isEmpty()) {
         Error(PlainText(m.text(Msg::JournalFailed)).trimmed() + QLatin1Char(' ') +
               result.journalError);

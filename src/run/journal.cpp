@@ -334,6 +334,14 @@ bool JournalWriter::commit(QString& error) {
     return ok;
 }
 
+void JournalWriter::discard() {
+    if (m_fd < 0)
+        return;
+    ::unlink(NativePath(m_path).constData());
+    ::close(m_fd);
+    m_fd = -1;
+}
+
 bool JournalWriter::end(int renamed, int failed) {
     if (m_fd < 0)
         return false;

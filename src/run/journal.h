@@ -107,6 +107,8 @@ public:
     bool commit(QString& error);
     // The run is over; false when the mark could not be written.
     bool end(int renamed, int failed);
+    // The run did not take place after all: its journal goes.
+    void discard();
 
 private:
     int m_fd = -1;

@@ -85,6 +85,7 @@ struct RunRequest {
     bool writeProtocol = true;                    // the CreateProtocols setting
     QString protocolFolder;                       // empty: ProtocolFolder(); journals beside it
     QLocale locale;                               // the messages' language (month name)
+    bool noOneToAsk = false;                      // see RunSettings
 };
 
 struct RunOutcome {

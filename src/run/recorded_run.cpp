@@ -19,7 +19,14 @@ RunOutcome RunRecorded(const std::vector<PreviewRow>& rows, const RecordedRunKin
     out.journal = journal.path();
     RunSettings settings{what.mode, request.overwrite, what.listedFolders,
                          &journal,  what.expected,     what.expectedJustRead};
+    settings.noOneToAsk = request.noOneToAsk;
     out.result = RenameRun(rows, settings, m, asker, job.cancelFlag(), job.progress());
+    if (!out.result.refusedForQuestion.isEmpty()) {
+        // Nothing moved: no record of a run that did not take place.
+        journal.discard();
+        out.journal.clear();
+        return out;
+    }
     if (!refused.empty()) {
         out.result.failureCount += int(refused.size());
         out.result.rows.insert(

@@ -138,10 +138,17 @@ public:
             m_stopped = true;
         } else {
             m_plan = PlanRename(rows, m_view);
+            if (m_settings.noOneToAsk && m_overwrite == OverwriteMode::Ask &&
+                !m_plan.questions.empty()) {
+                const PreviewRow& asked = rows[size_t(m_plan.questions.front())];
+                m_refusedForQuestion = folderOf(asked) + asked.newName;
+                m_plan.steps.clear();
+                m_stopped = true;
+            }
             for (const FolderView::Entry& source : m_plan.sources)
                 if (source.exists)
                     m_runFiles.insert({source.device, source.inode});
-            if (m_settings.journal && !writeJournal()) {
+            if (m_settings.journal && m_refusedForQuestion.isEmpty() && !writeJournal()) {
                 // No record, no move: a crash could leave files nobody can trace.
                 m_stopped = true;
                 m_plan.steps.clear();
@@ -231,6 +238,7 @@ private:
         result.stopped = m_stopped;
         result.cancelledByAnswer = m_cancelledByAnswer;
         result.journalError = m_journalError;
+        result.refusedForQuestion = m_refusedForQuestion;
         result.failureCount =
             int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::Failed));
         result.successCount =
@@ -784,6 +792,7 @@ private:
     QByteArray m_pendingNames; // the old names, each ending in '\0'
     int m_pendingDir = -1;
     QString m_journalError;
+    QString m_refusedForQuestion;
     QByteArray m_aside; // where a stranded file went, for its row
     QString m_folder;
     int m_dirFd = -1;

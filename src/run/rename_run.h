@@ -40,6 +40,9 @@ struct RunResult {
     bool stopped = false;           // ended by the cancel flag or the cancel answer
     bool cancelledByAnswer = false; // the cancel answer of the overwrite question ended it
     QString journalError;           // the journal could not be written, so nothing moved
+    // With RunSettings::noOneToAsk: the target (folder and name) of the first
+    // question the run would have asked; nothing moved.
+    QString refusedForQuestion;
 };
 
 struct RunSettings {
@@ -58,6 +61,9 @@ struct RunSettings {
     // rows' old names: the journal takes those identities as they are instead
     // of reading every file a second time.
     bool expectedJustRead = false;
+    // Nobody can answer the overwrite question (no terminal): when the plan
+    // would ask it, nothing moves and the result names the first target.
+    bool noOneToAsk = false;
 };
 
 // Renames every preview row inside its folder. Never replaces a file unless

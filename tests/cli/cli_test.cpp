@@ -732,6 +732,9 @@ TEST_F(OverwriteTest, StandingAnswersWithoutATerminal) {
     EXPECT_TRUE(r.err.contains(u"--overwrite all")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(d + QStringLiteral("/n1.txt")));
     EXPECT_EQ(state(), QStringLiteral("n1+ n2+ n3+"));
+    // A run that did not take place leaves no record.
+    const QString journals = cli.dataHome() + QStringLiteral("/Brisko Software/Zarnex/Journals");
+    EXPECT_TRUE(QDir(journals).entryList({QStringLiteral("*.journal")}, QDir::Files).isEmpty());
 
     r = cli.run(args({"--overwrite", "none"}));
     EXPECT_EQ(r.exitCode, 1);
