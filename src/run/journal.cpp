@@ -264,7 +264,7 @@ bool JournalWriter::open(const QString& folder, RunKind kind, const QString& par
         }
     }
     ::flock(m_fd, LOCK_EX | LOCK_NB);
-    m_body.reserve(1 << 16);
+    m_body.reserve(kFlushAt + 4096);
     return true;
 }
 
@@ -278,6 +278,7 @@ int JournalWriter::addFolder(const QByteArray& path, quint64 device, quint64 ino
     m_body.append(' ');
     PutField(m_body, path);
     m_body.append('\n');
+    flushWhenFull();
     return m_folderCount++;
 }
 
@@ -300,10 +301,24 @@ void JournalWriter::addMove(int folder, const FileIdentity& id, const QByteArray
     m_body.append(' ');
     PutField(m_body, newName);
     m_body.append('\n');
+    flushWhenFull();
     ++m_moves;
 }
 
-bool JournalWriter::commit(QString& error) {
+void JournalWriter::flush() {
+    if (m_writeError)
+        return;
+    if (!m_headWritten) {
+        const QByteArray head = headLines();
+        if (!WriteAll(m_fd, head.constData(), head.size(), m_writeError))
+            return;
+        m_headWritten = true;
+    }
+    if (WriteAll(m_fd, m_body.constData(), m_body.size(), m_writeError))
+        m_body.resize(0); // keeps its room for the next lines
+}
+
+QByteArray JournalWriter::headLines() const {
     QByteArray head;
     head.append(kMagic).append('\n');
     head.append("kind ").append(kKindWords[int(m_kind)]).append('\n');
@@ -318,13 +333,17 @@ bool JournalWriter::commit(QString& error) {
         PutField(head, m_parent.toUtf8());
         head.append('\n');
     }
+    return head;
+}
+
+bool JournalWriter::commit(QString& error) {
     m_body.append("planned ");
     PutNumber(m_body, m_moves);
     m_body.append('\n');
-    int code = 0;
-    const bool ok = WriteAll(m_fd, head.constData(), head.size(), code) &&
-                    WriteAll(m_fd, m_body.constData(), m_body.size(), code) &&
-                    (::fsync(m_fd) == 0 || ((code = errno), false)) && SyncFolder(m_folder, code);
+    flush();
+    int code = m_writeError;
+    const bool ok =
+        !code && (::fsync(m_fd) == 0 || ((code = errno), false)) && SyncFolder(m_folder, code);
     QByteArray().swap(m_body);
     if (!ok) {
         // Nothing has moved: a journal cut short records nothing.

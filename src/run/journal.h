@@ -81,9 +81,11 @@ struct Journal : JournalHead {
 };
 
 // Writes the journal of one run. open() reserves the run's name with an empty,
-// locked file; commit() writes the planned moves at once and makes them
-// durable; end() marks the run ended. The lock lasts as long as the writer: a
-// journal locked by another process belongs to a run going on now.
+// locked file; the planned moves go to it in pieces as they are added, and
+// commit() writes the last of them and makes them durable; end() marks the run
+// ended. Until commit() the journal lacks its count of planned moves, so a
+// journal cut short by a crash reads as one whose run never started. The lock lasts as long as the
+// writer: a journal locked by another process belongs to a run going on now.
 class JournalWriter {
 public:
     JournalWriter() = default;
@@ -111,6 +113,17 @@ public:
     void discard();
 
 private:
+    QByteArray headLines() const;
+    void flushWhenFull() {
+        if (m_body.size() >= kFlushAt)
+            flush();
+    }
+    void flush();
+
+    // The lines go to the file in pieces of about this size: the journal of
+    // a large run needs no memory of its own (a page first touched costs more
+    // than the bytes written to it).
+    static constexpr qsizetype kFlushAt = 256 * 1024;
     int m_fd = -1;
     QString m_folder, m_stem, m_path;
     RunKind m_kind = RunKind::Numbering;
@@ -119,6 +132,8 @@ private:
     QByteArray m_firstFolder;
     qint64 m_moves = 0;
     int m_folderCount = 0;
+    bool m_headWritten = false;
+    int m_writeError = 0; // errno of the first write that failed
 };
 
 // Where the journals of runs whose protocols go to protocolFolder are kept:
