@@ -207,15 +207,7 @@ FileIdentity IdentifyFile(int dir, const char* name, quint64* device) {
     return id;
 }
 
-void IdentifyFiles(int dir, const std::vector<const char*>& names, std::vector<FileIdentity>& ids,
-                   std::vector<quint64>& devices) {
-    const size_t n = names.size();
-    ids.assign(n, FileIdentity());
-    devices.assign(n, 0);
-    const auto identify = [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k)
-            ids[k] = IdentifyFile(dir, names[k], &devices[k]);
-    };
+void InShares(size_t n, const std::function<void(size_t, size_t)>& work) {
     // Below this a thread costs more than it saves.
     constexpr size_t kPerThread = 2048;
     const size_t threads = std::clamp<size_t>(
@@ -223,8 +215,8 @@ void IdentifyFiles(int dir, const std::vector<const char*>& names, std::vector<F
     std::vector<std::thread> helpers;
     const size_t share = (n + threads - 1) / threads;
     for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(identify, std::min(n, t * share), std::min(n, (t + 1) * share));
-    identify(0, std::min(n, share));
+        helpers.emplace_back(work, std::min(n, t * share), std::min(n, (t + 1) * share));
+    work(0, std::min(n, share));
     for (std::thread& helper : helpers)
         helper.join();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,11 +38,21 @@ struct FileIdentity {
 // The identity of the entry name of folder dir (no link followed); invalid when
 // there is none or it is a folder. device: where to put the entry's device.
 FileIdentity IdentifyFile(int dir, const char* name, quint64* device = nullptr);
-// IdentifyFile for every name of the folder dir, into ids and devices (one per
-// name). Many are read on several threads: each read is a system call, and on
-// a cold cache one that waits for the disk.
-void IdentifyFiles(int dir, const std::vector<const char*>& names, std::vector<FileIdentity>& ids,
-                   std::vector<quint64>& devices);
+// IdentifyFile for every name of the folder dir: store(k, identity, device)
+// for names[k], from any of several threads when there are many (each read is
+// a system call, and on a cold cache one that waits for the disk).
+template <typename Store>
+void IdentifyFiles(int dir, const std::vector<const char*>& names, const Store& store) {
+    InShares(names.size(), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            quint64 device = 0;
+            const FileIdentity id = IdentifyFile(dir, names[k], &device);
+            store(k, id, device);
+        }
+    });
+}
+// work(from, to) over 0..n in shares on up to four threads.
+void InShares(size_t n, const std::function<void(size_t, size_t)>& work);
 
 struct JournalFolder {
     QByteArray path; // exact bytes, ending in '/'

@@ -306,10 +306,10 @@ private:
         // A folder that cannot be opened holds no file we can reach: the same
         // answer a look-up of the full path would give. The journal looked at
         // the file a moment ago, just before the first move.
-        if (size_t(i) < m_journaled.size() && m_journaled[size_t(i)]) {
-            m_journaled[size_t(i)] = 0;
-            m_source = m_journaledSources[size_t(i)];
-            m_sourceIdentity = m_journaledIds[size_t(i)];
+        if (size_t(i) < m_journaledIds.size() && m_journaledIds[size_t(i)].valid()) {
+            m_sourceIdentity = std::exchange(m_journaledIds[size_t(i)], FileIdentity());
+            m_source = FileId{true, false, dev_t(m_journaledDevices[size_t(i)]),
+                              ino_t(m_sourceIdentity.inode), 1};
         } else {
             m_source = IdentifySource(dir, oldName.constData(), m_sourceIdentity);
         }
@@ -612,23 +612,21 @@ private:
     // that moves: written once, synced once, before the first move.
     bool writeJournal() {
         const size_t n = m_rows->size();
-        m_journaled.assign(n, 0);
-        m_journaledSources.assign(n, FileId());
         m_journaledIds.assign(n, FileIdentity());
+        m_journaledDevices.assign(n, 0);
         m_pending.reserve(m_plan.steps.size() + 1);
         for (const PlanStep& step : m_plan.steps) {
             switch (step.kind) {
             case StepKind::Move:
-                journalRow(step.row, QByteArray());
+                journalRow(step.row, false);
                 break;
             case StepKind::Exchange:
-                journalRow(step.row, QByteArray());
-                journalRow(step.other, QByteArray());
+                journalRow(step.row, false);
+                journalRow(step.other, false);
                 break;
             case StepKind::ToTemporary: {
-                const QByteArray temporary = NextTemporaryName();
-                m_temporaries[step.row] = temporary;
-                journalRow(step.row, temporary);
+                m_temporaries[step.row] = NextTemporaryName();
+                journalRow(step.row, true);
                 break;
             }
             case StepKind::FromTemporary:
@@ -640,7 +638,7 @@ private:
         return m_settings.journal->commit(m_journalError);
     }
 
-    void journalRow(int i, const QByteArray& temporary) {
+    void journalRow(int i, bool viaTemporary) {
         const PreviewRow& r = row(i);
         if (r.noValue() || !m_plan.sources[size_t(i)].exists || EntryNameProblem(r.oldName) ||
             EntryNameProblem(r.newName))
@@ -673,48 +671,43 @@ private:
             }
             m_journalFolder = *known;
         }
-        PendingRow pending{i, temporary, m_journalFolder, m_pendingNames.size(), FileIdentity()};
-        if (m_settings.expectedJustRead && m_settings.expected)
-            pending.known = (*m_settings.expected)[size_t(i)];
+        m_pending.push_back({i, viaTemporary, m_journalFolder, m_pendingNames.size()});
         m_pendingNames.append(m_oldName.constData(), m_oldName.size() + 1); // with its '\0'
-        m_pending.push_back(std::move(pending));
     }
 
     // Reads the identities of the gathered rows' files (all at once, on
     // several threads where there are many) and writes their moves.
     void identifyPendingRows() {
+        const char* const names = m_pendingNames.constData();
         std::vector<const char*> unknown;
-        for (const PendingRow& p : m_pending)
-            if (!p.known.valid())
-                unknown.push_back(m_pendingNames.constData() + p.nameAt);
-        std::vector<FileIdentity> ids;
-        std::vector<quint64> devices;
-        IdentifyFiles(m_pendingDir, unknown, ids, devices);
-        size_t next = 0;
+        std::vector<int> unknownRows;
         for (const PendingRow& p : m_pending) {
-            FileIdentity id = p.known;
-            quint64 device = p.folder.device; // of the folder, and so of its files
-            if (!id.valid()) {
-                id = ids[next];
-                device = devices[next];
-                ++next;
+            const size_t row = size_t(p.row);
+            const FileIdentity known = m_settings.expectedJustRead && m_settings.expected
+                                           ? (*m_settings.expected)[row]
+                                           : FileIdentity();
+            if (known.valid()) {
+                m_journaledIds[row] = known;
+                m_journaledDevices[row] = p.folder.device; // of the folder, and so of its files
+            } else {
+                unknown.push_back(names + p.nameAt);
+                unknownRows.push_back(p.row);
             }
+        }
+        IdentifyFiles(m_pendingDir, unknown, [&](size_t k, const FileIdentity& id, quint64 device) {
+            m_journaledIds[size_t(unknownRows[k])] = id;
+            m_journaledDevices[size_t(unknownRows[k])] = device;
+        });
+        for (const PendingRow& p : m_pending) {
+            const FileIdentity& id = m_journaledIds[size_t(p.row)];
             if (!id.valid())
                 continue; // no file (or a folder) there: the row's check tells
-            FileId& source = m_journaledSources[size_t(p.row)];
-            source.exists = true;
-            source.device = dev_t(device);
-            source.inode = ino_t(id.inode);
-            source.links = 1;
-            m_journaled[size_t(p.row)] = 1;
-            m_journaledIds[size_t(p.row)] = id;
             nativeName(m_newName, row(p.row).newName);
+            const char* const oldName = names + p.nameAt;
             m_settings.journal->addMove(
                 p.folder.number, id,
-                QByteArray::fromRawData(
-                    m_pendingNames.constData() + p.nameAt,
-                    qsizetype(std::strlen(m_pendingNames.constData() + p.nameAt))),
-                p.temporary, m_newName);
+                QByteArray::fromRawData(oldName, qsizetype(std::strlen(oldName))),
+                p.viaTemporary ? m_temporaries.at(p.row) : QByteArray(), m_newName);
         }
         m_pending.clear();
         m_pendingNames.truncate(0);
@@ -769,9 +762,8 @@ private:
     FileId m_source;
     FileIdentity m_sourceIdentity;
     // Per row: the file as the journal found it, until the row's first check.
-    std::vector<char> m_journaled;
-    std::vector<FileId> m_journaledSources;
     std::vector<FileIdentity> m_journaledIds;
+    std::vector<quint64> m_journaledDevices;
     std::unordered_map<int, QByteArray> m_temporaries; // rows that open a cycle
     struct JournalFolderRef {
         int number = 0;     // in the journal
@@ -783,10 +775,9 @@ private:
     // Rows bound for the journal whose files are yet to be looked at.
     struct PendingRow {
         int row = 0;
-        QByteArray temporary;
+        bool viaTemporary = false; // its name in m_temporaries
         JournalFolderRef folder;
         qsizetype nameAt = 0; // of the old name in m_pendingNames
-        FileIdentity known;   // read just before the run, when valid
     };
     std::vector<PendingRow> m_pending;
     QByteArray m_pendingNames; // the old names, each ending in '\0'
