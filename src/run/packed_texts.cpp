@@ -33,8 +33,9 @@ template <typename TextAt> void PackEach(qsizetype count, TextAt textAt) {
         total += textAt(i).size() + 1;
     if (total == 0)
         return;
-    QString buffer(total, Qt::Uninitialized);
+    QString buffer(qsizetype(HugePageCapacity(size_t(total), sizeof(QChar))), Qt::Uninitialized);
     QChar* out = buffer.data();
+    PreferHugePages(out, size_t(buffer.size()) * sizeof(QChar));
     qsizetype at = 0;
     for (qsizetype i = 0; i < count; ++i) {
         QString& text = textAt(i);

@@ -1,5 +1,6 @@
 #include "run/rename_run.h"
 
+#include "base/huge_pages.h"
 #include "i18n/message_table.h"
 #include "run/file_checks.h"
 #include "run/folder_view.h"
@@ -248,8 +249,8 @@ private:
         if (m_stopped)
             result.untouchedCount =
                 int(std::count(m_outcomes.begin(), m_outcomes.end(), Outcome::None));
-        result.rows.reserve(size_t(result.failureCount) + size_t(result.successCount) +
-                            size_t(result.unchangedCount));
+        ReserveInHugePages(result.rows, size_t(result.failureCount) + size_t(result.successCount) +
+                                            size_t(result.unchangedCount));
         for (size_t i = 0; i < m_outcomes.size(); ++i) {
             if (m_outcomes[i] != Outcome::Failed)
                 continue;
@@ -612,9 +613,11 @@ private:
     // that moves: written once, synced once, before the first move.
     bool writeJournal() {
         const size_t n = m_rows->size();
+        ReserveInHugePages(m_journaledIds, n);
         m_journaledIds.assign(n, FileIdentity());
+        ReserveInHugePages(m_journaledDevices, n);
         m_journaledDevices.assign(n, 0);
-        m_pending.reserve(m_plan.steps.size() + 1);
+        ReserveInHugePages(m_pending, m_plan.steps.size() + 1);
         for (const PlanStep& step : m_plan.steps) {
             switch (step.kind) {
             case StepKind::Move:
