@@ -1,6 +1,7 @@
 #include "run/journal.h"
 
 #include "base/app_paths.h"
+#include "base/huge_pages.h"
 #include "base/native_name.h"
 
 #include <QDir>
@@ -71,9 +72,11 @@ int HexValue(char c) {
     return -1;
 }
 
-QByteArray TakeField(const QByteArray& field) {
+QByteArray TakeField(QByteArrayView field) {
     if (field == "-")
         return QByteArray();
+    if (!field.contains('\\'))
+        return field.toByteArray();
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -88,6 +91,21 @@ QByteArray TakeField(const QByteArray& field) {
         out.append(field[i]);
     }
     return out;
+}
+
+// The first max words of line, split at blanks as QByteArray::split does
+// (the last takes no rest); returns how many there are, up to max.
+int SplitWords(QByteArrayView line, QByteArrayView* words, int max) {
+    int count = 0;
+    qsizetype start = 0;
+    while (count < max) {
+        const qsizetype blank = line.indexOf(' ', start);
+        words[count++] = line.sliced(start, (blank < 0 ? line.size() : blank) - start);
+        if (blank < 0)
+            break;
+        start = blank + 1;
+    }
+    return count;
 }
 
 qint64 Nanoseconds(const struct statx_timestamp& t) {
@@ -453,21 +471,22 @@ std::optional<Journal> ReadJournal(const QString& path, QString& error) {
     Journal journal;
     journal.path = path;
     journal.stem = StemOf(path);
+    // Nearly every line is a planned move.
+    ReserveInHugePages(journal.moves, size_t(data.count('\n')));
     qsizetype at = 0;
     while (at < data.size()) {
         const qsizetype end = data.indexOf('\n', at);
         if (end < 0)
             break; // a line not yet ended
-        const QByteArray line = data.mid(at, end - at);
+        const QByteArrayView line(data.constData() + at, end - at);
         at = end + 1;
-        const QList<QByteArray> w = line.split(' ');
-        if (w[0] == "folder" && w.size() >= 4) {
-            QByteArray folderPath = TakeField(w[3]);
-            if (journal.firstFolder.isEmpty())
-                journal.firstFolder = folderPath;
-            journal.folders.push_back(
-                {std::move(folderPath), w[1].toULongLong(), w[2].toULongLong()});
-        } else if (w[0] == "move" && w.size() >= 9) {
+        if (line.startsWith("move ")) {
+            // The words of a move are read in place: a journal holds a line
+            // for every file of its run.
+            QByteArrayView w[9];
+            const int count = SplitWords(line, w, 9);
+            if (count < 9)
+                continue;
             JournalFile move;
             move.folder = w[1].toInt();
             move.id = {w[2].toULongLong(), w[3].toULongLong(), w[4].toLongLong(),
@@ -480,6 +499,15 @@ std::optional<Journal> ReadJournal(const QString& path, QString& error) {
                 return std::nullopt;
             }
             journal.moves.push_back(std::move(move));
+            continue;
+        }
+        const QList<QByteArray> w = line.toByteArray().split(' ');
+        if (w[0] == "folder" && w.size() >= 4) {
+            QByteArray folderPath = TakeField(w[3]);
+            if (journal.firstFolder.isEmpty())
+                journal.firstFolder = folderPath;
+            journal.folders.push_back(
+                {std::move(folderPath), w[1].toULongLong(), w[2].toULongLong()});
         } else {
             TakeHeadLine(journal, w);
         }

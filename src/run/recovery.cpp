@@ -181,13 +181,15 @@ JournalInspection InspectJournal(const Journal& journal) {
             ::close(dir);
             dir = -1;
         }
-        std::vector<QByteArray> hidden;
-        bool listed = false;
-        for (const size_t i : movesOf[f]) {
-            const JournalFile& move = journal.moves[i];
-            if (dir < 0) {
-                found.at[i] = FileAt::FolderChanged;
-            } else {
+        // Where each file is, for the common case of its new or its old name:
+        // read on several threads where there are many.
+        const std::vector<size_t>& moves = movesOf[f];
+        std::vector<quint8> seen(dir >= 0 ? moves.size() : 0); // kAtNew, kAtOld
+        constexpr quint8 kAtNew = 1, kAtOld = 2;
+        InShares(seen.size(), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                const size_t i = moves[k];
+                const JournalFile& move = journal.moves[i];
                 const FileIdentity onNew = IdentifyFile(dir, move.newName.constData());
                 const bool atNew = onNew.sameFile(move.id);
                 // Found at its new name, the old one is asked only where the two
@@ -197,6 +199,18 @@ JournalInspection InspectJournal(const Journal& journal) {
                                                : IdentifyFile(dir, move.oldName.constData());
                 const bool atOld = onOld.sameFile(move.id);
                 found.identity[i] = atNew ? onNew : onOld;
+                seen[k] = (atNew ? kAtNew : 0) | (atOld ? kAtOld : 0);
+            }
+        });
+        std::vector<QByteArray> hidden;
+        bool listed = false;
+        for (size_t k = 0; k < moves.size(); ++k) {
+            const size_t i = moves[k];
+            const JournalFile& move = journal.moves[i];
+            if (dir < 0) {
+                found.at[i] = FileAt::FolderChanged;
+            } else {
+                const bool atNew = seen[k] & kAtNew, atOld = seen[k] & kAtOld;
                 if (atNew && atOld) {
                     // One file under both spellings: a folder that ignores letter
                     // case; the listing tells which spelling it has.
