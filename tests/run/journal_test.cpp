@@ -89,6 +89,22 @@ TEST(Journal, CutJournalsAreNoRunsAndDeleteAllRemovesJournals) {
     tmp.write(QStringLiteral("Journals/20260101000001.journal"),
               "zarnex-journal 1\nkind date\nstarted 2026-01-01T00:00:01\nplanned 0\nended 0 0\n");
     tmp.write(QStringLiteral("Logs/20260101000001.html"), "x");
+    {
+        // A large run's moves reach the file in pieces while they are planned;
+        // the process ends before they are all there.
+        JournalWriter cut;
+        QString error;
+        ASSERT_TRUE(cut.open(journals, RunKind::Numbering, QString(), error)) << qPrintable(error);
+        const int f = cut.addFolder("/photos/", 1, 2);
+        for (quint64 k = 1; k <= 20000; ++k)
+            cut.addMove(f, {k, 1, 2, 3}, "img" + QByteArray::number(k) + ".jpg", QByteArray(),
+                        "holiday " + QByteArray::number(k) + ".jpg");
+        ASSERT_GT(QFileInfo(cut.path()).size(), 0);
+        const std::optional<Journal> partial = ReadJournal(cut.path(), error);
+        ASSERT_TRUE(partial) << qPrintable(error);
+        EXPECT_GT(partial->moves.size(), 0u);
+        EXPECT_EQ(partial->files, -1);
+    }
     const std::vector<RunEntry> runs = ListRuns(logs);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].head.stem, QStringLiteral("20260101000001"));
