@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -223,20 +222,6 @@ FileIdentity IdentifyFile(int dir, const char* name, quint64* device) {
     id.changed = Nanoseconds(st.stx_ctime);
     id.born = (st.stx_mask & STATX_BTIME) ? Nanoseconds(st.stx_btime) : 0;
     return id;
-}
-
-void InShares(size_t n, const std::function<void(size_t, size_t)>& work) {
-    // Below this a thread costs more than it saves.
-    constexpr size_t kPerThread = 2048;
-    const size_t threads = std::clamp<size_t>(
-        std::min<size_t>(n / kPerThread, std::thread::hardware_concurrency()), 1, 4);
-    std::vector<std::thread> helpers;
-    const size_t share = (n + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, std::min(n, t * share), std::min(n, (t + 1) * share));
-    work(0, std::min(n, share));
-    for (std::thread& helper : helpers)
-        helper.join();
 }
 
 QString RunKindWord(RunKind kind) {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/in_shares.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,8 +52,6 @@ void IdentifyFiles(int dir, const std::vector<const char*>& names, const Store& 
         }
     });
 }
-// work(from, to) over 0..n in shares on up to four threads.
-void InShares(size_t n, const std::function<void(size_t, size_t)>& work);
 
 struct JournalFolder {
     QByteArray path; // exact bytes, ending in '/'
