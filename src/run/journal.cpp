@@ -456,8 +456,11 @@ std::optional<Journal> ReadJournal(const QString& path, QString& error) {
     Journal journal;
     journal.path = path;
     journal.stem = StemOf(path);
-    // Nearly every line is a planned move.
-    ReserveInHugePages(journal.moves, size_t(data.count('\n')));
+    // Nearly every line is a planned move; none is shorter than this, so a
+    // damaged journal of blank lines asks for no more room than a whole one.
+    constexpr qsizetype kShortestMove = sizeof("move 0 1 0 0 0 a - b\n") - 1;
+    ReserveInHugePages(journal.moves,
+                       size_t(std::min(data.count('\n'), data.size() / kShortestMove)));
     qsizetype at = 0;
     while (at < data.size()) {
         const qsizetype end = data.indexOf('\n', at);
