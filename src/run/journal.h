@@ -94,8 +94,9 @@ struct Journal : JournalHead {
 // locked file; the planned moves go to it in pieces as they are added, and
 // commit() writes the last of them and makes them durable; end() marks the run
 // ended. Until commit() the journal lacks its count of planned moves, so a
-// journal cut short by a crash reads as one whose run never started. The lock lasts as long as the
-// writer: a journal locked by another process belongs to a run going on now.
+// journal cut short by a crash reads as one whose run never started. The lock
+// lasts as long as the writer: a journal locked by another process belongs to
+// a run going on now.
 class JournalWriter {
 public:
     JournalWriter() = default;

@@ -610,7 +610,7 @@ private:
     }
 
     // The planned moves into the journal, with the identity of every file
-    // that moves: written once, synced once, before the first move.
+    // that moves: all written and synced once, before the first move.
     bool writeJournal() {
         const size_t n = m_rows->size();
         ReserveInHugePages(m_journaledIds, n);
