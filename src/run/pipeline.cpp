@@ -4,6 +4,7 @@
 
 #include "base/native_name.h"
 #include "naming/name_rules.h"
+#include "naming/sort_order.h"
 #include "run/facts_cache.h"
 #include "run/folder_view.h"
 #include "run/preview.h"
@@ -71,6 +72,7 @@ void RenamePipeline::setFiles(QStringList files) {
     m_folders = TabulateFolders(m_files);
     m_facts->reset(m_files);
     m_orders.clear();
+    m_naturalRanks.clear();
     m_reusedMemory->clear();
     m_checkView.reset();
     m_checkMemo.reset();
@@ -124,6 +126,9 @@ PreviewOutcome RenamePipeline::buildPreview(const ModeOptions& options, Job& job
     if (!mode.userOrder)
         order = PreviewSortOrder::NameAscending;
     const bool natural = OrdersNaturally(options);
+    if (natural && m_naturalRanks.size() != size_t(m_files.size()))
+        m_naturalRanks = NaturalListRanks(m_files);
+    ctx.naturalRanks = natural ? &m_naturalRanks : nullptr;
     auto kept = m_orders.find({order, natural});
     if (kept == m_orders.end()) {
         KeptOrder made;

@@ -165,6 +165,7 @@ private:
         std::vector<ShotTimeSource> shots; // capture orders: where each file's time came from
     };
     std::map<std::pair<PreviewSortOrder, bool>, KeptOrder> m_orders; // (order, natural)
+    std::vector<quint32> m_naturalRanks; // NaturalListRanks of the files, once asked for
     std::unique_ptr<ReusablePreviewMemory> m_reusedMemory;
     // The folders as the last check of the plan found them, and what it
     // found of its rows' present names.

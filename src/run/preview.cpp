@@ -19,6 +19,18 @@
 namespace zarnex {
 namespace {
 
+// The files' places in natural order where the options order naturally (the
+// context's when it knows them, else worked out into own); empty otherwise.
+const std::vector<quint32>& NaturalRanks(const QStringList& files, const ModeOptions& options,
+                                         const PreviewContext& ctx, std::vector<quint32>& own) {
+    if (!OrdersNaturally(options))
+        return own;
+    if (ctx.naturalRanks)
+        return *ctx.naturalRanks;
+    own = NaturalListRanks(files);
+    return own;
+}
+
 bool Cancelled(const CancelFlag& cancel) {
     return cancel.load(std::memory_order_relaxed);
 }
@@ -190,8 +202,8 @@ std::vector<PreviewRow> NamePreviewRows(const QStringList& files, const std::vec
         folders = &ownFolders;
     }
     // In natural order the files of a folder are counted as the order goes.
-    const std::vector<quint32> ranks =
-        OrdersNaturally(options) ? NaturalListRanks(files) : std::vector<quint32>();
+    std::vector<quint32> ownRanks;
+    const std::vector<quint32>& ranks = NaturalRanks(files, options, ctx, ownRanks);
     // Numbering per folder: the place among the rows of the folder, and the
     // folder's file count.
     std::vector<quint32> placeInFolder;
@@ -360,8 +372,8 @@ void NameCompanions(const QStringList& files, const std::vector<quint32>& places
         return; // stopped, or numbered instead
     const ModeDescriptor& mode = Describe(options);
     const bool byValue = std::holds_alternative<DateOptions>(options);
-    const std::vector<quint32> ranks =
-        OrdersNaturally(options) ? NaturalListRanks(files) : std::vector<quint32>();
+    std::vector<quint32> ownRanks;
+    const std::vector<quint32>& ranks = NaturalRanks(files, options, ctx, ownRanks);
     const auto withFacts = [&](quint32 i, auto&& use) {
         if (!ctx.cache)
             return use(*ctx.facts);

@@ -50,6 +50,9 @@ struct PreviewContext {
     const FolderTable* folders = nullptr;
     // Where the build takes its memory from and leaves it, when set.
     ReusablePreviewMemory* reusedMemory = nullptr;
+    // The files' places in natural order (NaturalListRanks), when known
+    // already (else worked out per build where the options order naturally).
+    const std::vector<quint32>* naturalRanks = nullptr;
 };
 
 // The order of a preview as places in the file list. Name orders compare the

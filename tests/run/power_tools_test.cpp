@@ -147,6 +147,15 @@ TEST(NaturalOrder, NumberingAndFileNumbersFollowTheOption) {
     EXPECT_EQ(NewNames(rows),
               (QStringList{QStringLiteral("1-IMG_10.jpg"), QStringLiteral("2-IMG_100.jpg"),
                            QStringLiteral("3-IMG_9.jpg")}));
+
+    // Another list of as many files: the numbers follow its own natural order.
+    for (const char* name : {"b_2.jpg", "b_10.jpg", "b_1.jpg"})
+        dir.write(QStringLiteral("other/") + QString::fromLatin1(name), name);
+    ASSERT_EQ(individual.listSelection({dir.path(QStringLiteral("other"))}, job).fileCount, 3);
+    options.naturalOrder = true;
+    rows = individual.buildPreview(options, job).rows;
+    EXPECT_EQ(NewNames(rows), (QStringList{QStringLiteral("1-b_1.jpg"), QStringLiteral("2-b_2.jpg"),
+                                           QStringLiteral("3-b_10.jpg")}));
 }
 
 TEST(ReplacePattern, AnInvalidPatternIsRefusedOnlyWhereItCounts) {
