@@ -13,10 +13,6 @@ bool IsEscapedByte(char16_t c) {
     return c >= 0xDC80 && c <= 0xDCFF;
 }
 
-bool IsAscii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
-}
-
 // The length of the valid UTF-8 sequence that starts at p (0 when there is
 // none: a stray continuation byte, a cut or overlong sequence, a surrogate or
 // a value beyond U+10FFFF) and its code point.
@@ -65,7 +61,7 @@ void PutUtf8(QByteArray& out, char32_t code) {
 } // namespace
 
 QString NameToText(QByteArrayView bytes) {
-    if (IsAscii(bytes))
+    if (IsAsciiBytes(bytes))
         return QString::fromLatin1(bytes);
     QString text;
     text.reserve(bytes.size());
@@ -167,6 +163,10 @@ QString DisplayText(const QString& text) {
         c = decoded.unicode() < 0xA0 ? QChar(QChar::ReplacementCharacter) : decoded;
     }
     return shown;
+}
+
+bool IsAsciiBytes(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
 }
 
 } // namespace zarnex

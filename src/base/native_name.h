@@ -19,6 +19,9 @@ namespace zarnex {
 // The text of a name or path as the file system gave it.
 QString NameToText(QByteArrayView bytes);
 
+// True when every byte is ASCII: the name is its own text, in any decoding.
+bool IsAsciiBytes(QByteArrayView bytes);
+
 // The exact bytes of a name or path held as text: UTF-8, with every escaped
 // byte written as itself. A lone surrogate that is no escaped byte (text typed
 // or built, never read from disk) becomes U+FFFD.

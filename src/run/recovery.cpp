@@ -56,10 +56,7 @@ std::vector<QByteArray> TemporaryNames(int dir, qint64 pid) {
 // case, or one that unifies the ways to write an accented letter. Two
 // ASCII names that differ beyond letter case never do.
 bool MaySpellOneEntry(const QByteArray& a, const QByteArray& b) {
-    const auto ascii = [](const QByteArray& s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
-    };
-    return !ascii(a) || !ascii(b) || a.compare(b, Qt::CaseInsensitive) == 0;
+    return !IsAsciiBytes(a) || !IsAsciiBytes(b) || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

@@ -59,8 +59,8 @@ enum class FileAt : quint8 {
 struct JournalInspection {
     std::vector<FileAt> at;            // per move of the journal
     std::vector<QByteArray> temporary; // per move: the hidden name it is under, when Temporary
-    std::vector<FileIdentity>
-        identity; // per move: the file as found where it is (NewName, OldName, Temporary)
+    // Per move: the file as found where it is (NewName, OldName, Temporary).
+    std::vector<FileIdentity> identity;
     int atNew = 0, atOld = 0, atTemporary = 0, lost = 0; // lost: any other place
 };
 JournalInspection InspectJournal(const Journal& journal);

@@ -2,6 +2,7 @@
 
 #include "base/ascii_fold.h"
 #include "base/folder_entries.h"
+#include "base/native_name.h"
 #include "base/path_open.h"
 #include "run/file_checks.h"
 #include "run/packed_texts.h"
@@ -46,7 +47,7 @@ EntryKind KindOfTicked(const QByteArray& native) {
 // for names that are not plain ASCII, which decode to their own bytes.
 QString JoinName(const QString& folder, const char* name) {
     const qsizetype length = qsizetype(std::strlen(name));
-    if (!std::all_of(name, name + length, [](char c) { return (unsigned char)c < 0x80; }))
+    if (!IsAsciiBytes(QByteArrayView(name, length)))
         return folder + NameToText(name);
     QString path(folder.size() + length, Qt::Uninitialized);
     QChar* out = std::copy(folder.cbegin(), folder.cend(), path.data());
